@@ -1,0 +1,198 @@
+#include "platform/os/OsServices.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMutex>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+QMutex g_mutex;
+QString g_programFolder;
+QString g_tempParent;
+
+QString withSlash(QString s)
+{
+    if (!s.endsWith('/'))
+        s += '/';
+    return s;
+}
+
+QString envOr(const char *name, const QString &fallback)
+{
+    const QByteArray v = qgetenv(name);
+    if (!v.isEmpty() && v.startsWith('/'))
+        return QString::fromLocal8Bit(v);
+    return fallback;
+}
+
+// Creates every missing level of path; the last one with mode 0700.
+bool makePrivateFolder(const QString &path)
+{
+    QDir d;
+    if (!d.mkpath(path))
+        return false;
+    ::chmod(QFile::encodeName(path).constData(), 0700);
+    return true;
+}
+} // namespace
+
+QString programFolder()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_programFolder.isEmpty())
+        return g_programFolder;
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                               : QDir::currentPath();
+    QDir d(dir);
+    if (d.dirName() == QLatin1String("bin")) {
+        const QString shared = d.absoluteFilePath(QStringLiteral("../share/lectavox"));
+        if (QFileInfo(shared).isDir())
+            dir = QDir::cleanPath(shared);
+    }
+    return withSlash(dir);
+}
+
+void setProgramFolder(const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_programFolder = folder.isEmpty() ? QString() : withSlash(QDir::cleanPath(folder));
+}
+
+QString xdgConfigHome()
+{
+    return QDir::cleanPath(envOr("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")));
+}
+
+QString xdgDataHome()
+{
+    return QDir::cleanPath(envOr("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share")));
+}
+
+QString dataFolder()
+{
+    const QString path = xdgDataHome() + QStringLiteral("/QuillonTech/Lectavox");
+    if (!makePrivateFolder(path))
+        return QString();
+    return withSlash(path);
+}
+
+QString settingsFolder()
+{
+    const QString path = xdgConfigHome() + QStringLiteral("/QuillonTech");
+    if (!makePrivateFolder(path))
+        return QString();
+    return withSlash(path);
+}
+
+QString commonDataFolder()
+{
+    QString dirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS"));
+    QString first = dirs.section(':', 0, 0);
+    if (first.isEmpty() || !first.startsWith('/'))
+        first = QStringLiteral("/usr/local/share");
+    return withSlash(QDir::cleanPath(first + QStringLiteral("/QuillonTech/Lectavox")));
+}
+
+void setTempParent(const QString &parent)
+{
+    QMutexLocker lock(&g_mutex);
+    g_tempParent = parent.trimmed();
+}
+
+QString tempFolder()
+{
+    QString parent;
+    {
+        QMutexLocker lock(&g_mutex);
+        parent = g_tempParent;
+    }
+    if (parent.isEmpty() || !QFileInfo(parent).isDir())
+        parent = QDir::tempPath();
+    const QString path = QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    // Someone else's folder or a link planted under our name is not ours to use.
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return QString();
+    if ((st.st_mode & 0777) != 0700)
+        ::chmod(native.constData(), 0700);
+    return withSlash(path);
+}
+
+DiskSpace diskSpace(const QString &path)
+{
+    DiskSpace r;
+    QFileInfo fi(path.isEmpty() ? QDir::currentPath() : path);
+    QString probe = fi.absoluteFilePath();
+    // Walk up to the nearest folder that exists.
+    while (!probe.isEmpty() && !QFileInfo::exists(probe)) {
+        const QString up = QFileInfo(probe).absolutePath();
+        if (up == probe)
+            break;
+        probe = up;
+    }
+    struct statvfs sv {};
+    if (probe.isEmpty() || ::statvfs(QFile::encodeName(probe).constData(), &sv) != 0)
+        return r;
+    r.freeBytes = static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+    r.totalBytes = static_cast<int64_t>(sv.f_blocks) * static_cast<int64_t>(sv.f_frsize);
+    return r;
+}
+
+QString loginName()
+{
+    struct passwd pw {};
+    struct passwd *res = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name)
+        return QString::fromLocal8Bit(res->pw_name);
+    return QString::fromLocal8Bit(qgetenv("USER"));
+}
+
+QString setProcessPriority(int priorityClass)
+{
+    int nice = 0;
+    switch (priorityClass) {
+    case 0x40: nice = 19; break;
+    case 0x4000: nice = 10; break;
+    case 0x20: nice = 0; break;
+    case 0x8000: nice = -5; break;
+    case 0x80: nice = -10; break;
+    case 0x100: nice = -20; break;
+    default: return QStringLiteral("Unknown priority class %1").arg(priorityClass);
+    }
+    if (::setpriority(PRIO_PROCESS, 0, nice) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+bool hasDesktop()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString p = QGuiApplication::platformName();
+    return p != QLatin1String("offscreen") && p != QLatin1String("minimal");
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (!hasDesktop())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace os

@@ -1,0 +1,66 @@
+#pragma once
+// Operating-system services: the version the program reports, its folders,
+// disk space, the login name, process priority and opening addresses.
+
+#include <QString>
+#include <QUrl>
+#include <cstdint>
+
+namespace os {
+
+// The program takes the branches of the newest system family it knows:
+// the platform reports itself as NT 6.1.
+constexpr int kWindowsMajor = 6;
+constexpr int kWindowsMinor = 1;
+constexpr bool kIsNTFamily = true;
+
+// The folder of the program's shipped files: the executable's folder, or
+// <prefix>/share/lectavox when installed beside a "bin" folder. Tests may
+// point it elsewhere with setProgramFolder().
+QString programFolder();
+void setProgramFolder(const QString &folder);
+
+// $XDG_CONFIG_HOME (default ~/.config) and $XDG_DATA_HOME (default
+// ~/.local/share), without a trailing slash.
+QString xdgConfigHome();
+QString xdgDataHome();
+
+// The per-user data folder $XDG_DATA_HOME/QuillonTech/Lectavox with a
+// trailing "/", created with mode 0700 when missing. Empty when it cannot be
+// created.
+QString dataFolder();
+// The per-user settings folder $XDG_CONFIG_HOME/QuillonTech (created, 0700).
+QString settingsFolder();
+// The shared data folder (read-only on this platform): the first folder of
+// $XDG_DATA_DIRS + "/QuillonTech/Lectavox/".
+QString commonDataFolder();
+
+// The program's private temporary folder: "lectavox-<uid>" inside the
+// parent (default QDir::tempPath(), which honours TMPDIR), mode 0700 and
+// owned by the user. Never a shared folder itself. Ends with "/".
+QString tempFolder();
+// A non-empty parent replaces QDir::tempPath() for the private folder.
+void setTempParent(const QString &parent);
+
+struct DiskSpace {
+    int64_t freeBytes = -1;  // bytes available to the user; -1 unknown
+    int64_t totalBytes = -1; // -1 unknown
+};
+// The space of the file system holding path (or its nearest existing folder).
+DiskSpace diskSpace(const QString &path);
+
+// The user's login name.
+QString loginName();
+
+// Sets the process's scheduling priority from a Windows priority class
+// (0x40 idle, 0x4000 below normal, 0x20 normal, 0x8000 above normal,
+// 0x80 high, 0x100 realtime). Returns an empty text on success, else why not.
+QString setProcessPriority(int priorityClass);
+
+// True when a desktop is there to open windows and addresses on.
+bool hasDesktop();
+// Opens an address with the desktop's handler; false where there is no
+// desktop or the handler refused.
+bool openUrl(const QUrl &url);
+
+} // namespace os

@@ -1,0 +1,78 @@
+#pragma once
+// The diagnostic log, program information and the number and text helpers
+// every part of the program shares.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+class QObject;
+
+class UtilsClass {
+public:
+    // ---- diagnostic log -------------------------------------------------
+    // Appends one line (8-bit text, written as it is).
+    static void LogMessage(const QByteArray &text);
+    static void LogMessage(const char *text) { LogMessage(QByteArray(text)); }
+    // Appends one line of wide text, converted to UTF-8.
+    static void LogMessageW(const QString &text);
+    // "Exception <class> in [<form class>.]<method>[, Error Code = <hex>] : <message>"
+    static void LogException(const QObject *form, const QString &method, const std::exception &e);
+    // Shifts the logs of earlier runs: .dbg -> 1.dbg -> 2.dbg -> 3.dbg.
+    static void RotateLogs();
+    static void LogSystemMemory();
+    static void LogWindowsVersion();
+    // The log is written only while enabled (and once the data folder is known).
+    static void SetLoggingEnabled(bool on);
+    static bool LoggingEnabled();
+    // The full path of the current log file (empty before the data folder is known).
+    static QString LogFileName();
+    // Closes the log file; the next entry opens it again.
+    static void CloseLog();
+    // The older log beside the program, written by the number parser only.
+    static void LogToProgramFolder(const QString &text);
+
+    // ---- program information ---------------------------------------------
+    static QString ProgramFolder();
+    // The program's own file name, with extension, used in registry key names.
+    static QString ProgramFileName();
+    // The log and data files' base name: the program file name without extension.
+    static QString ProgramBaseName();
+    static QString GetDataFolder();
+    static QString GetCommonDataFolder();
+    // Copies a shipped file from the program folder into the data folder.
+    static void CopyLocalData(const QString &fileName, bool overwrite);
+
+    static bool IsWindows98() { return false; }
+    static bool IsWindows2000() { return false; }
+    static bool IsWindowsXP() { return false; }
+    static bool IsWindowsVista() { return false; }
+    static bool IsWindows7();
+    static bool IsXPOrLater() { return true; }
+    static bool IsVistaOrLater() { return true; }
+    // Changes the process priority; a refusal is logged and raised unless tolerated.
+    static void SetProcessPriority(int priorityClass, bool tolerateErrors);
+
+    // ---- numbers and text ----------------------------------------------------
+    static double MyStrToFloat(const QString &text);
+    static double SafeStrToFloat(const QString &text);
+    static int RomanToInt(const QString &text);
+    static QString IntToRoman(int n);
+    static bool IsRomanNumeral(const QString &text);
+    static QString FormatFileSize(qint64 bytes);
+    static int CompareVersions(const QString &a, const QString &b);
+    static QByteArray NextToken(QByteArray &text, const QByteArray &delimiters);
+    static QString NextToken(QString &text, const QString &delimiters);
+    static bool IsLatin1(const QString &text);
+    static bool IsWesternLanguage(int languageId);
+    static QByteArray UTF16ToUTF8(const QString &text);
+    // Split at a character: empty parts are kept, except a trailing one.
+    static QStringList SplitAtChar(const QString &text, QChar c);
+    // Split at a delimiter text: empty parts are dropped.
+    static QStringList SplitAtText(const QString &text, const QString &delimiter);
+    static QString RemoveChar(const QString &text, QChar c);
+    static QString ReplaceAll(const QString &text, const QString &from, const QString &to);
+    static QString RemoveSpaces(const QString &text);
+};

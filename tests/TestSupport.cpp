@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include "platform/os/OsServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+QTemporaryDir *g_root = nullptr;
+}
+
+QString root() { return g_root->path(); }
+
+QString buildDir() { return QStringLiteral(LECTAVOX_BUILD_DIR); }
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void initEnvironment()
+{
+    g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lectavox-test-XXXXXX"));
+    const QString r = g_root->path();
+    for (const char *sub : {"config", "data", "tmp", "program"})
+        QDir().mkpath(r + QLatin1Char('/') + QLatin1String(sub));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(r + QStringLiteral("/data")));
+    qputenv("TMPDIR", QFile::encodeName(r + QStringLiteral("/tmp")));
+    os::setProgramFolder(r + QStringLiteral("/program"));
+}
+
+void cleanupEnvironment()
+{
+    delete g_root;
+    g_root = nullptr;
+}
+
+} // namespace testsupport

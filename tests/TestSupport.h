@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the tests: the private folders of the test process and
+// small file utilities.
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// The root of this test process's private folders (config, data, tmp, program).
+QString root();
+// The build folder, where the program and its shipped data files are.
+QString buildDir();
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &data);
+
+// Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,
+// TMPDIR and the program folder at them. Called once by the test main.
+void initEnvironment();
+// Removes the private folders.
+void cleanupEnvironment();
+
+} // namespace testsupport
