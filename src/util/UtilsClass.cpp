@@ -3,7 +3,11 @@
 #include "util/CommonConstants.h"
 #include "util/FileUtils.h"
 #include "util/QuillonTools.h"
+#include "util/GrabBaseClassUnit.h"
+#include "util/NVListClassUnit.h"
 #include "platform/os/OsServices.h"
+#include "platform/os/PlatformLog.h"
+#include "platform/registry/Registry.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -64,6 +68,39 @@ QString demangled(const std::type_info &t)
     QString s = QString::fromLatin1(status == 0 && name ? name : t.name());
     std::free(name);
     return s;
+}
+
+// The switch file is read again only when it changed (path, size or time).
+struct ResellerCache {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    NVListClass values;
+};
+ResellerCache g_reseller;
+
+const NVListClass &resellerValues()
+{
+    const QString path = UtilsClass::ResellerFileName();
+    const QFileInfo fi(path);
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    const QDateTime modified = fi.exists() ? fi.lastModified() : QDateTime();
+    if (path == g_reseller.path && size == g_reseller.size && modified == g_reseller.modified)
+        return g_reseller.values;
+    g_reseller.path = path;
+    g_reseller.size = size;
+    g_reseller.modified = modified;
+    g_reseller.values.Clear();
+    if (size >= 0) {
+        try {
+            GrabBaseClass file;
+            if (file.LoadFromFile(path).isEmpty())
+                g_reseller.values = file.Top()->Values();
+        } catch (const std::exception &) {
+            // An unreadable switch file means defaults.
+        }
+    }
+    return g_reseller.values;
 }
 
 bool parseDouble(const QLocale &loc, const QString &text, double &out)
@@ -283,9 +320,13 @@ QString UtilsClass::GetDataFolder()
             return g_dataFolder;
     }
     const QString folder = os::dataFolder();
-    QMutexLocker lock(&g_logMutex);
-    g_dataFolder = folder;
-    return g_dataFolder;
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_dataFolder = folder;
+    }
+    // The platform layers report into the same log.
+    os::setLogSink([](const QString &line) { LogMessageW(line); });
+    return folder;
 }
 
 QString UtilsClass::GetCommonDataFolder() { return os::commonDataFolder(); }
@@ -313,6 +354,114 @@ void UtilsClass::SetProcessPriority(int priorityClass, bool tolerateErrors)
     LogMessageW(QStringLiteral("SetPriorityClass Exception: ") + err);
     if (!tolerateErrors)
         throw EOSError(err, 0);
+}
+
+// ---- startup switches ----------------------------------------------------------
+
+QString UtilsClass::ResellerFileName() { return ProgramFolder() + QStringLiteral("Reseller.chl"); }
+
+QString UtilsClass::GetReseller(const QString &name, bool log)
+{
+    const QString value = resellerValues().Get(name);
+    if (log)
+        LogMessageW(QStringLiteral("GetReseller: ") + name + QStringLiteral(" : ") + value);
+    LogMessageW(QStringLiteral("ValName=") + name);
+    return value;
+}
+
+bool UtilsClass::GetResellerBool(const QString &name, bool defaultValue)
+{
+    const QString v = GetReseller(name).trimmed().toLower();
+    if (!v.isEmpty() && QStringLiteral("truefalse").contains(v))
+        return v == QLatin1String("true");
+    return defaultValue;
+}
+
+int UtilsClass::GetResellerInt(const QString &name, int defaultValue)
+{
+    bool ok = false;
+    const int v = GetReseller(name).trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+double UtilsClass::GetResellerFloat(const QString &name, double defaultValue)
+{
+    double v = 0;
+    return parseDouble(QLocale::c(), GetReseller(name).trimmed(), v) ? v : defaultValue;
+}
+
+QString UtilsClass::GetResellerString(const QString &name, const QString &defaultValue)
+{
+    const QString v = GetReseller(name).trimmed();
+    return v.isEmpty() ? defaultValue : v;
+}
+
+QString UtilsClass::GetResellerRaw(const QString &name)
+{
+    LogMessageW(QStringLiteral("ValName=") + name);
+    return resellerValues().Get(name);
+}
+
+bool UtilsClass::HasReseller(const QString &name)
+{
+    return resellerValues().Contains(name);
+}
+
+bool UtilsClass::LaunchWebURL(const QString &switchName, const QString &defaultUrl)
+{
+    QString url = resellerValues().Get(switchName).trimmed();
+    if (url.isEmpty()) {
+        LogMessageW(QStringLiteral("LaunchWebURL Tag: ") + switchName + QStringLiteral(" not found in reseller file"));
+        url = defaultUrl;
+    }
+    if (url.isEmpty() || url.startsWith(QLatin1Char('/')))
+        return false; // addresses only, never a local program or file
+    return QuillonTools::OpenDocument(url);
+}
+
+// ---- registry one-liners -----------------------------------------------------------
+
+namespace {
+reg::Hive *hiveOf(int root) { return reg::HiveFor(static_cast<reg::RootKey>(root)); }
+} // namespace
+
+bool UtilsClass::RegKeyExists(int root, const QString &key)
+{
+    reg::Hive *h = hiveOf(root);
+    return h && h->KeyExists(key);
+}
+
+bool UtilsClass::RegValueExists(int root, const QString &key, const QString &name)
+{
+    reg::Hive *h = hiveOf(root);
+    return h && h->ValueExists(key, name);
+}
+
+bool UtilsClass::RegDeleteValue(int root, const QString &key, const QString &name)
+{
+    reg::Hive *h = hiveOf(root);
+    return h && h->DeleteValue(key, name);
+}
+
+bool UtilsClass::RegWriteInteger(int root, const QString &key, const QString &name, int value)
+{
+    reg::Hive *h = hiveOf(root);
+    return h && h->WriteValue(key, name, reg::Value::DWord(static_cast<quint32>(value)));
+}
+
+QString UtilsClass::RegReadString(int root, const QString &key, const QString &name)
+{
+    reg::Hive *h = hiveOf(root);
+    if (!h)
+        return QString();
+    const auto v = h->ReadValue(key, name);
+    return v ? v->AsText() : QString();
+}
+
+bool UtilsClass::RegCreateKey(int root, const QString &key)
+{
+    reg::Hive *h = hiveOf(root);
+    return h && h->CreateKey(key);
 }
 
 // ---- numbers and text -------------------------------------------------------------

@@ -55,6 +55,31 @@ public:
     // Changes the process priority; a refusal is logged and raised unless tolerated.
     static void SetProcessPriority(int priorityClass, bool tolerateErrors);
 
+    // ---- startup switches ("Reseller.chl" beside the program) ----------------
+    static QString ResellerFileName();
+    // The switch's text, empty when absent. Logs "ValName=" + name, and the
+    // value too when log is set.
+    static QString GetReseller(const QString &name, bool log = false);
+    static bool GetResellerBool(const QString &name, bool defaultValue);
+    static int GetResellerInt(const QString &name, int defaultValue);
+    static double GetResellerFloat(const QString &name, double defaultValue);
+    static QString GetResellerString(const QString &name, const QString &defaultValue);
+    // The value untrimmed.
+    static QString GetResellerRaw(const QString &name);
+    // True when the switch file holds the switch (whatever its value).
+    static bool HasReseller(const QString &name);
+    // Opens the address held by the switch, else defaultUrl (http, https and
+    // mailto only).
+    static bool LaunchWebURL(const QString &switchName, const QString &defaultUrl);
+
+    // ---- registry one-liners with an explicit root (2 = current user, 4 = local machine)
+    static bool RegKeyExists(int root, const QString &key);
+    static bool RegValueExists(int root, const QString &key, const QString &name);
+    static bool RegDeleteValue(int root, const QString &key, const QString &name);
+    static bool RegWriteInteger(int root, const QString &key, const QString &name, int value);
+    static QString RegReadString(int root, const QString &key, const QString &name);
+    static bool RegCreateKey(int root, const QString &key);
+
     // ---- numbers and text ----------------------------------------------------
     static double MyStrToFloat(const QString &text);
     static double SafeStrToFloat(const QString &text);

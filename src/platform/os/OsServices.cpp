@@ -8,6 +8,8 @@
 #include <QMutex>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <cstdlib>
 #include <cstring>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -177,6 +179,53 @@ QString setProcessPriority(int priorityClass)
     }
     if (::setpriority(PRIO_PROCESS, 0, nice) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
+
+QString writeFileAtomically(const QString &path, const QByteArray &data, int mode)
+{
+    const QFileInfo fi(path);
+    const QByteArray dir = QFile::encodeName(fi.absolutePath());
+    QByteArray tmpl = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
+    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmpl.constData());
+        return QString::fromLocal8Bit(std::strerror(err));
+    };
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        p += n;
+        left -= n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+    if (::rename(tmpl.constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+    // Make the rename itself durable.
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return QString();
 }
 

@@ -57,6 +57,12 @@ QString loginName();
 // 0x80 high, 0x100 realtime). Returns an empty text on success, else why not.
 QString setProcessPriority(int priorityClass);
 
+// Replaces path with data: written to a new file beside it (mode `mode`),
+// flushed to disk and renamed over it, so that a crash at any moment leaves
+// the old or the new content, never a mix. Returns an empty text on success,
+// else the reason.
+QString writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+
 // True when a desktop is there to open windows and addresses on.
 bool hasDesktop();
 // Opens an address with the desktop's handler; false where there is no

@@ -1,0 +1,65 @@
+#include "settings/ui/WindowPlacement.h"
+
+#include "settings/PreferenceUnit.h"
+#include "settings/QuillonRegistryUnit.h"
+#include "util/UtilsClass.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace WindowPlacement {
+
+namespace {
+
+QString formName(const QWidget *form)
+{
+    return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : form->objectName();
+}
+
+bool dualMonitors()
+{
+    if (TPreferences *p = TPreferences::Instance())
+        return p->Switches.DualMonitors;
+    return UtilsClass::GetResellerBool(QStringLiteral("DualMonitors"), false);
+}
+
+void place(QWidget *form, bool withSize)
+{
+    TWindowPlacement p = QuillonRegistry::ReadWindowPlacement(formName(form));
+    if (p.Height == 0)
+        return;
+    if (!withSize) {
+        p.Width = form->width();
+        p.Height = form->height();
+    }
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        QuillonRegistry::ClampToScreen(p, screen->geometry().width(), screen->geometry().height(), dualMonitors());
+    form->move(p.Left, p.Top);
+    if (withSize) {
+        form->resize(p.Width, p.Height);
+        if (p.Maximized)
+            form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    }
+}
+
+} // namespace
+
+void SaveWindowPlacement(QWidget *form)
+{
+    TWindowPlacement p;
+    p.Maximized = form->isMaximized();
+    const QRect g = form->geometry();
+    p.Top = g.top();
+    p.Left = g.left();
+    p.Width = g.width();
+    p.Height = g.height();
+    QuillonRegistry::SaveWindowPlacement(formName(form), p);
+}
+
+void RestoreWindowPosition(QWidget *form) { place(form, false); }
+
+void RestoreWindowPlacement(QWidget *form) { place(form, true); }
+
+} // namespace WindowPlacement

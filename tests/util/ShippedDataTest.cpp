@@ -1,0 +1,15 @@
+#include "TestSupport.h"
+
+#include "util/GrabBaseClassUnit.h"
+
+#include <gtest/gtest.h>
+
+// The shipped switch file documents the format but presets nothing.
+TEST(ShippedData, ResellerFileSetsNoSwitch)
+{
+    GrabBaseClass file;
+    ASSERT_EQ(file.LoadFromFile(testsupport::buildDir() + QStringLiteral("/Reseller.chl")), QString());
+    EXPECT_EQ(file.Top()->Values().Count(), 0);
+    EXPECT_EQ(file.Top()->GroupCount(), 0);
+    EXPECT_TRUE(file.Text().contains(QLatin1String("MaxCaps")));
+}
