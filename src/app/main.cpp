@@ -1,4 +1,6 @@
 #include "app/ProgramInfo.h"
+#include "settings/PreferenceUnit.h"
+#include "util/UtilsClass.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -24,5 +26,17 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::printf("%s %s\n", qPrintable(ProgramInfo::Name()), qPrintable(ProgramInfo::Version()));
+
+    // The start-up services: the logs of earlier runs rotate, the settings
+    // load with their defaults and the switch file, and are stored back.
+    UtilsClass::RotateLogs();
+    UtilsClass::LogMessageW(QStringLiteral("Lectavox Version: ") + ProgramInfo::Version());
+    UtilsClass::LogWindowsVersion();
+    TPreferences prefs;
+    prefs.Load();
+    if (prefs.ApplicationDir() != UtilsClass::ProgramFolder())
+        prefs.SetApplicationDir(UtilsClass::ProgramFolder());
+    UtilsClass::LogMessage("Storing Preferences");
+    prefs.Save();
     return 0;
 }
