@@ -103,6 +103,8 @@ BaseRegClass *TBaseRegistryClass::Register(const QString &name, const QVariant &
     }
     m_index.insert(name.toCaseFolded(), static_cast<int>(m_items.size()));
     m_items.push_back(std::move(item));
+    if (m_loaded)
+        loadItem(m_items.back().get());
     return m_items.back().get();
 }
 
@@ -169,6 +171,7 @@ void TBaseRegistryClass::Load()
 {
     for (const auto &item : m_items)
         loadItem(item.get());
+    m_loaded = true;
 }
 
 void TBaseRegistryClass::Save()

@@ -140,4 +140,5 @@ private:
     std::vector<std::unique_ptr<BaseRegClass>> m_items;
     QHash<QString, int> m_index; // case-folded name -> item
     QStringList m_emptyList;
+    bool m_loaded = false; // a Load ran: later registrations read their stored value at once
 };
