@@ -1,0 +1,89 @@
+#include "platform/audio/PulsePlayer.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+namespace audio {
+
+PulsePlayer::~PulsePlayer() { close(); }
+
+bool PulsePlayer::open(const QString &sinkName, int sampleRate, int channels, QString *error, bool *busy)
+{
+    close();
+    m_rate = sampleRate;
+    m_channels = channels;
+    m_written = 0;
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = static_cast<uint32_t>(sampleRate);
+    spec.channels = static_cast<uint8_t>(channels);
+    // A short buffer keeps pause, stop and the spoken-word position close to
+    // what is heard.
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(sampleRate * channels * 2 / 10);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    int err = 0;
+    const QByteArray dev = sinkName.toUtf8();
+    m_pa = pa_simple_new(nullptr, "Lectavox", PA_STREAM_PLAYBACK, sinkName.isEmpty() ? nullptr : dev.constData(),
+                         "speech", &spec, nullptr, &attr, &err);
+    if (!m_pa) {
+        if (error)
+            *error = QString::fromUtf8(pa_strerror(err));
+        if (busy)
+            *busy = err == PA_ERR_BUSY;
+        return false;
+    }
+    return true;
+}
+
+void PulsePlayer::close()
+{
+    if (m_pa) {
+        pa_simple_free(m_pa);
+        m_pa = nullptr;
+    }
+}
+
+bool PulsePlayer::write(const int16_t *frames, size_t count)
+{
+    if (!m_pa || count == 0)
+        return m_pa != nullptr;
+    int err = 0;
+    if (pa_simple_write(m_pa, frames, count * static_cast<size_t>(m_channels) * 2, &err) < 0)
+        return false;
+    m_written += static_cast<int64_t>(count);
+    return true;
+}
+
+int64_t PulsePlayer::playedFrames()
+{
+    if (!m_pa)
+        return m_written;
+    int err = 0;
+    const pa_usec_t latency = pa_simple_get_latency(m_pa, &err);
+    if (latency == static_cast<pa_usec_t>(-1))
+        return m_written;
+    const int64_t buffered = static_cast<int64_t>(latency) * m_rate / 1000000;
+    return m_written > buffered ? m_written - buffered : 0;
+}
+
+void PulsePlayer::flush()
+{
+    if (m_pa) {
+        int err = 0;
+        pa_simple_flush(m_pa, &err);
+    }
+}
+
+void PulsePlayer::drain()
+{
+    if (m_pa) {
+        int err = 0;
+        pa_simple_drain(m_pa, &err);
+    }
+}
+
+} // namespace audio

@@ -1,0 +1,46 @@
+#pragma once
+// A wave file as the output of a voice, in any of the runtime's PCM formats.
+
+#include "platform/sapi5/SpAudioFormat.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace sapi5 {
+
+class AudioSink;
+class FileSink;
+
+// Open modes.
+enum { SSFMOpenForRead = 0, SSFMCreate = 2, SSFMCreateForWrite = 3 };
+
+class SpFileStream {
+public:
+    SpFileStream();
+    ~SpFileStream();
+    SpFileStream(const SpFileStream &) = delete;
+    SpFileStream &operator=(const SpFileStream &) = delete;
+
+    // The format number; set before Open. -1 or 1: the engine's format.
+    void SetFormatType(int type);
+    int FormatType() const { return m_type; }
+    WaveFormat Format() const;
+
+    // Creates the file for writing; raises EOleSysError on failure.
+    void Open(const QString &fileName, int mode = SSFMCreateForWrite, bool doEvents = false);
+    // Completes the file; raises EOleSysError when the data could not all be written.
+    void Close();
+    // Bytes of audio data written so far; raises EOleSysError once writing failed.
+    qint64 Seek(qint64 offset = 0, int origin = 1);
+
+    std::shared_ptr<AudioSink> Sink() const;
+    // For tests: a smaller size limit of the data.
+    void SetDataLimitForTest(quint64 bytes);
+
+private:
+    int m_type = -1;
+    std::shared_ptr<FileSink> m_sink;
+};
+
+} // namespace sapi5

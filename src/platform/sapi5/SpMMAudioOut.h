@@ -1,0 +1,44 @@
+#pragma once
+// A sound output (a wave-out device) as the output of a voice. Audio plays
+// through the sound server; word and bookmark events fire when their audio
+// is heard.
+
+#include "platform/sapi5/SpAudioFormat.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace sapi5 {
+
+class AudioSink;
+class PlayerSink;
+
+class SpMMAudioOut {
+public:
+    SpMMAudioOut();
+    ~SpMMAudioOut();
+    SpMMAudioOut(const SpMMAudioOut &) = delete;
+    SpMMAudioOut &operator=(const SpMMAudioOut &) = delete;
+
+    // The wave-out device index; -1 = the default output.
+    void SetDeviceId(int id);
+    int DeviceId() const { return m_deviceId; }
+    void SetFormatType(int type) { m_type = type; }
+    int FormatType() const { return m_type; }
+    WaveFormat Format() const { return FormatOfType(m_type); }
+
+    // Opens the output if it is not open yet; raises EOleSysError when the
+    // device is busy or missing.
+    void Open();
+    // Bytes heard so far (in the engine's format).
+    qint64 Seek(qint64 offset = 0, int origin = 1);
+    std::shared_ptr<AudioSink> Sink();
+
+private:
+    int m_deviceId = -1;
+    int m_type = -1;
+    std::shared_ptr<PlayerSink> m_sink;
+};
+
+} // namespace sapi5

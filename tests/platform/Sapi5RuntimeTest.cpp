@@ -1,0 +1,383 @@
+#include "TestSupport.h"
+
+#include "platform/os/Exception.h"
+#include "platform/registry/Registry.h"
+#include "platform/sapi5/SapiXml.h"
+#include "platform/sapi5/SpFileStream.h"
+#include "platform/sapi5/SpMMAudioOut.h"
+#include "platform/sapi5/SpObjectTokenCategory.h"
+#include "platform/sapi5/SpVoice.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sapi5;
+
+namespace {
+
+struct Recorded {
+    QString kind;
+    qsizetype pos = 0;
+    qsizetype len = 0;
+    QString name;
+    qint64 streamPos = 0;
+    qint64 atMs = 0;
+};
+
+// Records a voice's events.
+struct Recorder {
+    QList<Recorded> events;
+    QElapsedTimer clock;
+    int ends = 0;
+    explicit Recorder(SpVoice &v)
+    {
+        clock.start();
+        v.OnWord = [this](quint32, qint64 sp, qsizetype p, qsizetype l) {
+            events << Recorded{QStringLiteral("word"), p, l, {}, sp, clock.elapsed()};
+        };
+        v.OnBookmark = [this](quint32, qint64 sp, const QString &n, int) {
+            events << Recorded{QStringLiteral("mark"), 0, 0, n, sp, clock.elapsed()};
+        };
+        v.OnEndStream = [this](quint32, qint64 sp) {
+            events << Recorded{QStringLiteral("end"), 0, 0, {}, sp, clock.elapsed()};
+            ++ends;
+        };
+    }
+    QList<Recorded> words() const
+    {
+        QList<Recorded> w;
+        for (const Recorded &r : events)
+            if (r.kind == QLatin1String("word"))
+                w << r;
+        return w;
+    }
+    bool waitEnds(int n, int ms = 20000) { return QTest::qWaitFor([&] { return ends >= n; }, ms); }
+};
+
+SpObjectTokenPtr voiceNamed(const QString &name)
+{
+    for (const SpObjectTokenPtr &t : VoiceTokens())
+        if (t->GetAttribute(QStringLiteral("Name")) == name)
+            return t;
+    return nullptr;
+}
+
+struct WavInfo {
+    int channels = 0, rate = 0, bits = 0;
+    quint32 dataBytes = 0;
+    qint64 fileBytes = 0;
+};
+
+WavInfo readWav(const QString &path)
+{
+    const QByteArray d = testsupport::readFile(path);
+    WavInfo w;
+    w.fileBytes = d.size();
+    if (d.size() < 44 || !d.startsWith("RIFF") || d.mid(8, 8) != "WAVEfmt " || d.mid(36, 4) != "data")
+        return w;
+    auto u16 = [&](int o) { return quint8(d[o]) | quint8(d[o + 1]) << 8; };
+    auto u32 = [&](int o) { return quint32(u16(o)) | quint32(u16(o + 2)) << 16; };
+    w.channels = u16(22);
+    w.rate = static_cast<int>(u32(24));
+    w.bits = u16(34);
+    w.dataBytes = u32(40);
+    return w;
+}
+
+// Renders a text into a wave file of a format; returns the recorder's events.
+QList<Recorded> renderToFile(const QString &text, int flags, const QString &path, int format = 22,
+                             const QString &voice = QStringLiteral("English (America)"))
+{
+    SpVoice v;
+    v.SetVoice(voiceNamed(voice));
+    SpFileStream file;
+    file.SetFormatType(format);
+    file.Open(path);
+    v.SetAudioOutputStream(&file);
+    Recorder r(v);
+    v.Speak(text, flags | SVSFlagsAsync);
+    EXPECT_TRUE(r.waitEnds(1));
+    file.Close();
+    return r.events;
+}
+
+} // namespace
+
+TEST(SapiXmlParse, RunsKeepTheirPlaceInTheMarkup)
+{
+    const QString text = QStringLiteral("Hi <rate speed=\"2\">caf&amp;e</rate><silence msec=\"300\"/>x<bookmark mark=\"b\"/>");
+    const ParsedSpeech p = ParseSpeech(text, true, SpeechState(), nullptr);
+    ASSERT_EQ(p.items.size(), 5);
+    EXPECT_EQ(p.items[0].text, QStringLiteral("Hi "));
+    EXPECT_EQ(p.items[1].text, QStringLiteral("caf&e"));
+    EXPECT_EQ(p.items[1].state.rate, 2);
+    EXPECT_EQ(p.items[1].SourceIndex(0), text.indexOf(QLatin1String("caf")));
+    EXPECT_EQ(p.items[1].SourceIndex(4), text.indexOf(QLatin1String("e</rate>")));
+    EXPECT_EQ(p.items[2].kind, SpeechItem::Silence);
+    EXPECT_EQ(p.items[2].msec, 300);
+    EXPECT_EQ(p.items[3].text, QStringLiteral("x"));
+    EXPECT_EQ(p.items[3].state.rate, 0);
+    EXPECT_EQ(p.items[4].kind, SpeechItem::Bookmark);
+    EXPECT_EQ(p.items[4].text, QStringLiteral("b"));
+
+    // Tags that change nothing keep one run; its positions jump over them.
+    const QString t2 = QStringLiteral("one <context id=\"x\">two</context> three");
+    const ParsedSpeech q = ParseSpeech(t2, true, SpeechState(), nullptr);
+    ASSERT_EQ(q.items.size(), 1);
+    EXPECT_EQ(q.items[0].text, QStringLiteral("one two three"));
+    EXPECT_EQ(q.items[0].SourceIndex(4), t2.indexOf(QLatin1String("two")));
+    EXPECT_EQ(q.items[0].SourceIndex(8), t2.indexOf(QLatin1String("three")));
+
+    // Empty settings elements persist as the final state.
+    const ParsedSpeech s = ParseSpeech(QStringLiteral("<PITCH ABSMIDDLE=\"3\"/><RATE ABSSPEED=\"-4\"/>"), true,
+                                       SpeechState(), nullptr);
+    EXPECT_TRUE(s.items.isEmpty());
+    EXPECT_EQ(s.finalState.pitch, 3);
+    EXPECT_EQ(s.finalState.rate, -4);
+    EXPECT_EQ(SapiPhonesToEngine(QStringLiteral("h eh 1 l ow")), QStringLiteral("h|'E|l|oU"));
+}
+
+TEST(SapiXmlParse, MalformedMarkupIsRefused)
+{
+    for (const char *bad : {"<rate absspeed=\"5\">x</pitch>", "<silence msec=5/>", "<bookmark mark=\"x\"",
+                            "text </rate>", "<rate absspeed=\"5\" x</rate>", "<!-- open", "<silence msec=\"x\"/>"}) {
+        EXPECT_THROW(ParseSpeech(QString::fromUtf8(bad), true, SpeechState(), nullptr), XmlSyntaxError) << bad;
+    }
+    SpVoice v;
+    try {
+        v.Speak(QStringLiteral("<rate absspeed=\"5\">x</pitch>"), SVSFIsXML | SVSFlagsAsync);
+        FAIL() << "no error";
+    } catch (const EOleSysError &e) {
+        EXPECT_EQ(e.ErrorCode(), SPERR_XML_BAD_SYNTAX);
+    }
+}
+
+TEST(Sapi5Runtime, EveryEngineVoiceIsATokenWithALanguage)
+{
+    ASSERT_TRUE(SpVoice::EngineAvailable());
+    QProcess p;
+    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("--voices")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const int listed = static_cast<int>(p.readAllStandardOutput().trimmed().count('\n')); // lines minus header
+    SpObjectTokenCategory cat;
+    cat.SetId(kVoicesCategory);
+    const QList<SpObjectTokenPtr> tokens = cat.EnumerateTokens();
+    EXPECT_EQ(tokens.size(), listed);
+    QSet<QString> names;
+    for (const SpObjectTokenPtr &t : tokens) {
+        const QString name = t->GetAttribute(QStringLiteral("Name"));
+        EXPECT_FALSE(name.isEmpty());
+        names << name;
+        EXPECT_EQ(t->GetAttribute(QStringLiteral("Vendor")), QStringLiteral("eSpeak NG"));
+        const QString lang = t->GetAttribute(QStringLiteral("Language"));
+        EXPECT_FALSE(lang.isEmpty()) << name.toStdString();
+        bool ok = false;
+        EXPECT_GT(lang.section(u';', 0, 0).toInt(&ok, 16), 0) << name.toStdString();
+        EXPECT_EQ(t->GetStringValue(QStringLiteral("CLSID")), kEspeakClsid);
+        const QString key = t->Id().mid(QStringLiteral("HKEY_LOCAL_MACHINE\\").size());
+        EXPECT_EQ(reg::LocalMachine().ReadValue(key + QStringLiteral("\\Attributes"), QStringLiteral("Name"))->text, name);
+    }
+    EXPECT_EQ(names.size(), tokens.size());
+    EXPECT_EQ(voiceNamed(QStringLiteral("English (Great Britain)"))->GetAttribute(QStringLiteral("Language")).section(u';', 0, 0),
+              QStringLiteral("809"));
+    EXPECT_THROW(cat.SetId(QStringLiteral("HKEY_LOCAL_MACHINE\\Nothing")), EOleSysError);
+
+    SpObjectTokenCategory outputs;
+    outputs.SetId(kAudioOutputCategory);
+    if (qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO")) {
+        const QList<SpObjectTokenPtr> outs = outputs.EnumerateTokens();
+        ASSERT_FALSE(outs.isEmpty());
+        EXPECT_EQ(outs.first()->Description(), QStringLiteral("NullSink"));
+    }
+}
+
+TEST(Sapi5Runtime, WaveFilesHaveTheAskedFormatAndSilencesLengthenThem)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.wav"));
+    const QString paused = dir.filePath(QStringLiteral("paused.wav"));
+    renderToFile(QStringLiteral("Hello world, this is a test."), SVSFIsXML, plain, 18);
+    renderToFile(QStringLiteral("Hello world,<silence msec=\"1500\"/> this is a test."), SVSFIsXML, paused, 18);
+    const WavInfo a = readWav(plain), b = readWav(paused);
+    EXPECT_EQ(a.rate, 16000);
+    EXPECT_EQ(a.bits, 16);
+    EXPECT_EQ(a.channels, 1);
+    EXPECT_EQ(a.fileBytes, 44 + a.dataBytes);
+    EXPECT_GT(a.dataBytes, 16000u); // more than half a second of speech
+    const double extraSeconds = (double(b.dataBytes) - double(a.dataBytes)) / (16000 * 2);
+    EXPECT_NEAR(extraSeconds, 1.5, 0.25);
+
+    struct Fmt {
+        int type, rate, bits, channels;
+    } formats[] = {{4, 8000, 8, 1}, {11, 11025, 16, 2}, {22, 22050, 16, 1}, {35, 44100, 16, 2}, {37, 48000, 8, 2}, {-1, 22050, 16, 1}};
+    for (const auto &f : formats) {
+        const QString path = dir.filePath(QStringLiteral("f%1.wav").arg(f.type));
+        renderToFile(QStringLiteral("Format test."), 0, path, f.type);
+        const WavInfo w = readWav(path);
+        EXPECT_EQ(w.rate, f.rate) << f.type;
+        EXPECT_EQ(w.bits, f.bits) << f.type;
+        EXPECT_EQ(w.channels, f.channels) << f.type;
+        EXPECT_EQ(w.fileBytes, 44 + w.dataBytes) << f.type;
+        // About one second of speech whatever the format.
+        const double seconds = double(w.dataBytes) / (f.rate * f.bits / 8 * f.channels);
+        EXPECT_GT(seconds, 0.4) << f.type;
+        EXPECT_LT(seconds, 2.5) << f.type;
+    }
+}
+
+TEST(Sapi5Runtime, WordEventsCarryPositionsInTheTextHandedIn)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("<pitch absmiddle=\"2\"/>Hello <rate speed=\"2\">caf\u00e9 world</rate> "
+                                        "&amp; na\u00efve <emph>end</emph>");
+    const QList<Recorded> events = renderToFile(text, SVSFIsXML, dir.filePath(QStringLiteral("w.wav")));
+    QStringList spoken;
+    for (const Recorded &r : events)
+        if (r.kind == QLatin1String("word"))
+            spoken << text.mid(r.pos, r.len);
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Hello"), QStringLiteral("caf\u00e9"), QStringLiteral("world"),
+                                   QStringLiteral("&amp;"), QStringLiteral("na\u00efve"), QStringLiteral("end")}));
+    // Positions grow with the audio written before them.
+    qint64 last = -1;
+    for (const Recorded &r : events) {
+        EXPECT_GE(r.streamPos, last);
+        last = r.streamPos;
+    }
+    EXPECT_EQ(events.last().kind, QStringLiteral("end"));
+}
+
+TEST(Sapi5Runtime, BookmarksArriveBetweenTheirWordsAndSpellingSaysLetters)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("one two <bookmark mark=\"here\"/>three <spell>ab</spell>");
+    const QList<Recorded> events = renderToFile(text, SVSFIsXML, dir.filePath(QStringLiteral("b.wav")));
+    QStringList order;
+    for (const Recorded &r : events)
+        order << (r.kind == QLatin1String("word") ? text.mid(r.pos, r.len) : r.kind + QLatin1Char(':') + r.name);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("mark:here"),
+                                  QStringLiteral("three"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("end:")}));
+}
+
+TEST(Sapi5Runtime, PersistentMarkupAppliesToLaterTexts)
+{
+    QTemporaryDir dir;
+    SpVoice v;
+    v.SetVoice(voiceNamed(QStringLiteral("English (America)")));
+    Recorder r(v);
+    auto render = [&](const QString &name) {
+        SpFileStream file;
+        file.SetFormatType(22);
+        file.Open(dir.filePath(name));
+        v.SetAudioOutputStream(&file);
+        const int before = r.ends;
+        v.Speak(QStringLiteral("The quick brown fox jumps over the lazy dog."), SVSFlagsAsync);
+        EXPECT_TRUE(r.waitEnds(before + 1));
+        file.Close();
+        return readWav(dir.filePath(name)).dataBytes;
+    };
+    const quint32 normal = render(QStringLiteral("n.wav"));
+    v.Speak(QStringLiteral("<RATE ABSSPEED=\"8\"/>"), SVSFIsXML | SVSFPersistXML);
+    const quint32 fast = render(QStringLiteral("f.wav"));
+    EXPECT_LT(double(fast), 0.6 * normal);
+}
+
+TEST(Sapi5Runtime, AFileAtItsSizeLimitStopsCleanly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limit.wav"));
+    SpVoice v;
+    SpFileStream file;
+    file.SetFormatType(22);
+    file.Open(path);
+    file.SetDataLimitForTest(20000);
+    v.SetAudioOutputStream(&file);
+    Recorder r(v);
+    v.Speak(QStringLiteral("This sentence is much longer than twenty thousand bytes of audio can hold."), SVSFlagsAsync);
+    ASSERT_TRUE(r.waitEnds(1));
+    EXPECT_THROW(file.Seek(), EOleSysError);
+    EXPECT_THROW(file.Close(), EOleSysError);
+    const WavInfo w = readWav(path);
+    EXPECT_EQ(w.dataBytes, 20000u);
+    EXPECT_EQ(w.fileBytes, 44 + 20000);
+}
+
+TEST(Sapi5Runtime, SpeakingAloudReportsWordsAsTheyAreHeard)
+{
+    if (!qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO"))
+        GTEST_SKIP() << "needs the test run's sound server";
+    const QString text = QStringLiteral("One two three four five six seven eight.");
+    QTemporaryDir dir;
+    renderToFile(text, 0, dir.filePath(QStringLiteral("len.wav")));
+    const double seconds = readWav(dir.filePath(QStringLiteral("len.wav"))).dataBytes / (22050.0 * 2);
+
+    SpMMAudioOut out;
+    SpVoice v;
+    v.SetAudioOutputStream(&out);
+    Recorder r(v);
+    v.Speak(text, SVSFlagsAsync);
+    EXPECT_EQ(v.RunningState(), SRSEIsSpeaking);
+    ASSERT_TRUE(r.waitEnds(1));
+    EXPECT_EQ(v.RunningState(), SRSEDone);
+    const QList<Recorded> words = r.words();
+    ASSERT_EQ(words.size(), 8);
+    // The last word is heard well after the first: events follow the audio.
+    EXPECT_GT(words.last().atMs - words.first().atMs, 1000 * seconds * 0.6);
+    EXPECT_GT(out.Seek(), 0);
+}
+
+TEST(Sapi5Runtime, PurgeEndsTheStreamAtOnce)
+{
+    if (!qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO"))
+        GTEST_SKIP() << "needs the test run's sound server";
+    SpMMAudioOut out;
+    SpVoice v;
+    v.SetAudioOutputStream(&out);
+    Recorder r(v);
+    v.Speak(QStringLiteral("This is a long sentence that would take many seconds to speak if nobody stopped it, "
+                           "and it goes on and on for quite a while longer still."),
+            SVSFlagsAsync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.words().size() >= 2; }, 10000));
+    const qint64 purgedAt = r.clock.elapsed();
+    v.Speak(QString(), SVSFPurgeBeforeSpeak);
+    ASSERT_TRUE(r.waitEnds(1, 2000));
+    EXPECT_LT(r.events.last().atMs - purgedAt, 500);
+    const int wordsAtEnd = r.words().size();
+    QTest::qWait(600);
+    EXPECT_EQ(r.words().size(), wordsAtEnd); // nothing after the end
+    EXPECT_EQ(r.ends, 1);
+    EXPECT_TRUE(v.WaitUntilDone(0));
+
+    // The voice speaks again after a purge.
+    v.Speak(QStringLiteral("Again."), SVSFlagsAsync);
+    ASSERT_TRUE(r.waitEnds(2));
+}
+
+TEST(Sapi5Runtime, PauseAndResumeKeepEveryWord)
+{
+    if (!qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO"))
+        GTEST_SKIP() << "needs the test run's sound server";
+    SpMMAudioOut out;
+    SpVoice v;
+    v.SetAudioOutputStream(&out);
+    Recorder r(v);
+    const QString text = QStringLiteral("Alpha bravo charlie delta echo foxtrot.");
+    v.Speak(text, SVSFlagsAsync);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.words().size() >= 2; }, 10000));
+    v.Pause();
+    QTest::qWait(300); // what was already buffered plays out
+    const int atPause = r.words().size();
+    QTest::qWait(700);
+    EXPECT_EQ(r.words().size(), atPause); // held
+    EXPECT_EQ(r.ends, 0);
+    v.Resume();
+    ASSERT_TRUE(r.waitEnds(1));
+    QStringList spoken;
+    for (const Recorded &w : r.words())
+        spoken << text.mid(w.pos, w.len);
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
+                                   QStringLiteral("delta"), QStringLiteral("echo"), QStringLiteral("foxtrot.")}));
+}
