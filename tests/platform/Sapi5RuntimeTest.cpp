@@ -381,3 +381,27 @@ TEST(Sapi5Runtime, PauseAndResumeKeepEveryWord)
     EXPECT_EQ(spoken, (QStringList{QStringLiteral("Alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
                                    QStringLiteral("delta"), QStringLiteral("echo"), QStringLiteral("foxtrot.")}));
 }
+
+TEST(Sapi5Runtime, PronunciationsAndVoiceChangesSpeakInPlace)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("<pron sym=\"h eh 1 l ow\">hullo</pron> there "
+                                        "<voice required=\"Name=German\">guten Tag</voice> "
+                                        "<lang langid=\"409\"><partofsp part=\"noun\">end</partofsp></lang>");
+    const QList<Recorded> events = renderToFile(text, SVSFIsXML, dir.filePath(QStringLiteral("p.wav")));
+    QStringList spoken;
+    for (const Recorded &r : events)
+        if (r.kind == QLatin1String("word"))
+            spoken << text.mid(r.pos, r.len);
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("hullo"), QStringLiteral("there"), QStringLiteral("guten"),
+                                   QStringLiteral("Tag"), QStringLiteral("end")}));
+    // The voice element picked the German voice.
+    const ParsedSpeech p = ParseSpeech(text, true, SpeechState(), [](const QString &required, const QString &) {
+        return required.contains(QLatin1String("German")) ? QStringLiteral("gmw/de") : QString();
+    });
+    bool german = false;
+    for (const SpeechItem &i : p.items)
+        german |= i.text.startsWith(QLatin1String("guten")) && i.state.voice == QLatin1String("gmw/de");
+    EXPECT_TRUE(german);
+    EXPECT_EQ(readWav(dir.filePath(QStringLiteral("p.wav"))).rate, 22050);
+}

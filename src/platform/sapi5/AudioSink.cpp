@@ -20,6 +20,23 @@ void VoiceChannel::post(const StreamEvent &e)
     QMetaObject::invokeMethod(m_receiver.data(), [deliver, e] { deliver(e); }, Qt::QueuedConnection);
 }
 
+void VoiceChannel::post(const std::vector<StreamEvent> &events)
+{
+    if (events.empty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_receiver)
+        return;
+    auto deliver = m_deliver;
+    QMetaObject::invokeMethod(
+        m_receiver.data(),
+        [deliver, events] {
+            for (const StreamEvent &e : events)
+                deliver(e);
+        },
+        Qt::QueuedConnection);
+}
+
 void VoiceChannel::detach()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -41,6 +41,8 @@ public:
     // Any thread: hands the event to the voice's thread (dropped once the
     // voice is gone).
     void post(const StreamEvent &e);
+    // Several events in one hand-over, in order.
+    void post(const std::vector<StreamEvent> &events);
     void detach();
 
     void setPaused(bool paused);

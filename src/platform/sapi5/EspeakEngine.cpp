@@ -115,7 +115,7 @@ EspeakEngine &EspeakEngine::instance()
 
 EspeakEngine::EspeakEngine()
 {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 300, nullptr, 0);
     if (rate <= 0) {
         m_error = QStringLiteral("The speech engine could not start (no voice data)");
         return;

@@ -5,6 +5,8 @@
 #include "platform/os/Exception.h"
 #include "platform/sapi5/AudioSink.h"
 
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <mutex>
 
@@ -53,18 +55,29 @@ public:
         const uint64_t before = m_writer.dataBytes();
         if (count > 0 && !writeFramesLocked(frames, count))
             return false;
-        // Events are reported as the file is written.
+        // Events are reported as the file is written, handed over in small
+        // batches: a file renders far faster than real time.
         const uint64_t after = m_writer.dataBytes();
         for (PendingEvent &p : events) {
             p.event.streamPosition =
                 static_cast<qint64>(count == 0 ? after : before + (after - before) * static_cast<uint64_t>(p.frame) / count);
-            job.channel->post(p.event);
+            m_batch.push_back(p.event);
+        }
+        if (!m_batch.empty() && (!m_batchClock.isValid() || m_batchClock.elapsed() >= 20)) {
+            job.channel->post(m_batch);
+            m_batch.clear();
+            m_batchClock.start();
         }
         return true;
     }
 
     void endStream(StreamJob &job) override
     {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            job.channel->post(m_batch);
+            m_batch.clear();
+        }
         StreamEvent e;
         e.type = StreamEvent::EndStream;
         e.stream = job.stream;
@@ -158,6 +171,8 @@ private:
     std::unique_ptr<audio::Resampler> m_resampler;
     std::vector<int16_t> m_converted, m_stereo;
     std::vector<char> m_bytes;
+    std::vector<StreamEvent> m_batch;
+    QElapsedTimer m_batchClock;
     std::atomic<uint64_t> m_written{0};
     bool m_open = false;
 };
