@@ -124,9 +124,14 @@ struct TTTSFilter::Run {
         segs.push_back({0, text.size(), 0, -1});
     }
 
+    static bool byStart(const Range &a, const Range &b) { return a.start < b.start; }
     void sortRanges()
     {
-        std::stable_sort(prot.begin(), prot.end(), [](const Range &a, const Range &b) { return a.start < b.start; });
+        std::stable_sort(prot.begin(), prot.end(), byStart);
+        updateMaxEnds();
+    }
+    void updateMaxEnds()
+    {
         protMaxEnd.resize(prot.size());
         qsizetype m = -1;
         for (size_t i = 0; i < prot.size(); ++i)
@@ -282,6 +287,9 @@ struct TTTSFilter::Run {
                 r.end += shift;
             }
         }
+        // Shifting keeps the order; the new ranges come in order too, so one
+        // merge keeps the list sorted.
+        const auto oldCount = static_cast<std::ptrdiff_t>(prot.size());
         if (recordRange) {
             qsizetype d = 0;
             for (const Edit &e : kept) {
@@ -289,8 +297,9 @@ struct TTTSFilter::Run {
                     prot.push_back({e.pos + d + 1, e.pos + d + e.repl.size(), false});
                 d += e.repl.size() - e.oldLen;
             }
+            std::inplace_merge(prot.begin(), prot.begin() + oldCount, prot.end(), byStart);
         }
-        sortRanges();
+        updateMaxEnds();
         text.swap(out);
     }
 };
@@ -453,13 +462,27 @@ int TTTSFilter::GetSourcePosition(int pos, TOffsetRecord *record) const
 {
     if (record)
         *record = TOffsetRecord();
-    if (m_segments.empty())
+    if (m_segments.empty() || pos < 0)
         return pos;
-    auto it = std::upper_bound(m_segments.begin(), m_segments.end(), static_cast<qsizetype>(pos),
-                               [](qsizetype v, const Segment &s) { return v < s.out; });
-    if (it == m_segments.begin())
-        return pos;
-    const Segment &s = *(it - 1);
+    size_t idx = m_lastSegment < m_segments.size() ? m_lastSegment : 0;
+    if (m_segments[idx].out <= pos) {
+        // Forward from the last answer; far jumps fall back to a search.
+        size_t steps = 0;
+        while (idx + 1 < m_segments.size() && m_segments[idx + 1].out <= pos && ++steps < 16)
+            ++idx;
+        if (idx + 1 < m_segments.size() && m_segments[idx + 1].out <= pos)
+            idx = static_cast<size_t>(std::upper_bound(m_segments.begin(), m_segments.end(), static_cast<qsizetype>(pos),
+                                                       [](qsizetype v, const Segment &s) { return v < s.out; }) -
+                                      m_segments.begin()) - 1;
+    } else {
+        auto it = std::upper_bound(m_segments.begin(), m_segments.end(), static_cast<qsizetype>(pos),
+                                   [](qsizetype v, const Segment &s) { return v < s.out; });
+        if (it == m_segments.begin())
+            return pos;
+        idx = static_cast<size_t>(it - m_segments.begin()) - 1;
+    }
+    m_lastSegment = idx;
+    const Segment &s = m_segments[idx];
     if (pos >= s.out + s.len)
         return static_cast<int>((s.rec < 0 ? s.src + s.len : s.src) + (pos - s.out - s.len));
     if (s.rec < 0)
@@ -1063,6 +1086,7 @@ QString TTTSFilter::ApplyFilter(const TEngineEntry *engine, const QString &text)
     Run run(text + u' ');
     runSteps(run, text);
     m_segments = std::move(run.segs);
+    m_lastSegment = 0;
     m_recordSourceLength = std::move(run.recordSourceLength);
     if (verbose)
         UtilsClass::LogMessageW(QStringLiteral("After Filtering:\n") + run.text);

@@ -84,5 +84,6 @@ private:
         int rec = -1; // -1 copied text, else the replacement it belongs to
     };
     std::vector<Segment> m_segments;
+    mutable size_t m_lastSegment = 0; // word events come in order: look near the last one first
     std::vector<qsizetype> m_recordSourceLength;
 };

@@ -13,3 +13,15 @@ TEST(ShippedData, ResellerFileSetsNoSwitch)
     EXPECT_EQ(file.Top()->GroupCount(), 0);
     EXPECT_TRUE(file.Text().contains(QLatin1String("MaxCaps")));
 }
+
+// The shipped rule file is all comments: as shipped, it removes nothing.
+TEST(ShippedData, RuleFileRemovesNothing)
+{
+    const QByteArray rules = testsupport::readFile(testsupport::buildDir() + QStringLiteral("/UserRegularExpressions.chl"));
+    int ruleLines = 0;
+    for (const QByteArray &line : rules.split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            ++ruleLines;
+    EXPECT_EQ(ruleLines, 0);
+    EXPECT_TRUE(rules.contains("\\[page \\d+\\]"));
+}
