@@ -72,12 +72,25 @@ int DefaultResult(TMsgDlgButtons buttons)
 int MessageDialog(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons,
                   QObject *owner)
 {
+    MessageRequest req;
+    req.text = text;
+    req.caption = caption;
+    req.type = type;
+    req.buttons = buttons;
+    req.owner = owner;
+    return MessageDialog(req);
+}
+
+int MessageDialog(const MessageRequest &req)
+{
     MessagePresenter presenter;
     {
         QMutexLocker lock(&g_presenterMutex);
         presenter = g_presenter;
     }
-    MessageRequest req{text, caption, type, buttons, owner};
+    const QString &text = req.text;
+    const QString &caption = req.caption;
+    const TMsgDlgType type = req.type;
     if (presenter)
         return presenter(req);
     const QString line = QStringLiteral("%1%2: %3")
@@ -86,7 +99,7 @@ int MessageDialog(const QString &text, const QString &caption, TMsgDlgType type,
                                   text);
     UtilsClass::LogMessageW(QStringLiteral("MessageDialog: ") + line);
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    return DefaultResult(buttons);
+    return req.defaultResult != 0 ? req.defaultResult : DefaultResult(req.buttons);
 }
 
 QString WaveMapperName()

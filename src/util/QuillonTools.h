@@ -2,6 +2,7 @@
 // Message dialogs, wave-out device lookup and opening documents.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,12 @@ struct MessageRequest {
     TMsgDlgType type = mtInformation;
     TMsgDlgButtons buttons = 0;
     QObject *owner = nullptr; // the window to centre on; null = the main window
+    // Optional: captions replacing the buttons' own (in button order), the
+    // result of the default button, and a check box with its state.
+    QStringList buttonCaptions;
+    int defaultResult = 0; // 0: the usual default button
+    QString checkBox;
+    bool *checkBoxValue = nullptr;
 };
 
 // Shows a message request and returns the button chosen (a TModalResult).
@@ -47,6 +54,8 @@ int ResultOfButton(TMsgDlgBtn b);
 // standard error, and the default button's result is returned.
 int MessageDialog(const QString &text, const QString &caption, TMsgDlgType type, TMsgDlgButtons buttons,
                   QObject *owner = nullptr);
+// The same for a fully described request.
+int MessageDialog(const MessageRequest &request);
 
 // The name that stands for the default output.
 QString WaveMapperName();

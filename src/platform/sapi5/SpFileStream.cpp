@@ -226,6 +226,8 @@ qint64 SpFileStream::Seek(qint64, int)
     return m_sink->position();
 }
 
+qint64 SpFileStream::BytesWritten() const { return m_sink ? m_sink->position() : 0; }
+
 std::shared_ptr<AudioSink> SpFileStream::Sink() const { return m_sink; }
 
 void SpFileStream::SetDataLimitForTest(quint64 bytes)

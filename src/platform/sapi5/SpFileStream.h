@@ -33,6 +33,8 @@ public:
     void Close();
     // Bytes of audio data written so far; raises EOleSysError once writing failed.
     qint64 Seek(qint64 offset = 0, int origin = 1);
+    // Bytes of audio data written, also after a failure.
+    qint64 BytesWritten() const;
 
     std::shared_ptr<AudioSink> Sink() const;
     // For tests: a smaller size limit of the data.

@@ -17,6 +17,7 @@ public:
     // Empty when the attribute is not there.
     QString GetAttribute(const QString &name) const { return m_attributes.value(name.toLower()); }
     void SetAttribute(const QString &name, const QString &value) { m_attributes.insert(name.toLower(), value); }
+    bool HasAttribute(const QString &name) const { return m_attributes.contains(name.toLower()); }
     // A value of the token's key; "" is the description.
     QString GetStringValue(const QString &name) const { return m_values.value(name.toLower()); }
     void SetStringValue(const QString &name, const QString &value) { m_values.insert(name.toLower(), value); }

@@ -97,6 +97,8 @@ public:
     void Pause();
     void Resume();
     bool IsPaused() const { return m_paused; }
+    // The number of the last stream spoken (0 before the first).
+    quint32 LastStreamNumber() const { return m_streamCounter; }
     SpeechRunState RunningState() const { return m_pending.isEmpty() ? SRSEDone : SRSEIsSpeaking; }
     // Signalled once everything spoken so far has been output.
     SpWaitHandle SpeakCompleteEvent() const;
