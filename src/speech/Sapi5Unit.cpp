@@ -11,6 +11,7 @@
 #include "platform/sapi5/SpMMAudioOut.h"
 #include "platform/sapi5/SpObjectTokenCategory.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -625,6 +626,16 @@ void TSapi5::Play(const QString &text, TVoiceEntry *voice)
 {
     TSpeechAPI::Play(text, voice);
     UtilsClass::LogMessage("Entered TSapi5.Play");
+    if (text.size() > kLongText) {
+        // A long article is spoken in buffers from memory: the first words
+        // are heard at once instead of after filtering all of it.
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        buffer->open(QIODevice::ReadOnly);
+        if (!PlayStream(std::move(buffer), voice, 0))
+            throw Exception(QStringLiteral("The text could not be spoken"));
+        return;
+    }
     try {
         Activate(voice);
         WordEventsDisabled = false;

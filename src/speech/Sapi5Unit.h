@@ -67,12 +67,16 @@ public:
 
     // Where the voice tokens come from (tests add tokens of other vendors).
     static std::function<QList<SpObjectTokenPtr>()> TokenSource;
+    // Texts longer than this (characters) are spoken in buffers.
+    static constexpr int kLongText = 20000;
     // The wave-file size beyond which a failed file run reports code 1.
     static qint64 WaveSizeLimit;
     // For tests: the data limit of the wave files this adapter opens (0 = none).
     static quint64 FileDataLimitForTest;
 
     sapi5::SpVoice *VoiceObject() const { return m_voice.get(); }
+    // Bytes output so far: heard (speaking) or written (to a file).
+    qint64 OutputPosition() const { return outputPosition(); }
 
 private:
     void createVoice();

@@ -348,3 +348,21 @@ TEST_F(Sapi5AdapterTest, AudioResetEndsAStreamRunSilently)
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(adapter->ErrorCode, 0);
 }
+
+TEST_F(Sapi5AdapterTest, ALongArticleIsSpokenInBuffersFromTheFirstWord)
+{
+    if (!haveAudio())
+        GTEST_SKIP() << "needs the test run's sound server";
+    QString article;
+    for (int i = 0; article.size() <= TSapi5::kLongText; ++i)
+        article += QStringLiteral("Words of sentence %1 follow here. ").arg(i);
+    adapter->Play(article, voice);
+    EXPECT_NE(adapter->StreamObject, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 4; }, 10000));
+    EXPECT_EQ(spokenWords(article).mid(0, 4), (QStringList{QStringLiteral("Words"), QStringLiteral("of"),
+                                                            QStringLiteral("sentence"), QStringLiteral("0")}));
+    EXPECT_EQ(adapter->TextLength, article.size());
+    adapter->AudioReset();
+    QTest::qWait(700);
+    EXPECT_EQ(finished, 0);
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Memory of stream runs to WAV (100 KB and 400 KB text files: the peak RSS
+# must stay within 10 MB) and the time to the first audio after Play on a
+# 10 M-character text (budget: 200 ms). Starts a sound server of its own
+# when none answers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build >/dev/null
+work=$(mktemp -d)
+cleanup() {
+  if [[ -n "${own_pulse:-}" ]]; then pulseaudio --kill >/dev/null 2>&1 || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if ! pactl info >/dev/null 2>&1; then
+  export XDG_RUNTIME_DIR="$work/run"; mkdir -m700 "$XDG_RUNTIME_DIR"
+  pulseaudio -D -n --exit-idle-time=-1 --disable-shm --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=nullsink sink_properties=device.description=NullSink" \
+    --load=module-always-sink --log-target="file:$work/pa.log"
+  own_pulse=1
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+python3 - "$work" <<'PY'
+import random, sys
+random.seed(3)
+words = "the reader speaks every article aloud while the listener follows along".split()
+for kb in (100, 400):
+    out, size = [], 0
+    while size < kb * 1024:
+        s = " ".join(random.choice(words) for _ in range(random.randint(8, 16)))
+        s = s[0].upper() + s[1:] + ". "
+        out.append(s); size += len(s)
+    open(f"{sys.argv[1]}/text{kb}.txt", "w").write("".join(out))
+PY
+for kb in 100 400; do
+  build/lectavox_adapter_bench render "$work/text$kb.txt" "$work/out$kb.wav"
+done
+build/lectavox_adapter_bench audiostart 10
