@@ -1,0 +1,121 @@
+#pragma once
+// The speech controller: the one object the program speaks through. It makes
+// the speech adapters, owns the catalogue and the filter, starts every run on
+// the adapter of the chosen voice, routes the adapter's events to the client
+// of the run, and plays the audio clips a text names.
+
+#include <QIODevice>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace audio {
+class ClipPlayer;
+}
+class TEngineList;
+class TSapi5;
+class TSpeechAPI;
+class TTTSFilter;
+class TVoiceEntry;
+class TVoiceList;
+
+class TLectavoxTTS : public QObject {
+    Q_OBJECT
+public:
+    // Start-up; raises "Sapi interfaces disabled" when both interfaces are off.
+    explicit TLectavoxTTS(QObject *parent = nullptr);
+    ~TLectavoxTTS() override;
+
+    // ---- fields ---------------------------------------------------------------------
+    TSpeechAPI *SpeechAPI = nullptr;
+    std::function<void(TSpeechAPI *)> OnTextDataDone;
+    std::function<void(TSpeechAPI *, int position, int total)> WordPositionHandler;
+    std::function<void(TSpeechAPI *, int position, int total, int length)> WordPositionExHandler;
+    std::function<void(TSpeechAPI *)> AudioStartHandler;
+    int ClipTextLength = 0;
+    TVoiceEntry *RunVoice = nullptr;
+    TVoiceEntry *ToFileVoice = nullptr;
+    QString BufferedText;
+    int BufferedStart = 0;
+    int BufferedEnd = 0;
+    QStringList ClipSegments;
+    QList<int> ClipSegmentStarts; // 1-based article offsets
+    std::unique_ptr<audio::ClipPlayer> ClipPlayer;
+    std::unique_ptr<TSapi5> Sapi5API;
+    std::unique_ptr<TSpeechAPI> Sapi4API;
+    std::unique_ptr<TTTSFilter> Filter;
+    std::unique_ptr<TVoiceList> Voices;
+    std::unique_ptr<TEngineList> Engines;
+    quint8 PlayMode = 0;
+    bool Closing = false;
+    void *CurrentArticle = nullptr;
+    bool UseFilter = true;
+
+    // ---- catalogue ------------------------------------------------------------------
+    void Initialize(TVoiceList &voices, TEngineList &engines, bool showErrors = true);
+    void Initialize(bool showErrors) { Initialize(*Voices, *Engines, showErrors); }
+    bool HasSpeechInterface() const { return Sapi5API || Sapi4API; }
+    void LoadVoiceSettings();
+    void SaveVoiceSettings(bool flush = true);
+    void SaveVoiceSetting(TVoiceEntry *voice, bool flush);
+    TVoiceEntry *FindEnglishVoice() const;
+    bool HasATTVoices() const;
+    void GetVoiceNames(int languageId, const QString &interface, QStringList &strings) const;
+    // The names of the favourite voices whose engine is enabled.
+    QStringList GetVoiceNamesArray() const;
+    void TestCreateAdapter(const QString &interface);
+    void ReleaseSapi5Voice();
+    // A new SAPI 5 adapter in place of the old one (after the lexicon
+    // changed): every SAPI 5 voice points at it.
+    void RecreateSapi5Adapter();
+
+    // ---- runs -------------------------------------------------------------------------
+    bool Play(const QString &text, const QString &voiceName);
+    bool Play(const QString &text, TVoiceEntry *voice);
+    void PlayToFileInit(const QString &voiceName, const QString &fileName);
+    bool PlayToFile(const QString &voiceName, const QString &text);
+    bool PlayStream(const QString &fileName, const QString &voiceName, int startOffset);
+    bool PlayStream(std::unique_ptr<QIODevice> stream, const QString &voiceName, int startOffset);
+    void PlayStreamToFile(const QString &voiceName, const QString &fileName, int startOffset, bool showErrors = true);
+    bool PlayStreamToFile(const QString &voiceName, std::unique_ptr<QIODevice> stream, int startOffset, bool showErrors);
+    void Pause();
+    void Resume();
+    void Stop();
+    void Skip();
+    void SetActive(bool active);
+    bool IsActive() const;
+    void SetAudioDevice(int index);
+    void SetKeepEngineActive(bool keep);
+    void SetWordPositionHandler(std::function<void(TSpeechAPI *, int, int)> handler);
+    void SetWordPositionExHandler(std::function<void(TSpeechAPI *, int, int, int)> handler);
+    int ErrorCode() const;
+    bool HasError() const;
+
+    // Reports a speech failure to the user (the reporter of the post-processing
+    // part installs itself here); without one the failure is logged and shown.
+    static std::function<void(const std::exception &, const QString &context)> SpeechErrorReporter;
+    void ShowSpeechError(const std::exception &e, const QString &context);
+    // True when MP3 files can be made (the encoder library is there).
+    static std::function<bool()> IsLameLoaded;
+    // Makes the SAPI 4 adapter; empty until this platform has one.
+    static std::function<std::unique_ptr<TSpeechAPI>(QObject *)> Sapi4Factory;
+
+private:
+    TVoiceEntry *findVoice(const QString &name) const;
+    void prepare(TVoiceEntry *voice);
+    void routeEvents(TSpeechAPI *api);
+    void textDataDone(TSpeechAPI *api);
+    void writeSapiVersion(int version);
+    // Clip mode.
+    void startClips(const QString &text);
+    void playTTSListEntry();
+    void clipDone();
+    void nextClipSegment();
+    // Buffered mode.
+    void startBuffered(const QString &text);
+    void playBufferedPiece();
+};
