@@ -39,11 +39,13 @@ void initEnvironment()
 {
     g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lectavox-test-XXXXXX"));
     const QString r = g_root->path();
-    for (const char *sub : {"config", "data", "tmp", "program"})
+    for (const char *sub : {"config", "data", "tmp", "program", "home"})
         QDir().mkpath(r + QLatin1Char('/') + QLatin1String(sub));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(r + QStringLiteral("/data")));
     qputenv("TMPDIR", QFile::encodeName(r + QStringLiteral("/tmp")));
+    // The user's own folders (music, documents) are never touched.
+    qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
     os::setProgramFolder(r + QStringLiteral("/program"));
 }
 

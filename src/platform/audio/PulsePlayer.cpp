@@ -3,7 +3,17 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace audio {
+
+namespace {
+std::atomic<uint32_t> g_volume{0xFFFFFFFFu};
+} // namespace
+
+void SetOutputVolume(uint32_t volume) { g_volume = volume; }
+uint32_t OutputVolume() { return g_volume.load(); }
 
 PulsePlayer::~PulsePlayer() { close(); }
 
@@ -52,7 +62,20 @@ bool PulsePlayer::write(const int16_t *frames, size_t count)
     if (!m_pa || count == 0)
         return m_pa != nullptr;
     int err = 0;
-    if (pa_simple_write(m_pa, frames, count * static_cast<size_t>(m_channels) * 2, &err) < 0)
+    const uint32_t volume = g_volume.load();
+    const uint32_t left = volume & 0xFFFF, right = volume >> 16;
+    const int16_t *data = frames;
+    if (left < 0xFF00 || right < 0xFF00) {
+        // The program's volume scales its own output only.
+        const size_t n = count * static_cast<size_t>(m_channels);
+        m_scaled.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t g = (m_channels == 2 && (i & 1)) ? right : (m_channels == 2 ? left : (left + right) / 2);
+            m_scaled[i] = static_cast<int16_t>(static_cast<int32_t>(frames[i]) * static_cast<int32_t>(std::min<uint32_t>(g, 0xFF00)) / 0xFF00);
+        }
+        data = m_scaled.data();
+    }
+    if (pa_simple_write(m_pa, data, count * static_cast<size_t>(m_channels) * 2, &err) < 0)
         return false;
     m_written += static_cast<int64_t>(count);
     return true;

@@ -5,10 +5,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct pa_simple;
 
 namespace audio {
+
+// The program's own output volume: low 16 bits left, high 16 bits right
+// (0xFFFF each = full). Applies to everything the program plays.
+void SetOutputVolume(uint32_t volume);
+uint32_t OutputVolume();
 
 class PulsePlayer {
 public:
@@ -37,6 +43,7 @@ private:
     int m_rate = 22050;
     int m_channels = 1;
     int64_t m_written = 0;
+    std::vector<int16_t> m_scaled;
 };
 
 } // namespace audio

@@ -1,0 +1,120 @@
+#include "audio/ITunesUnit.h"
+
+#include "settings/PreferenceUnit.h"
+#include "util/CommonConstants.h"
+#include "util/UtilsClass.h"
+#include "platform/id3/Id3v1.h"
+#include "platform/playlist/M3uPlaylists.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+
+bool TITunes::IsITunesInstalled()
+{
+    if (playlist::Available())
+        return true;
+    UtilsClass::LogMessageW(QStringLiteral("Detected ITunes Not Installed: cannot make ") + playlist::Folder());
+    return false;
+}
+
+QString TITunes::GetUserPlaylistInteface(const QString &name)
+{
+    try {
+        QString why;
+        if (!playlist::ValidName(name, &why))
+            throw EQuillonException(why);
+        return playlist::Exists(name) ? name : QString();
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("TITunes GetUserPlaylistInteface Exception: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+bool TITunes::PlayListIsWriteable(const QString &name)
+{
+    try {
+        return playlist::Writable(name);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("TITunes PlayListIsWriteable Exception: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+}
+
+QString TITunes::CreateUserPlaylist(const QString &name)
+{
+    QString error;
+    if (!playlist::Create(name, &error)) {
+        UtilsClass::LogMessageW(QStringLiteral("TITunes CreateUserPlaylist Exception: ") + error);
+        throw EQuillonException(error);
+    }
+    return name;
+}
+
+void TITunes::AddFileToPlaylist(const QString &audioFile, const QString &playlistName, const QString &sourceName)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered ITunes AddFileToPlayList: PlayList:") + playlistName +
+                            QStringLiteral(" AudioFile: ") + audioFile);
+    try {
+        QString name = playlistName;
+        QString p = GetUserPlaylistInteface(name);
+        if (!p.isEmpty() && !PlayListIsWriteable(p)) {
+            UtilsClass::LogMessageW(QStringLiteral("Detected Playlist ") + name + QStringLiteral(" is not writeable"));
+            if (!sourceName.trimmed().isEmpty()) {
+                name = sourceName.trimmed() + u' ' + name;
+                p = GetUserPlaylistInteface(name);
+            }
+        }
+        if (p.isEmpty()) {
+            UtilsClass::LogMessageW(QStringLiteral("Creating playlist ") + name);
+            p = CreateUserPlaylist(name);
+        }
+        if (!PlayListIsWriteable(p))
+            throw EQuillonException(QStringLiteral("Playlist ") + p + QStringLiteral(" is not writeable"));
+        UtilsClass::LogMessageW(QStringLiteral("Adding file ") + audioFile + QStringLiteral(" to playlist ") + name);
+        QString error;
+        if (!playlist::Add(p, audioFile, &error))
+            throw EQuillonException(error);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("TITunes AddFileToPlaylist Exception: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+namespace Mp3Tags {
+
+QString DefaultComment() { return QStringLiteral("lectavox.example.org"); }
+
+namespace {
+QString created()
+{
+    return QStringLiteral("Created: ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+} // namespace
+
+bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *error)
+{
+    id3::Tag t;
+    t.title = QFileInfo(mp3Path).fileName();
+    t.artist = QStringLiteral("Lectavox: ") + voiceName;
+    t.album = created();
+    t.year = QString::number(QDate::currentDate().year());
+    t.comment = DefaultComment();
+    return id3::Write(mp3Path, t, error);
+}
+
+bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QString *error)
+{
+    const TPreferences *p = TPreferences::Instance();
+    auto sw = [p](QString TResellerSwitches::*field) { return p ? (p->Switches.*field) : QString(); };
+    auto pick = [](const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; };
+    id3::Tag t;
+    t.title = pick(sw(&TResellerSwitches::ID3Title), QFileInfo(mp3Path).fileName());
+    t.artist = pick(sw(&TResellerSwitches::ID3Artist), QStringLiteral("Lectavox: ") + voiceName);
+    t.album = pick(sw(&TResellerSwitches::ID3Album), created());
+    t.year = pick(sw(&TResellerSwitches::ID3Year), QString::number(QDate::currentDate().year()));
+    t.comment = pick(sw(&TResellerSwitches::ID3Comment), DefaultComment());
+    t.genre = 101;
+    return id3::Write(mp3Path, t, error);
+}
+
+} // namespace Mp3Tags

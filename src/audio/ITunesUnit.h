@@ -1,0 +1,26 @@
+#pragma once
+// Handing finished audio files to the music library (playlists in the music
+// folder), and the MP3 tags of finished files.
+
+#include <QString>
+
+class TITunes {
+public:
+    static bool IsITunesInstalled();
+    // Never raises; failures are logged.
+    static void AddFileToPlaylist(const QString &audioFile, const QString &playlist, const QString &sourceName);
+    // The playlist's name when it exists, else empty.
+    static QString GetUserPlaylistInteface(const QString &name);
+    static bool PlayListIsWriteable(const QString &name);
+    static QString CreateUserPlaylist(const QString &name);
+};
+
+namespace Mp3Tags {
+// The tag the encoder writes: title = file name, artist = "Lectavox: " +
+// voice, album = "Created: " + date and time, year, default comment.
+bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *error);
+// The tag of speak-to-file: the "ID3…" switches override each field; genre
+// "Speech" (101).
+bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QString *error);
+QString DefaultComment();
+} // namespace Mp3Tags

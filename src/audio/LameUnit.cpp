@@ -1,0 +1,186 @@
+#include "audio/LameUnit.h"
+
+#include "audio/Stream64Unit.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/UtilsClass.h"
+#include "platform/lame/LameBinding.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace LameUnit {
+
+namespace {
+
+quint32 le32(const unsigned char *p) { return p[0] | p[1] << 8 | p[2] << 16 | quint32(p[3]) << 24; }
+quint16 le16(const unsigned char *p) { return static_cast<quint16>(p[0] | p[1] << 8); }
+
+// A work file beside the target, created at once.
+QString tempBeside(const QString &target)
+{
+    QByteArray tmpl = QFile::encodeName(target) + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        throw EQuillonException(QStringLiteral("FileStream Create: Cannot create file \"%1\". %2")
+                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    return QFile::decodeName(tmpl);
+}
+
+} // namespace
+
+bool IsLameLoaded() { return lame::IsLoaded(); }
+
+void DebugLameVersion()
+{
+    try {
+        if (!IsLameLoaded()) {
+            UtilsClass::LogMessage("Lame DLL is not loaded");
+            return;
+        }
+        lame::BE_VERSION v;
+        lame::beVersion(&v);
+        UtilsClass::LogMessageW(QStringLiteral("Lame DLL Version: %1.%2").arg(v.byDLLMajorVersion).arg(v.byDLLMinorVersion));
+        UtilsClass::LogMessageW(QStringLiteral("Lame Engine Version: %1.%2").arg(v.byMajorVersion).arg(v.byMinorVersion));
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("DebugLameVersion Exception: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+WaveInfo ReadWaveInfo(const QString &wavPath)
+{
+    TFileStream64 in(wavPath, TFileStream64::fmOpenRead);
+    unsigned char h[44];
+    if (in.Read(h, 44) != 44)
+        throw EInvalidWaveFile(QStringLiteral("Read Error reading wav header, IsRead < 44: ") + wavPath);
+    if (std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVEfmt ", 8) != 0 || le16(h + 20) != 1 ||
+        std::memcmp(h + 36, "data", 4) != 0)
+        throw EInvalidWaveFile(QStringLiteral("%1 is not a PCM wave file").arg(wavPath));
+    WaveInfo w;
+    w.channels = le16(h + 22);
+    w.sampleRate = static_cast<int>(le32(h + 24));
+    w.bitsPerSample = le16(h + 34);
+    w.dataBytes = in.GetSize() - 44;
+    if (w.channels < 1 || w.channels > 2 || w.bitsPerSample != 16 || w.sampleRate <= 0)
+        throw EInvalidWaveFile(QStringLiteral("%1 is not 16-bit mono or stereo PCM").arg(wavPath));
+    return w;
+}
+
+bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
+             const Progress &progress)
+{
+    UtilsClass::LogMessage("Starting Lame MP3 conversion");
+    const WaveInfo info = ReadWaveInfo(wavPath);
+    if (info.channels != channels || info.sampleRate != sampleRate)
+        UtilsClass::LogMessageW(QStringLiteral("Wave file is %1 Hz, %2 channel(s); encoding as %3 Hz, %4 channel(s)")
+                                    .arg(info.sampleRate)
+                                    .arg(info.channels)
+                                    .arg(sampleRate)
+                                    .arg(channels));
+    if (!QFileInfo(QFileInfo(mp3Path).absolutePath()).isDir())
+        throw EQuillonException(QStringLiteral("FileStream Create: the folder of %1 does not exist").arg(mp3Path));
+
+    const QString temp = tempBeside(mp3Path);
+    lame::HBE_STREAM handle = 0;
+    bool opened = false;
+    bool cancelled = false;
+    try {
+        TFileStream64 in(wavPath, TFileStream64::fmOpenRead);
+        TFileStream64 out(temp, TFileStream64::fmCreate);
+        // The samples go in as the wave file holds them; the encoder makes
+        // the asked rate.
+        lame::BE_CONFIG cfg;
+        cfg.dwSampleRate = static_cast<uint32_t>(info.sampleRate);
+        cfg.dwReSampleRate = static_cast<uint32_t>(sampleRate);
+        cfg.nMode = info.channels == 2 ? 0 : 3;
+        cfg.dwBitrate = cfg.dwMaxBitrate = static_cast<uint32_t>(bitrateKbps);
+        uint32_t samples = 0, bufferSize = 0;
+        const uint32_t rc = lame::beInitStream(&cfg, &samples, &bufferSize, &handle);
+        if (rc != 0)
+            throw EQuillonException(QStringLiteral("Error opening encoding stream %1").arg(rc));
+        opened = true;
+        std::vector<uint8_t> mp3(bufferSize);
+        std::vector<int16_t> raw(samples);
+        const int64_t total = in.GetSize() - 44;
+        unsigned char header[44];
+        if (in.Read(header, 44) != 44)
+            throw EQuillonException(QStringLiteral("Read Error reading wav header"));
+        int64_t done = 0;
+        QElapsedTimer tick;
+        tick.start();
+        while (done < total) {
+            const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(2LL * samples, total - done)) & ~1;
+            if (chunk == 0)
+                break;
+            const int32_t got = in.Read(raw.data(), chunk);
+            if (got != chunk)
+                throw EQuillonException(QStringLiteral("Read Error: IsRead = %1, ToRead = %2").arg(got).arg(chunk));
+            uint32_t produced = 0;
+            const uint32_t e = lame::beEncodeChunk(handle, static_cast<uint32_t>(chunk / 2), raw.data(), mp3.data(), &produced);
+            if (e != 0)
+                throw EQuillonException(QStringLiteral("beEncodeChunk failed %1").arg(e));
+            if (out.Write(mp3.data(), static_cast<int32_t>(produced)) != static_cast<int32_t>(produced))
+                throw EQuillonException(QStringLiteral("Write Error (1)"));
+            done += chunk;
+            if (progress && !progress(static_cast<int>(std::lround(done * 100.0 / (total + 0.5))))) {
+                cancelled = true;
+                break;
+            }
+            // The window stays responsive without a detour per small chunk.
+            if (tick.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                tick.restart();
+            }
+        }
+        uint32_t produced = 0;
+        const uint32_t e = lame::beDeinitStream(handle, mp3.data(), &produced);
+        if (e != 0)
+            throw EQuillonException(QStringLiteral("beExitStream failed %1").arg(e));
+        if (out.Write(mp3.data(), static_cast<int32_t>(produced)) != static_cast<int32_t>(produced))
+            throw EQuillonException(QStringLiteral("Write error (2)"));
+        if (::fsync(out.Handle()) != 0)
+            throw EQuillonException(QStringLiteral("Write error (2): ") + QString::fromLocal8Bit(std::strerror(errno)));
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("LameMP3 Exception: ") + QString::fromUtf8(e.what()));
+        if (opened)
+            lame::beCloseStream(handle);
+        QFile::remove(temp);
+        throw;
+    }
+    lame::beCloseStream(handle);
+    if (cancelled) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mp3Path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        throw EQuillonException(QStringLiteral("Cannot write %1: %2").arg(mp3Path, why));
+    }
+    return true;
+}
+
+void ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
+                     const Progress &progress)
+{
+    const qint64 need = TFileUtils::GetFileSize64(wavPath) / 2;
+    const qint64 free = TFileUtils::DiskFreeBytes(QFileInfo(mp3Path).absolutePath());
+    if (free >= 0 && free < need)
+        throw EDiskFull(QStringLiteral("Not enough disk space for %1: %2 bytes needed, %3 bytes free")
+                            .arg(mp3Path)
+                            .arg(need)
+                            .arg(free));
+    LameRun(wavPath, mp3Path, bitrateKbps, sampleRate, channels, progress);
+}
+
+} // namespace LameUnit

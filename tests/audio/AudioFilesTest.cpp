@@ -1,0 +1,329 @@
+#include "TestSupport.h"
+
+#include "audio/AudioEncoderUnit.h"
+#include "audio/ITunesUnit.h"
+#include "audio/LameUnit.h"
+#include "audio/QuillonWaveUnit.h"
+#include "audio/Stream64Unit.h"
+#include "settings/PreferenceUnit.h"
+#include "util/LXConstants.h"
+#include "util/UtilsClass.h"
+#include "platform/audio/WaveFileWriter.h"
+#include "platform/id3/Id3v1.h"
+#include "platform/lame/LameBinding.h"
+#include "platform/playlist/M3uPlaylists.h"
+#include "platform/registry/Registry.h"
+#include "platform/wma/WmaEncoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeTone(const QString &path, int rate, int channels, double seconds)
+{
+    audio::WaveFileWriter w;
+    ASSERT_TRUE(w.open(path, channels, rate, 16));
+    std::vector<int16_t> s(static_cast<size_t>(rate * seconds) * static_cast<size_t>(channels));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<int16_t>(6000 * std::sin((i / channels) * 2 * M_PI * 330 / rate));
+    ASSERT_TRUE(w.write(s.data(), s.size() * 2));
+    ASSERT_TRUE(w.close());
+}
+
+// What ffprobe tells of a file: codec, rate, channels, duration.
+struct Probe {
+    QString codec;
+    int rate = 0, channels = 0;
+    double seconds = 0;
+};
+
+Probe probe(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"),
+                                        QStringLiteral("-of"), QStringLiteral("default=nw=1"), path});
+    p.waitForFinished(30000);
+    Probe r;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QString l = QString::fromUtf8(line);
+        if (l.startsWith(QLatin1String("codec_name=")))
+            r.codec = l.mid(11);
+        else if (l.startsWith(QLatin1String("sample_rate=")))
+            r.rate = l.mid(12).toInt();
+        else if (l.startsWith(QLatin1String("channels=")))
+            r.channels = l.mid(9).toInt();
+        else if (l.startsWith(QLatin1String("duration=")))
+            r.seconds = l.mid(9).toDouble();
+    }
+    return r;
+}
+
+// A decoder reads the whole file without complaint.
+bool decodesCleanly(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                       QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 && p.readAllStandardError().trimmed().isEmpty();
+}
+
+class AudioFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilsClass::GetDataFolder();
+        QFile::remove(reg::CurrentUser().FilePath());
+        reg::CurrentUser().Reload();
+        prefs = std::make_unique<TPreferences>();
+        prefs->Load();
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
+    QTemporaryDir dir;
+    std::unique_ptr<TPreferences> prefs;
+};
+
+} // namespace
+
+TEST_F(AudioFilesTest, Streams64ReadBeyondFourGigabytes)
+{
+    const QString path = dir.filePath(QStringLiteral("big.wav"));
+    {
+        TFileStream64 f(path, TFileStream64::fmCreate);
+        f.SetSize64(5LL << 30); // sparse
+        EXPECT_EQ(f.Seek((9LL << 29) , 0), 9LL << 29); // 4.5 GiB
+        EXPECT_EQ(f.Write("MARK", 4), 4);
+    }
+    TFileStream64 r(path, TFileStream64::fmOpenRead);
+    EXPECT_EQ(r.Seek(100, 0), 100);
+    EXPECT_EQ(r.GetSize(), 5LL << 30);
+    EXPECT_EQ(r.Seek(0, 1), 100); // GetSize left the position
+    char buf[4];
+    EXPECT_EQ(r.Seek(9LL << 29, 0), 9LL << 29);
+    EXPECT_EQ(r.Read(buf, 4), 4);
+    EXPECT_EQ(QByteArray(buf, 4), QByteArray("MARK"));
+    EXPECT_EQ(r.Seek(0, 2), 5LL << 30);
+    EXPECT_EQ(r.Read(buf, 4), 0);
+    QFile::remove(path);
+    try {
+        TFileStream64 missing(QStringLiteral("no-such-file.wav"), TFileStream64::fmOpenRead);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"") + QDir::currentPath()));
+    }
+}
+
+TEST_F(AudioFilesTest, Mp3FilesReadBackAsAsked)
+{
+    ASSERT_TRUE(LameUnit::IsLameLoaded());
+    struct Case {
+        int rate, channels, kbps;
+    } cases[] = {{11025, 1, 16}, {16000, 1, 24}, {22050, 1, 32}, {44100, 2, 128}, {48000, 1, 64}};
+    for (const Case &c : cases) {
+        const QString wav = dir.filePath(QStringLiteral("in%1.wav").arg(c.rate));
+        const QString mp3 = dir.filePath(QStringLiteral("out%1.mp3").arg(c.rate));
+        writeTone(wav, c.rate, c.channels, 3.0);
+        int last = -1;
+        LameUnit::ConvertWavToMp3(wav, mp3, c.kbps, c.rate, c.channels, [&](int p) {
+            last = p;
+            return true;
+        });
+        EXPECT_EQ(last, 100);
+        const Probe p = probe(mp3);
+        EXPECT_EQ(p.codec, QStringLiteral("mp3")) << c.rate;
+        EXPECT_EQ(p.rate, c.rate);
+        EXPECT_EQ(p.channels, c.channels);
+        EXPECT_NEAR(p.seconds, 3.0, 0.15);
+        EXPECT_TRUE(decodesCleanly(mp3)) << c.rate;
+    }
+    lame::BE_VERSION v;
+    lame::beVersion(&v);
+    EXPECT_EQ(v.byMajorVersion, 3);
+    EXPECT_EQ(v.byMinorVersion, 100);
+}
+
+TEST_F(AudioFilesTest, BadInputLeavesNothingBehind)
+{
+    const QString mp3 = dir.filePath(QStringLiteral("out.mp3"));
+    testsupport::writeFile(dir.filePath(QStringLiteral("text.wav")), "this is no wave file at all, just text........");
+    testsupport::writeFile(dir.filePath(QStringLiteral("short.wav")), "RIFF");
+    EXPECT_THROW(LameUnit::ConvertWavToMp3(dir.filePath(QStringLiteral("text.wav")), mp3, 32, 22050, 1), EInvalidWaveFile);
+    EXPECT_THROW(LameUnit::ConvertWavToMp3(dir.filePath(QStringLiteral("short.wav")), mp3, 32, 22050, 1), EInvalidWaveFile);
+    writeTone(dir.filePath(QStringLiteral("ok.wav")), 22050, 1, 2.0);
+    EXPECT_THROW(LameUnit::ConvertWavToMp3(dir.filePath(QStringLiteral("ok.wav")), dir.filePath(QStringLiteral("no/dir/out.mp3")), 32,
+                                           22050, 1),
+                 Exception);
+    // A cancel in the middle leaves no output.
+    EXPECT_FALSE(LameUnit::LameRun(dir.filePath(QStringLiteral("ok.wav")), mp3, 32, 22050, 1, [](int p) { return p < 50; }));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("ok.wav"), QStringLiteral("short.wav"), QStringLiteral("text.wav")}));
+    // Without the library the binding answers 152.
+    lame::SetUnavailableForTest(true);
+    lame::BE_CONFIG cfg;
+    uint32_t s, b;
+    lame::HBE_STREAM h;
+    EXPECT_EQ(lame::beInitStream(&cfg, &s, &b, &h), 152u);
+    EXPECT_FALSE(LameUnit::IsLameLoaded());
+    lame::SetUnavailableForTest(false);
+}
+
+TEST_F(AudioFilesTest, AFullDiskIsRefusedBeforeWriting)
+{
+    const QString small = dir.filePath(QStringLiteral("small"));
+    QDir().mkpath(small);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=256k"), QStringLiteral("tmpfs"), small});
+    mount.waitForFinished();
+    if (mount.exitCode() != 0)
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    writeTone(dir.filePath(QStringLiteral("big.wav")), 22050, 1, 30.0); // 1.3 MB: needs 660 KB of MP3 room
+    EXPECT_THROW(LameUnit::ConvertWavToMp3(dir.filePath(QStringLiteral("big.wav")), small + QStringLiteral("/out.mp3"), 32, 22050, 1),
+                 EDiskFull);
+    EXPECT_TRUE(QDir(small).entryList(QDir::Files).isEmpty());
+    QProcess::execute(QStringLiteral("umount"), {small});
+}
+
+TEST_F(AudioFilesTest, QualitiesAndResampleRates)
+{
+    TMP3Encoder e;
+    e.SetQuality(QStringLiteral("16 kbps   11.02 kHz   Mono"));
+    EXPECT_EQ(e.BitrateKbps, 16);
+    EXPECT_EQ(e.Channels, 1);
+    EXPECT_EQ(e.TargetRate, 11025);
+    e.SourceRate = 22050;
+    e.ChooseResampleRate();
+    EXPECT_EQ(e.ResampleRate, 16000);
+    EXPECT_EQ(e.TargetRate, 16000);
+    struct Case {
+        const char *quality;
+        int source, resample, target;
+    } cases[] = {{"32 kbps   22.05 kHz   Mono", 8000, 32000, 32000}, {"32 kbps   22.05 kHz   Mono", 22050, 22050, 22050},
+                 {"56 kbps   44.10 kHz   Mono", 16000, 48000, 48000}, {"56 kbps   44.10 kHz   Mono", 11025, 44100, 44100},
+                 {"48 kbps   32.00 kHz   Mono", 22050, 32000, 32000}, {"32 kbps   11.02 kHz   Stereo", 22050, 16000, 16000},
+                 {"64 kbps   22.05 kHz   Stereo", 16000, 32000, 32000}, {"112 kbps  44.10 kHz   Stereo", 8000, 48000, 48000},
+                 {"128 kbps  44.10 kHz   Stereo", 22050, 44100, 44100}};
+    for (const Case &c : cases) {
+        TMP3Encoder x;
+        x.SetQuality(QLatin1String(c.quality));
+        x.SourceRate = c.source;
+        x.ChooseResampleRate();
+        EXPECT_EQ(x.ResampleRate, c.resample) << c.quality << " from " << c.source;
+        EXPECT_EQ(x.TargetRate, c.target) << c.quality << " from " << c.source;
+    }
+}
+
+TEST_F(AudioFilesTest, TheMp3EncoderMakesATaggedFileAndCleansUp)
+{
+    TMP3Encoder e;
+    e.SetQuality(QStringLiteral("16 kbps   11.02 kHz   Mono"));
+    e.PrepareFiles(dir.path(), QString(), QStringLiteral("Chapter One"));
+    EXPECT_NE(e.WavFile, e.Wav44File);
+    writeTone(e.WavFile, 22050, 1, 2.0);
+    e.VoiceName = QStringLiteral("English (America)");
+    int progress = 0;
+    e.OnProgress = [&](TBaseAudioEncoder *, int p) { progress = p; };
+    e.Encode();
+    EXPECT_EQ(e.State, 0);
+    EXPECT_EQ(progress, 100);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Chapter One.mp3")});
+    const Probe p = probe(dir.filePath(QStringLiteral("Chapter One.mp3")));
+    EXPECT_EQ(p.rate, 16000);
+    QProcess tags;
+    tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), dir.filePath(QStringLiteral("Chapter One.mp3"))});
+    tags.waitForFinished();
+    const QByteArray out = tags.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("Chapter One.mp3")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Lectavox: English (America)")) << out.toStdString();
+
+    // A cancel before encoding leaves the final file away.
+    TMP3Encoder c;
+    c.SetQuality(QStringLiteral("32 kbps   22.05 kHz   Stereo"));
+    c.PrepareFiles(dir.path(), QString(), QStringLiteral("Cancelled"));
+    writeTone(c.WavFile, 22050, 1, 2.0);
+    c.OnProgress = [&](TBaseAudioEncoder *enc, int) { enc->Cancel(); };
+    c.Encode();
+    c.DeleteWorkFiles();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Cancelled.mp3"))));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Chapter One.mp3")});
+}
+
+TEST_F(AudioFilesTest, EveryWmaQualityGivesItsRateAndChannels)
+{
+    const char *qualities[] = {"6 kbps     8.00 kHz   Mono",   "10 kbps   11.02 kHz   Mono",  "12 kbps   16.00 kHz   Mono",
+                               "16 kbps   16.00 kHz   Mono",   "16 kbps   22.05 kHz   Mono",  "20 kbps   32.00 kHz   Mono",
+                               "32 kbps   44.10 kHz   Mono",   "16 kbps   16.00 kHz   Stereo", "32 kbps   22.05 kHz   Stereo",
+                               "40 kbps   32.00 kHz   Stereo", "48 kbps   32.00 kHz   Stereo", "48 kbps   44.10 kHz   Stereo",
+                               "64 kbps   44.10 kHz   Stereo", "80 kbps   44.10 kHz   Stereo", "96 kbps   44.10 kHz   Stereo",
+                               "128 kbps  44.10 kHz   Stereo", "128 kbps  48.00 kHz   Stereo", "160 kbps  44.10 kHz   Stereo"};
+    int n = 0;
+    for (const char *q : qualities) {
+        TWMAEncoder e;
+        e.SetQuality(QLatin1String(q));
+        e.PrepareFiles(dir.path(), QString(), QStringLiteral("w%1").arg(n++));
+        writeTone(e.WavFile, 22050, 1, 2.0);
+        ASSERT_NO_THROW(e.Encode()) << q;
+        const Probe p = probe(e.OutputFile);
+        EXPECT_EQ(p.codec, QStringLiteral("wmav2")) << q;
+        EXPECT_EQ(p.rate, e.TargetRate) << q;
+        EXPECT_EQ(p.channels, e.Channels) << q;
+        EXPECT_NEAR(p.seconds, 2.0, 0.2) << q;
+        EXPECT_TRUE(decodesCleanly(e.OutputFile)) << q;
+    }
+    EXPECT_EQ(files().size(), 18);
+}
+
+TEST_F(AudioFilesTest, Id3v1TagsAndPlaylists)
+{
+    const QString wav = dir.filePath(QStringLiteral("t.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("t.mp3"));
+    writeTone(wav, 22050, 1, 1.0);
+    LameUnit::ConvertWavToMp3(wav, mp3, 32, 22050, 1);
+    const qint64 size = QFileInfo(mp3).size();
+    id3::Tag t;
+    t.title = QString(40, u'T');
+    t.artist = QStringLiteral("Caf\u00e9 \u65e5");
+    t.year = QStringLiteral("20240");
+    t.genre = 101;
+    QString error;
+    ASSERT_TRUE(id3::Write(mp3, t, &error)) << error.toStdString();
+    ASSERT_TRUE(id3::Write(mp3, t, &error));
+    EXPECT_EQ(QFileInfo(mp3).size(), size + 128);
+    const QByteArray block = testsupport::readFile(mp3).right(128);
+    EXPECT_TRUE(block.startsWith("TAG"));
+    EXPECT_EQ(block.mid(3, 30), QByteArray(30, 'T'));
+    EXPECT_EQ(block.mid(33, 6), QByteArray("Caf\xE9 ?"));
+    EXPECT_EQ(block.mid(93, 4), QByteArray("2024"));
+    EXPECT_EQ(quint8(block[127]), 101);
+
+    EXPECT_TRUE(TITunes::IsITunesInstalled());
+    const QString name = QStringLiteral("Lectavox Test");
+    QFile::remove(playlist::Folder() + u'/' + name + QStringLiteral(".m3u8"));
+    TITunes::AddFileToPlaylist(mp3, name, QStringLiteral("Lectavox"));
+    TITunes::AddFileToPlaylist(mp3, name, QStringLiteral("Lectavox"));
+    EXPECT_EQ(playlist::Entries(name), QStringList{mp3});
+    EXPECT_TRUE(testsupport::readFile(playlist::Folder() + u'/' + name + QStringLiteral(".m3u8")).startsWith("#EXTM3U\n"));
+    TITunes::AddFileToPlaylist(mp3, QStringLiteral("../evil"), QStringLiteral("Lectavox")); // never raises
+    EXPECT_FALSE(QFile::exists(playlist::Folder() + QStringLiteral("/../evil.m3u8")));
+}
+
+TEST_F(AudioFilesTest, WaveOutVolumeScale)
+{
+    EXPECT_EQ(QuillonWave::VolumeOfPercentage(100), 0xFF00FF00u);
+    EXPECT_EQ(QuillonWave::VolumeOfPercentage(0), 0u);
+    EXPECT_DOUBLE_EQ(QuillonWave::PercentageOfVolume(0xFF00FF00u), 100.0);
+    EXPECT_NEAR(QuillonWave::PercentageOfVolume(0x80008000u), 50.2, 0.05);
+    QuillonWave::SetWaveOutVolume(40);
+    EXPECT_NEAR(QuillonWave::GetWaveOutVolume(), 40.0, 0.5);
+    QuillonWave::SetWaveOutVolume(100);
+}
