@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     TPreferences prefs;
     prefs.Load();
     QStringList big;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 10000; ++i)
         big << QStringLiteral("hidden toolbar button number %1 with a long name").arg(i);
     prefs.SetHiddenToolbarButtons(big);
     for (long n = 0;; ++n) {

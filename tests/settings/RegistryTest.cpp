@@ -182,26 +182,30 @@ TEST(Registry, KilledWhileSavingLeavesACompleteFile)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     const QString writer = testsupport::buildDir() + QStringLiteral("/lectavox_settings_writer");
     int killedWithTempFile = 0;
-    for (int round = 0; round < 25; ++round) {
+    qsizetype leftoversBefore = 0;
+    // Kill at varied moments until several kills have hit a save in progress.
+    for (int round = 0; round < 80 && !(round >= 15 && killedWithTempFile >= 3); ++round) {
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(writer, {});
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(child.waitForReadyRead(20000)) << "writer did not get ready";
-        QThread::msleep(5 + (round * 7) % 40);
+        QThread::msleep(3 + (round * 7) % 40);
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
 
         const QStringList leftovers =
             QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("user.reg.*")}, QDir::Files);
-        killedWithTempFile += leftovers.isEmpty() ? 0 : 1;
+        // A new half-written work file: this kill hit a save in progress.
+        killedWithTempFile += leftovers.size() > leftoversBefore ? 1 : 0;
+        leftoversBefore = leftovers.size();
 
         reg::Hive hive(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
         QString error;
         ASSERT_TRUE(hive.Parse(readFile(file), &error)) << "round " << round << ": " << error.toStdString();
         const QString key = QStringLiteral("Software\\QuillonTech\\Lectavox");
         EXPECT_EQ(hive.ValueNames(key).size(), 106) << "round " << round; // every setting but the list
-        EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), 3000);
+        EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), 10000);
         EXPECT_TRUE(hive.ReadValue(key, QStringLiteral("DefaultArticleTitle"))->text.startsWith(QLatin1String("Title ")));
     }
     // Some kills must have hit a save in progress, or the test proves nothing.
