@@ -4,4 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/bootstrap
 scripts/build >&2
+if (($# == 0)); then
+  # The main job on any machine: a sample text spoken into an MP3 file.
+  mkdir -p out
+  echo "run.sh: converting samples/welcome.txt to out/welcome.mp3" >&2
+  exec build/lectavox --convert samples/welcome.txt --output out --format mp3
+fi
 exec build/lectavox "$@"

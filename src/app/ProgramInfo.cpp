@@ -15,8 +15,14 @@ QString HelpText()
                                        "A text-to-speech reader.\n"
                                        "\n"
                                        "Options:\n"
-                                       "  -h, --help     show this help and exit\n"
-                                       "  --version      show the program's name and version and exit\n");
+                                       "  -h, --help        show this help and exit\n"
+                                       "  --version         show the program's name and version and exit\n"
+                                       "  --list-voices     list the voices: name, engine, language (tab-separated)\n"
+                                       "  --convert FILE... render text files to audio files named after them\n"
+                                       "      --output DIR      the folder for them (default: the output folder setting)\n"
+                                       "      --voice NAME      the voice (default: the default voice setting)\n"
+                                       "      --format FORMAT   wav, mp3 or wma (default: the file format setting)\n"
+                                       "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Mono\"\n");
 }
 
 } // namespace ProgramInfo

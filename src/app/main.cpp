@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(ProgramInfo::Version());
 
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (CommandLine::Wants(args))
+        return CommandLine::Run(args);
     for (const QString &a : args) {
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             std::fputs(ProgramInfo::HelpText().toUtf8().constData(), stdout);

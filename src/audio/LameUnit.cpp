@@ -162,6 +162,9 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
         QFile::remove(temp);
         return false;
     }
+    // An ordinary file of the user's, not a private work file.
+    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mp3Path).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);

@@ -125,6 +125,13 @@ void TPreferences::Load()
     logSummary();
 }
 
+void TPreferences::Save()
+{
+    if (ReadOnlySession)
+        return;
+    TPreferenceBase::Save();
+}
+
 void TPreferences::readSwitches()
 {
     TResellerSwitches s;

@@ -51,6 +51,10 @@ public:
     virtual QString GetParagraphPause() const { return PauseBetweenParagraphs(); }
     virtual QString GetSentencePause() const { return PauseBetweenSentences(); }
     void Load() override;
+    // Writes the settings unless this session only reads them.
+    void Save() override;
+    // A session that never writes the settings (the command line).
+    bool ReadOnlySession = false;
 
 #define LX_PREF(kind, name, def)                                                                                       \
     LX_##kind##T name() const { return getter(m_##name); }                                                          \

@@ -186,7 +186,7 @@ void TLectavoxTTS::Initialize(TVoiceList &voices, TEngineList &engines, bool sho
         } catch (const std::exception &e) {
             UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi4 LoadVocies: ") + what(e));
             if (showErrors)
-                ShowSpeechError(e, QStringLiteral("LectavoxTTS - Sapi4 LoadVoices"));
+                reportSpeechError(e, QStringLiteral("LectavoxTTS - Sapi4 LoadVoices"));
             Sapi4API.reset();
         }
     } else if (Sapi4API) {
@@ -200,7 +200,7 @@ void TLectavoxTTS::Initialize(TVoiceList &voices, TEngineList &engines, bool sho
         } catch (const std::exception &e) {
             UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi5 LoadVoices: ") + what(e));
             if (showErrors)
-                ShowSpeechError(e, QStringLiteral("LectavoxTTS - Sapi5 LoadVoices"));
+                reportSpeechError(e, QStringLiteral("LectavoxTTS - Sapi5 LoadVoices"));
         }
     }
     if (!engines.HasEngine(QStringLiteral("*"), QStringLiteral("Sapi5")) && Sapi5API) {
@@ -339,14 +339,12 @@ void TLectavoxTTS::RecreateSapi5Adapter()
 
 TVoiceEntry *TLectavoxTTS::findVoice(const QString &name) const { return Voices->FindVoice(QStringLiteral("*"), name, true); }
 
-void TLectavoxTTS::ShowSpeechError(const std::exception &e, const QString &context)
+void TLectavoxTTS::reportSpeechError(const std::exception &e, const QString &context)
 {
-    if (SpeechErrorReporter) {
+    if (SpeechErrorReporter)
         SpeechErrorReporter(e, context);
-        return;
-    }
-    UtilsClass::LogException(this, context, e);
-    errorBox(what(e));
+    else
+        ShowSpeechError(e, context);
 }
 
 void TLectavoxTTS::prepare(TVoiceEntry *voice)
@@ -412,7 +410,7 @@ bool TLectavoxTTS::Play(const QString &text, TVoiceEntry *voice)
         }
         return true;
     } catch (const EOleSysError &e) {
-        ShowSpeechError(e, QStringLiteral("LectavoxTTS Play"));
+        reportSpeechError(e, QStringLiteral("LectavoxTTS Play"));
         return false;
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Play: ") + what(e));
@@ -621,7 +619,7 @@ bool TLectavoxTTS::PlayToFile(const QString &, const QString &text)
         SpeechAPI->PlayToFile(ToFileVoice, text);
         return true;
     } catch (const EOleSysError &e) {
-        ShowSpeechError(e, QStringLiteral("LectavoxTTS PlayToFile"));
+        reportSpeechError(e, QStringLiteral("LectavoxTTS PlayToFile"));
         return false;
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFile: ") + what(e));
@@ -659,7 +657,7 @@ bool TLectavoxTTS::PlayStream(std::unique_ptr<QIODevice> stream, const QString &
             RunVoice = voice;
         return ok;
     } catch (const std::exception &e) {
-        ShowSpeechError(e, QStringLiteral("LectavoxTTS PlayStream"));
+        reportSpeechError(e, QStringLiteral("LectavoxTTS PlayStream"));
         return false;
     }
 }
@@ -686,7 +684,7 @@ bool TLectavoxTTS::PlayStreamToFile(const QString &, std::unique_ptr<QIODevice> 
         return true;
     } catch (const EOleSysError &e) {
         if (showErrors) {
-            ShowSpeechError(e, QStringLiteral("LectavoxTTS PlayStreamToFile"));
+            reportSpeechError(e, QStringLiteral("LectavoxTTS PlayStreamToFile"));
             return false;
         }
         const uint32_t code = static_cast<uint32_t>(e.ErrorCode());

@@ -23,6 +23,10 @@ class TTTSFilter;
 class TVoiceEntry;
 class TVoiceList;
 
+// A rendered wave file that cannot be used (error code 4).
+#include "platform/os/Exception.h"
+LECTAVOX_DECLARE_EXCEPTION(EInvalidWaveCode, Exception)
+
 class TLectavoxTTS : public QObject {
     Q_OBJECT
 public:
@@ -95,16 +99,36 @@ public:
     int ErrorCode() const;
     bool HasError() const;
 
-    // Reports a speech failure to the user (the reporter of the post-processing
-    // part installs itself here); without one the failure is logged and shown.
-    static std::function<void(const std::exception &, const QString &context)> SpeechErrorReporter;
+    // ---- wave post-processing and error reporting ---------------------------------
+    // Resamples and converts a PCM wave file; raises EDiskFull before writing
+    // when space is short, and leaves no output behind on failure.
+    void ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits);
+    // Encodes a wave file to WMA; returns when encoding has ended; raises on
+    // failure, cancel, a file of 4 GiB or more (EFileSizeException) or a
+    // sample rate <= 0 (EInvalidWaveCode).
+    void ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate);
+    // The sample rate of a wave file; 0 (shown and logged) when unreadable.
+    int GetWaveSampleRate(const QString &file);
+    static bool CanCreateWMAEncoder();
+    // The space a conversion needs: the input size times the rounded rate
+    // ratio (halves to even), doubled for stereo, plus 1 MB.
+    static qint64 ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels);
+    // Progress (percent) of the conversions above; set ConversionCancelled to stop them.
+    std::function<void(int)> ConversionProgress;
+    bool ConversionCancelled = false;
+
+    // Reports a speech failure: a log line, a help page, a message box.
     void ShowSpeechError(const std::exception &e, const QString &context);
+    void ShowSpeechErrorCode(int code, const QString &context, const std::exception *e);
+    // Another reporter (tests); when empty the one above reports.
+    static std::function<void(const std::exception &, const QString &context)> SpeechErrorReporter;
     // True when MP3 files can be made (the encoder library is there).
     static std::function<bool()> IsLameLoaded;
     // Makes the SAPI 4 adapter; empty until this platform has one.
     static std::function<std::unique_ptr<TSpeechAPI>(QObject *)> Sapi4Factory;
 
 private:
+    void reportSpeechError(const std::exception &e, const QString &context);
     TVoiceEntry *findVoice(const QString &name) const;
     void prepare(TVoiceEntry *voice);
     void routeEvents(TSpeechAPI *api);

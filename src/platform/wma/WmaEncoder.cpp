@@ -261,6 +261,9 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
     }
     if (src)
         sf_close(src);
+    if (error.isEmpty() && !cancelled)
+        QFile::setPermissions(QFile::decodeName(temp), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (error.isEmpty() && !cancelled &&
         std::rename(temp.constData(), QFile::encodeName(out).constData()) != 0)
         fail(QStringLiteral("Cannot write %1").arg(out));

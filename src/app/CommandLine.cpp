@@ -1,0 +1,318 @@
+#include "app/CommandLine.h"
+
+#include "audio/ITunesUnit.h"
+#include "audio/LameUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "speech/WavePostProcessing.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+#include "platform/os/OsServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace CommandLine {
+
+namespace {
+
+void err(const QString &line) { std::fprintf(stderr, "lectavox: %s\n", line.toUtf8().constData()); }
+
+QString what(const std::exception &e)
+{
+    if (const auto *ex = dynamic_cast<const Exception *>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
+struct Options {
+    QStringList files;
+    QString output, voice, format, quality;
+    bool listVoices = false;
+};
+
+bool parse(const QStringList &args, Options &o, QString *error)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        auto value = [&](QString &into) {
+            if (i + 1 >= args.size()) {
+                *error = a + QStringLiteral(" needs a value");
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("--list-voices"))
+            o.listVoices = true;
+        else if (a == QLatin1String("--convert"))
+            continue;
+        else if (a == QLatin1String("--output")) {
+            if (!value(o.output))
+                return false;
+        } else if (a == QLatin1String("--voice")) {
+            if (!value(o.voice))
+                return false;
+        } else if (a == QLatin1String("--format")) {
+            if (!value(o.format))
+                return false;
+        } else if (a == QLatin1String("--quality")) {
+            if (!value(o.quality))
+                return false;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("unknown option '%1'").arg(a);
+            return false;
+        } else {
+            o.files << a;
+        }
+    }
+    return true;
+}
+
+QString errorOfCode(int code)
+{
+    switch (code) {
+    case 1: return QStringLiteral("the wave file grew too large");
+    case 2: return QStringLiteral("the disk is full (less than 10 MB free)");
+    case 3: return QStringLiteral("the speech engine failed");
+    default: return QStringLiteral("the speech engine failed with code 0x%1").arg(static_cast<uint32_t>(code), 8, 16, QLatin1Char('0'));
+    }
+}
+
+QString workFile(const QString &stem, const QString &ext)
+{
+    QByteArray tmpl = QFile::encodeName(os::tempFolder() + stem + QStringLiteral("-XXXXXX") + ext);
+    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
+    if (fd < 0)
+        throw EQuillonException(QStringLiteral("cannot make a work file in ") + os::tempFolder());
+    ::close(fd);
+    return QFile::decodeName(tmpl);
+}
+
+// Renders and encodes one text file; raises with the reason on failure.
+void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, const QString &out, const QString &voice,
+                int format, const QString &quality)
+{
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (!QFileInfo(file).isFile())
+        throw Exception(QStringLiteral("file not found"));
+    if (!ext.isEmpty() && ext != QLatin1String("txt") && ext != QLatin1String("text"))
+        throw Exception(QStringLiteral("only text files can be converted for now"));
+    if (QFileInfo(file).size() == 0)
+        throw Exception(QStringLiteral("the file is empty"));
+
+    QStringList temps;
+    struct Cleanup {
+        QStringList &files;
+        ~Cleanup()
+        {
+            for (const QString &f : files)
+                QFile::remove(f);
+        }
+    } cleanup{temps};
+    const QString wav = workFile(QStringLiteral("render"), QStringLiteral(".wav"));
+    temps << wav;
+    prefs.SetOUT_FileFormat(format);
+    prefs.SetAudioQuality(quality);
+
+    const bool tty = ::isatty(STDERR_FILENO);
+    const qint64 bytes = std::max<qint64>(1, QFileInfo(file).size());
+    int shown = -1;
+    tts.SetWordPositionExHandler([&](TSpeechAPI *, int pos, int total, int) {
+        if (!tty || total == -1)
+            return;
+        const int percent = static_cast<int>(std::min<qint64>(99, pos * 100LL / bytes));
+        if (percent != shown) {
+            shown = percent;
+            std::fprintf(stderr, "\r%s: %d%%", QFileInfo(file).fileName().toUtf8().constData(), percent);
+        }
+    });
+    QEventLoop loop;
+    bool done = false;
+    tts.OnTextDataDone = [&](TSpeechAPI *) {
+        done = true;
+        loop.quit();
+    };
+    tts.PlayToFileInit(voice, wav);
+    tts.PlayStreamToFile(voice, file, 0, false);
+    if (!done)
+        loop.exec();
+    const int code = tts.ErrorCode();
+    tts.SetActive(false);
+    if (code != 0)
+        throw Exception(errorOfCode(code));
+
+    if (format == 0) {
+        const int rc = TFileUtils::MoveFileShell(wav, out);
+        if (rc != 0)
+            throw Exception(QStringLiteral("cannot write %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(rc))));
+    } else {
+        int kbps = 0, rate = 0;
+        bool stereo = false;
+        TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
+        const int channels = stereo ? 2 : 1;
+        QString source = wav;
+        if (format == 2) {
+            // WMA always goes through 44.1 kHz stereo.
+            source = workFile(QStringLiteral("wma"), QStringLiteral(".wav"));
+            temps << source;
+            tts.ConvertWaveFile(wav, source, 44100, 2, 16);
+            tts.ConvertToWMA(source, out, channels, rate, kbps);
+        } else {
+            if (tts.GetWaveSampleRate(wav) != rate || channels == 2) {
+                source = workFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
+                temps << source;
+                tts.ConvertWaveFile(wav, source, rate, channels, 16);
+            }
+            LameUnit::ConvertWavToMp3(source, out, kbps, rate, channels);
+            QString tagError;
+            if (!Mp3Tags::WriteSpeakToFileTag(out, voice, &tagError))
+                UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+        }
+    }
+    if (tty)
+        std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(file).fileName().toUtf8().constData());
+}
+
+} // namespace
+
+bool Wants(const QStringList &args)
+{
+    return args.contains(QStringLiteral("--list-voices")) || args.contains(QStringLiteral("--convert"));
+}
+
+int Run(const QStringList &args)
+{
+    Options o;
+    QString error;
+    if (!parse(args, o, &error)) {
+        err(error);
+        return 2;
+    }
+    UtilsClass::GetDataFolder();
+    TPreferences prefs;
+    prefs.ReadOnlySession = true;
+    prefs.Load();
+    std::unique_ptr<TLectavoxTTS> tts;
+    try {
+        tts = std::make_unique<TLectavoxTTS>();
+        tts->Initialize(false);
+        tts->LoadVoiceSettings();
+    } catch (const std::exception &e) {
+        err(QStringLiteral("the speech engine cannot start: ") + what(e));
+        return 1;
+    }
+    if (!tts->HasSpeechInterface() || tts->Voices->Count() == 0) {
+        err(QStringLiteral("no voices are installed"));
+        return 1;
+    }
+    if (o.listVoices) {
+        for (int i = 0; i < tts->Voices->Count(); ++i) {
+            const TVoiceEntry *v = tts->Voices->Item(i);
+            std::printf("%s\t%s\t%s\n", v->Name.toUtf8().constData(), v->Engine->DisplayName.toUtf8().constData(),
+                        v->Engine->LanguageName.toUtf8().constData());
+        }
+        return 0;
+    }
+    if (o.files.isEmpty()) {
+        err(QStringLiteral("--convert needs at least one file"));
+        return 2;
+    }
+
+    // The voice: the option, else the default voice setting, else an English voice.
+    QString voice = o.voice.isEmpty() ? prefs.TTS_DefaultVoiceName() : o.voice;
+    // Voice names typed on a command line need not match the case.
+    for (int i = 0; !o.voice.isEmpty() && i < tts->Voices->Count(); ++i)
+        if (tts->Voices->Item(i)->Name.compare(o.voice, Qt::CaseInsensitive) == 0) {
+            voice = tts->Voices->Item(i)->Name;
+            break;
+        }
+    if (voice.isEmpty() || !tts->Voices->FindVoice(QStringLiteral("*"), voice, false)) {
+        if (!o.voice.isEmpty()) {
+            QStringList close;
+            for (int i = 0; i < tts->Voices->Count() && close.size() < 8; ++i)
+                for (const QString &word : o.voice.split(u' ', Qt::SkipEmptyParts))
+                    if (word.size() > 2 && tts->Voices->Item(i)->Name.contains(word, Qt::CaseInsensitive)) {
+                        close << tts->Voices->Item(i)->Name;
+                        break;
+                    }
+            err(QStringLiteral("there is no voice \"%1\"%2").arg(o.voice, close.isEmpty() ? QStringLiteral(" (see --list-voices)")
+                                                                                         : QStringLiteral("; close: ") + close.join(QStringLiteral(", "))));
+            return 1;
+        }
+        const TVoiceEntry *english = tts->FindEnglishVoice();
+        voice = english ? english->Name : tts->Voices->Item(0)->Name;
+    }
+    voice = tts->Voices->CanonicalName(voice);
+
+    // The format and quality: the options, else the settings.
+    int format = prefs.OUT_FileFormat();
+    if (!o.format.isEmpty()) {
+        const QString f = o.format.toLower();
+        format = f == QLatin1String("wav") ? 0 : f == QLatin1String("mp3") ? 1 : f == QLatin1String("wma") ? 2 : -1;
+        if (format < 0) {
+            err(QStringLiteral("unknown format \"%1\" (wav, mp3 or wma)").arg(o.format));
+            return 2;
+        }
+    }
+    QStringList qualities;
+    QualityLists::GetQualityList(qualities, 1, format);
+    QString quality;
+    if (!o.quality.isEmpty()) {
+        for (const QString &q : qualities)
+            if (q.simplified().compare(o.quality.simplified(), Qt::CaseInsensitive) == 0)
+                quality = q;
+        if (quality.isEmpty()) {
+            err(QStringLiteral("\"%1\" is no quality of this format; these are: ").arg(o.quality) +
+                qualities.join(QStringLiteral(" | ")));
+            return 2;
+        }
+    } else {
+        quality = qualities[QualityLists::SelectedIndex(qualities, prefs.AudioQuality(), format)];
+    }
+    const QString ext = format == 0 ? QStringLiteral(".wav") : format == 1 ? QStringLiteral(".mp3") : QStringLiteral(".wma");
+
+    QString dir = o.output.isEmpty() ? prefs.OUT_Directory() : o.output;
+    if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir())
+        dir = o.output.isEmpty() ? QDir::currentPath() : dir;
+    if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
+        err(QStringLiteral("%1: the output folder does not exist or cannot be written").arg(dir));
+        return 1;
+    }
+
+    int failures = 0;
+    QSet<QString> made;
+    for (const QString &file : o.files) {
+        QString out = QDir(dir).absoluteFilePath(QFileInfo(file).completeBaseName() + ext);
+        // Two inputs of the same name do not overwrite each other's result.
+        if (made.contains(out))
+            out = TFileUtils::UniqueNumberedName(out);
+        try {
+            convertOne(*tts, prefs, file, out, voice, format, quality);
+            made.insert(out);
+            std::printf("%s\n", out.toUtf8().constData());
+        } catch (const std::exception &e) {
+            ++failures;
+            tts->SetActive(false);
+            QString reason = what(e);
+            if (dynamic_cast<const EDiskFull *>(&e))
+                reason = QStringLiteral("the disk is full: ") + reason;
+            err(file + QStringLiteral(": ") + reason);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace CommandLine

@@ -1,0 +1,320 @@
+#include "speech/WavePostProcessing.h"
+
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
+#include "settings/QuillonRegistryUnit.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+#include "platform/audio/WaveConverter.h"
+#include "platform/wma/WmaEncoder.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace QualityLists {
+
+QStringList Mp3()
+{
+    return {QStringLiteral("16 kbps   11.02 kHz   Mono"),  QStringLiteral("24 kbps   16.00 kHz   Mono"),
+            QStringLiteral("32 kbps   22.05 kHz   Mono"),  QStringLiteral("40 kbps   22.05 kHz   Mono"),
+            QStringLiteral("40 kbps   32.00 kHz   Mono"),  QStringLiteral("48 kbps   22.05 kHz   Mono"),
+            QStringLiteral("48 kbps   32.00 kHz   Mono"),  QStringLiteral("56 kbps   44.10 kHz   Mono"),
+            QStringLiteral("64 kbps   44.10 kHz   Mono"),  QStringLiteral("64 kbps   48.00 kHz   Mono"),
+            QStringLiteral("32 kbps   11.02 kHz   Stereo"), QStringLiteral("64 kbps   22.05 kHz   Stereo"),
+            QStringLiteral("80 kbps   22.05 kHz   Stereo"), QStringLiteral("80 kbps   32.00 kHz   Stereo"),
+            QStringLiteral("96 kbps   22.05 kHz   Stereo"), QStringLiteral("96 kbps   32.00 kHz   Stereo"),
+            QStringLiteral("112 kbps  44.10 kHz   Stereo"), QStringLiteral("128 kbps  44.10 kHz   Stereo"),
+            QStringLiteral("128 kbps  48.00 kHz   Stereo"), QStringLiteral("256 kbps  44.10 kHz   Stereo"),
+            QStringLiteral("256 kbps  48.00 kHz   Stereo")};
+}
+
+QStringList Wma()
+{
+    return {QStringLiteral("6 kbps     8.00 kHz   Mono"),  QStringLiteral("10 kbps   11.02 kHz   Mono"),
+            QStringLiteral("12 kbps   16.00 kHz   Mono"),  QStringLiteral("16 kbps   16.00 kHz   Mono"),
+            QStringLiteral("16 kbps   22.05 kHz   Mono"),  QStringLiteral("20 kbps   32.00 kHz   Mono"),
+            QStringLiteral("32 kbps   44.10 kHz   Mono"),  QStringLiteral("16 kbps   16.00 kHz   Stereo"),
+            QStringLiteral("32 kbps   22.05 kHz   Stereo"), QStringLiteral("40 kbps   32.00 kHz   Stereo"),
+            QStringLiteral("48 kbps   32.00 kHz   Stereo"), QStringLiteral("48 kbps   44.10 kHz   Stereo"),
+            QStringLiteral("64 kbps   44.10 kHz   Stereo"), QStringLiteral("80 kbps   44.10 kHz   Stereo"),
+            QStringLiteral("96 kbps   44.10 kHz   Stereo"), QStringLiteral("128 kbps  44.10 kHz   Stereo"),
+            QStringLiteral("128 kbps  48.00 kHz   Stereo"), QStringLiteral("160 kbps  44.10 kHz   Stereo")};
+}
+
+QStringList Wav()
+{
+    return {QStringLiteral("Default for voice"),          QStringLiteral("8.00 kHz   8 Bit   Mono"),
+            QStringLiteral("11.02 kHz   8 Bit   Mono"),   QStringLiteral("16.00 kHz   8 Bit   Mono"),
+            QStringLiteral("8.00 kHz   16 Bit   Mono"),   QStringLiteral("11.02 kHz   16 Bit   Mono"),
+            QStringLiteral("16.00 kHz   16 Bit   Mono"),  QStringLiteral("22.05 kHz   16 Bit   Mono"),
+            QStringLiteral("44.10 kHz   16 Bit   Mono"),  QStringLiteral("48.00 kHz   16 Bit   Mono"),
+            QStringLiteral("48.00 kHz   16 Bit   Stereo")};
+}
+
+void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat)
+{
+    strings.clear();
+    if (outputFormat == 1)
+        strings = Mp3();
+    else if (outputFormat == 2)
+        strings = Wma();
+    else if (interfaceKind == 1)
+        strings = Wav();
+    else
+        strings << QCoreApplication::translate("QualityLists", "Not available with SAPI4");
+}
+
+int SelectedIndex(const QStringList &list, const QString &current, int outputFormat)
+{
+    if (list.isEmpty())
+        return -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].compare(current, Qt::CaseInsensitive) == 0)
+            return i;
+    return (outputFormat == 1 || outputFormat == 2) && list.size() > 1 ? 1 : 0;
+}
+
+QStringList ConversionRates()
+{
+    QStringList out{QStringLiteral("1x")};
+    for (int i = 5; i <= 50; i += 5)
+        out << QStringLiteral("%1x").arg(i);
+    for (int i = 60; i <= 150; i += 10)
+        out << QStringLiteral("%1x").arg(i);
+    return out;
+}
+
+QString ConversionRateItem(int waveConvRate) { return QStringLiteral("%1x").arg(waveConvRate / 256); }
+
+} // namespace QualityLists
+
+// ---- the controller's wave post-processing and error reporter --------------------------
+
+namespace {
+
+QString supportSentence()
+{
+    return QCoreApplication::translate("TLectavoxTTS", "Please contact Lectavox support for help.");
+}
+
+QString what(const std::exception &e)
+{
+    if (const auto *ex = dynamic_cast<const Exception *>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
+const QString kDefaultSizeHelp = QStringLiteral("https://lectavox.example.org/help/audio-files");
+const QString kDefaultSapiHelp = QStringLiteral("https://lectavox.example.org/help/speech-engines");
+
+void box(const QString &message)
+{
+    QuillonTools::MessageDialog(message + QStringLiteral("\n\n") + supportSentence(), QString(), QuillonTools::mtError,
+                                QuillonTools::btn(QuillonTools::mbOK));
+}
+
+} // namespace
+
+void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered ConvertWaveFile [%1 %2 %3]").arg(bits).arg(channels).arg(rate));
+    UtilsClass::LogMessageW(QStringLiteral("Infile: ") + input);
+    UtilsClass::LogMessageW(QStringLiteral("OutFile: ") + output);
+    try {
+        const qint64 size = TFileUtils::GetFileSize64(input);
+        UtilsClass::LogMessageW(QStringLiteral("Infile Size: %1").arg(size));
+        const qint64 free = TFileUtils::DiskFreeBytes(QFileInfo(output).absolutePath());
+        const int inRate = GetWaveSampleRate(input);
+        if (inRate <= 0)
+            throw EQuillonException(QStringLiteral("%1 is not a valid wave file").arg(input));
+        const qint64 need = ConversionSpace(size, inRate, rate, channels);
+        if (free >= 0 && free < need)
+            throw EDiskFull(QStringLiteral("Not enough disk space for %1: %2 bytes needed, %3 bytes free")
+                                .arg(output)
+                                .arg(need)
+                                .arg(free));
+        QString error;
+        if (!audio::ConvertPcmWave(input, output, bits, channels, rate,
+                                   [this](int percent) {
+                                       if (ConversionProgress)
+                                           ConversionProgress(percent);
+                                       return !ConversionCancelled;
+                                   },
+                                   &error))
+            throw EQuillonException(error.isEmpty() ? QStringLiteral("Conversion cancelled") : error);
+        UtilsClass::LogMessageW(QStringLiteral("Outfile size: %1").arg(TFileUtils::GetFileSize64(output)));
+    } catch (const std::exception &e) {
+        const auto *ex = dynamic_cast<const Exception *>(&e);
+        UtilsClass::LogMessageW(QStringLiteral("ConvertWaveFile ") + QString::fromLatin1(ex ? ex->ClassName() : "Exception") +
+                                QStringLiteral(" : ") + what(e));
+        if (QFileInfo::exists(output) && !QFile::remove(output)) {
+            // A start later removes what could not be removed now.
+            TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
+            if (!cleanUp.Items().contains(output))
+                cleanUp.Add(output);
+        }
+        throw;
+    }
+}
+
+qint64 TLectavoxTTS::ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels)
+{
+    qint64 need = inputSize * static_cast<qint64>(std::nearbyint(double(rate) / inputRate));
+    if (channels == 2)
+        need *= 2;
+    return need + 1048576;
+}
+
+int TLectavoxTTS::GetWaveSampleRate(const QString &file)
+{
+    audio::WaveFileInfo info;
+    QString error;
+    if (!audio::ReadWaveFileInfo(file, &info, &error)) {
+        UtilsClass::LogMessageW(QStringLiteral("GetWaveSampleRate: ") + error);
+        QuillonTools::MessageDialog(error, QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
+        return 0;
+    }
+    return info.sampleRate;
+}
+
+bool TLectavoxTTS::CanCreateWMAEncoder()
+{
+    try {
+        wma::WMAEncoderX control;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate)
+{
+    UtilsClass::LogMessage("Entered ConvertToWMA");
+    UtilsClass::LogMessageW(QStringLiteral("InputFile : ") + input);
+    UtilsClass::LogMessageW(QStringLiteral("OutputFile: ") + output);
+    UtilsClass::LogMessageW(QStringLiteral("BitRate   : %1").arg(bitRate));
+    UtilsClass::LogMessageW(QStringLiteral("SampleRate: %1").arg(rate));
+    UtilsClass::LogMessageW(QStringLiteral("Channels  : %1").arg(channels));
+    try {
+        const qint64 size = TFileUtils::GetFileSize64(input);
+        if (size >= (qint64(1) << 32))
+            throw EFileSizeException(QStringLiteral("Input wav file size exceeded"));
+        if (rate <= 0)
+            throw EInvalidWaveCode(QStringLiteral("The sample rate %1 is not valid").arg(rate));
+        const qint64 free = TFileUtils::DiskFreeBytes(QFileInfo(output).absolutePath());
+        if (free >= 0 && free < size / 2)
+            throw EDiskFull(QStringLiteral("Not enough disk space for %1: %2 bytes needed, %3 bytes free")
+                                .arg(output)
+                                .arg(size / 2)
+                                .arg(free));
+        wma::WMAEncoderX control;
+        control.BitRate = bitRate;
+        const int index = wma::IndexOfRate(rate);
+        if (index >= 0)
+            control.SampleRate = index;
+        control.EncodeStereo = channels == 2;
+        if (!control.ValidateSettings(control.SampleRate, control.BitRate, control.EncodeStereo))
+            throw EQuillonException(QStringLiteral("Sample rate is invalid"));
+        QEventLoop loop;
+        int status = -1;
+        control.OnEncodingStatus = [&](int percent, int s) {
+            if (ConversionProgress)
+                ConversionProgress(percent);
+            static const char *const texts[] = {"WMA encoding started", "WMA encoding complete", "WMA encoding canceled",
+                                                "WMA encoding error"};
+            if (s >= 0 && s <= 3 && (s != 0 || percent == 0))
+                UtilsClass::LogMessage(texts[s]);
+            if (s == wma::esStarted && ConversionCancelled && control.IsEncoding())
+                control.Stop(false);
+            if (s != wma::esStarted) {
+                status = s;
+                loop.quit();
+            }
+        };
+        control.EncodeFile(input, output);
+        if (status < 0)
+            loop.exec();
+        if (status == wma::esCanceled)
+            throw EQuillonException(QStringLiteral("WMA encoding canceled"));
+        if (status == wma::esError)
+            throw EQuillonException(QStringLiteral("WMA encoding error: ") + control.LastError());
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
+        throw;
+    }
+}
+
+void TLectavoxTTS::ShowSpeechError(const std::exception &e, const QString &context)
+{
+    UtilsClass::LogMessageW(context + QStringLiteral(": ") + what(e));
+    if (const auto *ole = dynamic_cast<const EOleSysError *>(&e)) {
+        ShowSpeechErrorCode(ole->ErrorCode(), context, &e);
+        return;
+    }
+    box(what(e));
+}
+
+void TLectavoxTTS::ShowSpeechErrorCode(int code, const QString &context, const std::exception *e)
+{
+    QString log, key, message, fallback;
+    const QString size = LXConstants::FileSizeExceededText();
+    switch (static_cast<uint32_t>(code)) {
+    case 1:
+        log = context + QStringLiteral(": Wav File Exceeded");
+        key = QStringLiteral("URL_WAV_FILE_EXCEEDED");
+        fallback = kDefaultSizeHelp;
+        message = size;
+        break;
+    case 2:
+        log = context + QStringLiteral(": Disk Full");
+        key = QStringLiteral("URL_DISK_FULL");
+        fallback = kDefaultSizeHelp;
+        message = LXConstants::DiskFullText();
+        break;
+    case 4:
+        log = context + QStringLiteral(": Invalid Wav File");
+        message = QCoreApplication::translate("TLectavoxTTS", "The wav file created is not valid");
+        break;
+    case 5:
+        log = context + QStringLiteral(": Resampled wav file size exceeded");
+        key = QStringLiteral("URL_RESAMPLE_SIZE_EXCEEDED");
+        fallback = kDefaultSizeHelp;
+        message = LXConstants::FileSizeExceededAdviceText();
+        break;
+    case 0x80040154u:
+        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        key = QStringLiteral("URL_SAPI_NOT_REGISTERED");
+        fallback = kDefaultSapiHelp;
+        message = QCoreApplication::translate("TLectavoxTTS",
+                                              "A Sapi or Engine component required by Lectavox is not installed correctly");
+        break;
+    case 0x80045042u:
+        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        message = QCoreApplication::translate("TSpeechAPI", "The xml parser failed due to bad syntax.");
+        break;
+    case 0x80045043u:
+        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        message = QCoreApplication::translate(
+            "TSpeechAPI", "The xml parser failed to load a required resource (e.g., voice, phoneconverter, etc.).");
+        break;
+    default:
+        if (e) {
+            log = context + QStringLiteral(": ") + what(*e);
+            message = what(*e);
+        } else {
+            log = context + QStringLiteral(": Unknown error");
+            message = QCoreApplication::translate("TLectavoxTTS", "An unknown speech error occurred");
+        }
+        break;
+    }
+    UtilsClass::LogMessageW(log);
+    if (!key.isEmpty())
+        UtilsClass::LaunchWebURL(key, fallback);
+    box(message);
+}

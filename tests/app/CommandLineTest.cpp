@@ -1,0 +1,115 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QByteArray out, err;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    Result run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        QDir().mkpath(home.filePath(QStringLiteral("tmp")));
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), args);
+        p.waitForFinished(120000);
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+    QString text(const QString &name, const QByteArray &content)
+    {
+        const QString path = in.filePath(name);
+        testsupport::writeFile(path, content);
+        return path;
+    }
+    QString probe(const QString &path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,sample_rate,channels"), QStringLiteral("-of"),
+                                            QStringLiteral("csv=p=0"), path});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    QTemporaryDir home, in, out;
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, ListsTheVoices)
+{
+    const Result r = run({QStringLiteral("--list-voices")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_GT(r.out.count('\n'), 100);
+    EXPECT_TRUE(r.out.contains("English (America)\teSpeak NG - US English\tUS English\n"));
+}
+
+TEST_F(CommandLineTest, ConvertsToEveryFormat)
+{
+    const QString a = text(QStringLiteral("chapter.txt"), "A short chapter to hear. It has two sentences.");
+    struct Case {
+        const char *format, *quality, *probe;
+    } cases[] = {{"mp3", "64 kbps 22.05 kHz Stereo", "mp3,22050,2"},
+                 {"wav", "16.00 kHz 16 Bit Mono", "pcm_s16le,16000,1"},
+                 {"wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"}};
+    for (const Case &c : cases) {
+        const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                              QLatin1String(c.format), QStringLiteral("--quality"), QLatin1String(c.quality),
+                              QStringLiteral("--voice"), QStringLiteral("english (great britain) (uk english)")});
+        ASSERT_EQ(r.code, 0) << c.format << r.err.toStdString();
+        const QString file = out.filePath(QStringLiteral("chapter.") + QLatin1String(c.format));
+        EXPECT_EQ(r.out.trimmed(), file.toUtf8());
+        EXPECT_EQ(probe(file), QLatin1String(c.probe)) << c.format;
+    }
+    QProcess tags;
+    tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), out.filePath(QStringLiteral("chapter.mp3"))});
+    tags.waitForFinished();
+    // ID3v1 fields hold 30 characters: the voice name is cut, not dropped.
+    EXPECT_TRUE(tags.readAllStandardOutput().contains("Artist: Lectavox: English (Great Brita\n"));
+    // Nothing but the results, and no work files left behind.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs).size() <= 1);
+    for (const QString &d : QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs))
+        EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
+{
+    const QString good = text(QStringLiteral("good.txt"), "This one works.");
+    const QString pdf = text(QStringLiteral("paper.pdf"), "%PDF-1.4");
+    const Result r = run({QStringLiteral("--convert"), good, in.filePath(QStringLiteral("missing.txt")), pdf,
+                          QStringLiteral("--output"), out.path(), QStringLiteral("--format"), QStringLiteral("mp3")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("good.mp3"))));
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("missing.txt: file not found"));
+    EXPECT_TRUE(lines[1].contains("paper.pdf: only text files can be converted for now"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.mp3")});
+
+    const Result voice = run({QStringLiteral("--convert"), good, QStringLiteral("--voice"), QStringLiteral("Englsh America")});
+    EXPECT_EQ(voice.code, 1);
+    EXPECT_TRUE(voice.err.contains("there is no voice \"Englsh America\"; close: English (America)")) << voice.err.toStdString();
+
+    const Result quality = run({QStringLiteral("--convert"), good, QStringLiteral("--format"), QStringLiteral("mp3"),
+                                QStringLiteral("--quality"), QStringLiteral("999 kbps")});
+    EXPECT_EQ(quality.code, 2);
+    EXPECT_TRUE(quality.err.contains("16 kbps   11.02 kHz   Mono | 24 kbps")) << quality.err.toStdString();
+
+    const Result folder = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), in.filePath(QStringLiteral("nope"))});
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_TRUE(folder.err.contains("the output folder does not exist or cannot be written"));
+}
