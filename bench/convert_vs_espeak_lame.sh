@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A long English text (about 24 000 words) to MP3 through `lectavox --convert`
+# and through `espeak-ng -w` followed by `lame`, same voice and the same
+# encoder setting (48 kbps, 22.05 kHz mono, lame quality 5 as the program
+# uses). The MP3 list has no 64 kbps 22.05 kHz mono item, so the nearest
+# mono item at that rate is used. Prints the best wall time of each over
+# RUNS runs and the ratio (ours / theirs).
+#   bench/convert_vs_espeak_lame.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+scripts/build >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+# Varied sentences from a fixed seed, so every run reads the same text.
+python3 - "$work/long.txt" <<'PY'
+import random, sys
+random.seed(7)
+subjects = ["The reader", "Our neighbour", "A quiet engineer", "The old library", "Every morning train",
+            "The committee", "A small river", "The museum guide", "Her brother", "The weather report"]
+verbs = ["describes", "remembers", "carries", "follows", "explains", "questions", "announces", "welcomes"]
+objects = ["the long history of the valley", "a letter from nineteen twelve", "the price of bread and milk",
+           "seven reasons to travel slowly", "the sound of distant bells", "an unfinished chapter",
+           "the results of the spring survey", "a map of the northern coast"]
+tails = ["before the sun goes down.", "with remarkable patience.", "as the crowd grows restless.",
+         "in the second paragraph.", "while the kettle boils.", "for the third time this week."]
+words, paras = 0, []
+while words < 24000:
+    sent = [f"{random.choice(subjects)} {random.choice(verbs)} {random.choice(objects)} {random.choice(tails)}"
+            for _ in range(6)]
+    para = " ".join(sent)
+    words += len(para.split())
+    paras.append(para)
+open(sys.argv[1], "w").write("\n\n".join(paras) + "\n")
+print(f"{words} words", file=sys.stderr)
+PY
+best() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local t0 t1
+    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
+    best=$(python3 -c "t=$t1-$t0; b='$best'; print(t if not b else min(t, float(b)))")
+  done
+  echo "$best"
+}
+theirs_job() {
+  espeak-ng -v gmw/en-US -w "$work/theirs.wav" -f "$work/long.txt" &&
+    lame --quiet --cbr -b 48 -q 5 "$work/theirs.wav" "$work/theirs.mp3"
+}
+mkdir -p "$work/ours"
+ours=$(best build/lectavox --convert "$work/long.txt" --output "$work/ours" --format mp3 \
+  --quality "48 kbps   22.05 kHz   Mono" --voice "English (America)")
+theirs=$(best theirs_job)
+test -s "$work/ours/long.mp3" && test -s "$work/theirs.mp3"
+python3 - "$ours" "$theirs" "$work/ours/long.mp3" "$work/theirs.mp3" <<'PY'
+import os, sys
+o, t = float(sys.argv[1]), float(sys.argv[2])
+print(f"text to MP3 48 kbps 22.05 kHz mono: ours {o:.2f} s, espeak-ng + lame {t:.2f} s, ratio {o/t:.3f}")
+print(f"output sizes: ours {os.path.getsize(sys.argv[3])} bytes, theirs {os.path.getsize(sys.argv[4])} bytes")
+PY
