@@ -1,0 +1,252 @@
+#include "articles/ArticleListFile.h"
+
+#include "platform/os/TextCodec.h"
+#include "util/UtilsClass.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace ArticleListFile {
+
+const QString kHeaderLine = QStringLiteral("<version>1</version>");
+const QString kStartLine = QStringLiteral("||||||Lectavox MP3 Start of Article||||||");
+const QString kEndLine = QStringLiteral("||||||Lectavox MP3 End of Article||||||");
+
+namespace {
+
+QString oneLine(QString s)
+{
+    for (QChar &c : s)
+        if (c == u'|' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return s;
+}
+
+void appendUtf16(QByteArray &out, QStringView s)
+{
+    const qsizetype at = out.size();
+    out.resize(at + s.size() * 2);
+    char *p = out.data() + at;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        *p++ = char(u & 0xFF);
+        *p++ = char(u >> 8);
+    }
+}
+
+// Splits a property line from the right: the last `numbers` fields are
+// numbers, the one before is the voice, the rest (which may hold "|") is the
+// title. False when the line has too few fields.
+bool splitProperties(const QString &line, int numbers, QString &title, QString &voice, QList<qint64> &values)
+{
+    QString rest = line;
+    values.clear();
+    for (int i = 0; i < numbers; ++i) {
+        const qsizetype bar = rest.lastIndexOf(u'|');
+        if (bar < 0)
+            return false;
+        bool ok = false;
+        const qint64 v = rest.mid(bar + 1).trimmed().toLongLong(&ok);
+        values.prepend(ok ? v : -1);
+        rest.truncate(bar);
+    }
+    const qsizetype bar = rest.lastIndexOf(u'|');
+    if (bar < 0)
+        return false;
+    voice = rest.mid(bar + 1);
+    title = rest.left(bar);
+    return true;
+}
+
+QString normaliseBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// Reads the current format from UTF-16LE code units.
+void parseCurrent(const QByteArray &bytes, ReadResult &r)
+{
+    UtilsClass::LogMessage("Entered WideImport");
+    const qsizetype units = bytes.size() / 2;
+    QString all(units, Qt::Uninitialized);
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < units; ++i)
+        all[i] = QChar(char16_t(b[2 * i] | (b[2 * i + 1] << 8)));
+    qsizetype pos = all.indexOf(u'\n');
+    pos = pos < 0 ? units : pos + 1;
+    auto skipCrLf = [&] {
+        if (pos < units && all[pos] == u'\r')
+            ++pos;
+        if (pos < units && all[pos] == u'\n')
+            ++pos;
+    };
+    // Stop when fewer than 20 bytes remain.
+    while ((units - pos) * 2 >= 20) {
+        if (QStringView(all).mid(pos, kStartLine.size()) != kStartLine) {
+            r.error = QStringLiteral("Start of article tag not found");
+            break;
+        }
+        pos += kStartLine.size();
+        skipCrLf();
+        const qsizetype lf = all.indexOf(u'\n', pos);
+        QString props = all.mid(pos, (lf < 0 ? units : lf) - pos);
+        props.remove(u'\r');
+        pos = lf < 0 ? units : lf + 1;
+        StoredArticle a;
+        QList<qint64> values;
+        if (!splitProperties(props, 2, a.title, a.voice, values) || values[1] < 0) {
+            r.error = QStringLiteral("Article properties not readable");
+            break;
+        }
+        a.lineCount = int(qBound(qint64(0), values[0], qint64(INT_MAX)));
+        // A length never reaches past the end of the file: a short read keeps what is there.
+        const qsizetype length = qsizetype(qMin<qint64>(values[1], units - pos));
+        a.text = normaliseBreaks(all.mid(pos, length));
+        pos += length;
+        r.articles << a;
+        skipCrLf();
+        if (QStringView(all).mid(pos, kEndLine.size()) != kEndLine) {
+            r.error = QStringLiteral("End of article tag not found");
+            break;
+        }
+        pos += kEndLine.size();
+        skipCrLf();
+    }
+    UtilsClass::LogMessage("Exit WideImport");
+}
+
+// Reads the older 8-bit format line by line.
+void parseOlder(const QByteArray &bytes, ReadResult &r)
+{
+    UtilsClass::LogMessage("MemoListBox - Import");
+    const QStringList lines = normaliseBreaks(os::decode8Bit(bytes)).split(u'\n');
+    qsizetype i = 0;
+    while (i < lines.size() && lines[i] == kStartLine) {
+        ++i;
+        StoredArticle a;
+        QList<qint64> values;
+        if (i < lines.size() && !splitProperties(lines[i], 1, a.title, a.voice, values)) {
+            // A property line without separators: the whole line is the title.
+            a.title = lines[i];
+            a.voice.clear();
+        }
+        ++i;
+        QStringList text;
+        while (i < lines.size() && lines[i] != kEndLine)
+            text << lines[i++];
+        ++i; // the end line
+        while (!text.isEmpty() && text.last().trimmed().isEmpty())
+            text.removeLast();
+        a.text = text.join(u'\n');
+        a.lineCount = int(text.size());
+        r.articles << a;
+    }
+    UtilsClass::LogMessage("MemoListBox - Import Complete");
+}
+
+} // namespace
+
+QByteArray Serialize(const QList<StoredArticle> &articles)
+{
+    qsizetype size = 64;
+    for (const StoredArticle &a : articles)
+        size += (a.text.size() + a.title.size() + a.voice.size() + 128) * 2;
+    QByteArray out;
+    out.reserve(size);
+    const QString crlf = QStringLiteral("\r\n");
+    appendUtf16(out, kHeaderLine);
+    appendUtf16(out, crlf);
+    for (const StoredArticle &a : articles) {
+        appendUtf16(out, kStartLine);
+        appendUtf16(out, crlf);
+        appendUtf16(out, QStringLiteral("%1|%2|%3|%4")
+                             .arg(oneLine(a.title), oneLine(a.voice))
+                             .arg(a.lineCount)
+                             .arg(a.text.size()));
+        appendUtf16(out, crlf);
+        appendUtf16(out, a.text);
+        appendUtf16(out, crlf);
+        appendUtf16(out, kEndLine);
+        appendUtf16(out, crlf);
+    }
+    return out;
+}
+
+bool Write(const QString &path, const QList<StoredArticle> &articles, QString *error)
+{
+    QSaveFile f(path);
+    const QByteArray bytes = Serialize(articles);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+ReadResult Parse(const QByteArray &bytes)
+{
+    ReadResult r;
+    if (bytes.size() < 18) {
+        r.empty = true;
+        return r;
+    }
+    QString head(9, Qt::Uninitialized);
+    for (int i = 0; i < 9; ++i)
+        head[i] = QChar(char16_t(uchar(bytes[2 * i]) | (uchar(bytes[2 * i + 1]) << 8)));
+    r.currentFormat = head.trimmed() == QLatin1String("<version>");
+    if (r.currentFormat)
+        parseCurrent(bytes, r);
+    else
+        parseOlder(bytes, r);
+    return r;
+}
+
+ReadResult Read(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists()) {
+        ReadResult r;
+        r.empty = true;
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        ReadResult r;
+        r.error = f.errorString();
+        return r;
+    }
+    return Parse(f.readAll());
+}
+
+QString KeepAside(const QString &path)
+{
+    const QString aside =
+        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (!QFile::rename(path, aside))
+        return QString();
+    UtilsClass::LogMessageW(QStringLiteral("Article list ") + path + QStringLiteral(" kept aside as ") + aside);
+    return aside;
+}
+
+QString ExternalFilePath(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("~~FILE~~")))
+        return QString();
+    // A path is short: look at the start of the text only, however long the text.
+    QString path = QStringView(text).mid(8, 8192).trimmed().toString();
+    const qsizetype br = path.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (br >= 0)
+        path.truncate(br);
+    path = path.trimmed();
+    const QFileInfo fi(path);
+    if (!fi.isAbsolute() || !fi.isFile())
+        return QString();
+    return path;
+}
+
+} // namespace ArticleListFile

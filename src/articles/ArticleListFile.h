@@ -1,0 +1,47 @@
+#pragma once
+// The stored article list: the current format (UTF-16LE, CR LF lines, a
+// header line and per article a start line, a property line, the text by
+// length and an end line) and the older 8-bit format, which is still read.
+
+#include <QList>
+#include <QString>
+
+namespace ArticleListFile {
+
+extern const QString kHeaderLine;  // "<version>1</version>"
+extern const QString kStartLine;   // "||||||Lectavox MP3 Start of Article||||||"
+extern const QString kEndLine;     // "||||||Lectavox MP3 End of Article||||||"
+
+struct StoredArticle {
+    QString title;
+    QString voice;
+    int lineCount = 0;
+    QString text; // lines end in LF, as in the editor
+};
+
+struct ReadResult {
+    QList<StoredArticle> articles; // every article read before an error
+    QString error;                 // empty when the whole file was read
+    bool currentFormat = false;
+    bool empty = false;            // missing file or fewer than 18 bytes: nothing to import
+};
+
+// The file's bytes in the current format. "|", CR and LF in titles and
+// voice names become spaces so that the property line stays one line.
+QByteArray Serialize(const QList<StoredArticle> &articles);
+// Writes the list atomically: the old file stays whole until the new one is
+// complete. False with `error` set when it could not be written.
+bool Write(const QString &path, const QList<StoredArticle> &articles, QString *error);
+
+ReadResult Parse(const QByteArray &bytes);
+ReadResult Read(const QString &path);
+
+// Moves an unreadable list file aside (a timestamped name beside it) so the
+// next export cannot overwrite it. Returns the new name, or an empty string.
+QString KeepAside(const QString &path);
+
+// The path of an external-file article ("~~FILE~~" then an absolute path to
+// a regular file, cut at the first line break), else an empty string.
+QString ExternalFilePath(const QString &text);
+
+} // namespace ArticleListFile

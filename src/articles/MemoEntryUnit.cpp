@@ -1,0 +1,563 @@
+#include "articles/MemoEntryUnit.h"
+
+#include "platform/os/TextCodec.h"
+#include "settings/PreferenceUnit.h"
+#include "util/UtilsClass.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// Marks web addresses. Blocks without "://" or "www." skip the expression,
+// so long texts highlight quickly.
+class LinkHighlighter : public QSyntaxHighlighter {
+public:
+    explicit LinkHighlighter(QTextDocument *doc) : QSyntaxHighlighter(doc)
+    {
+        m_format.setForeground(QColor(0, 0, 0xEE));
+        m_format.setFontUnderline(true);
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www."), Qt::CaseInsensitive))
+            return;
+        static const QRegularExpression url(QStringLiteral(R"((?:(?:https?|ftp)://|www\.)[^\s<>"]+[^\s<>".,;:!?)\]'])"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        for (auto it = url.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            setFormat(int(m.capturedStart()), int(m.capturedLength()), m_format);
+        }
+    }
+
+private:
+    QTextCharFormat m_format;
+};
+
+QString switchTitleFormat()
+{
+    const TPreferences *p = TPreferences::Instance();
+    return p ? p->Switches.ArticleTitleFormatString : QString();
+}
+
+int switchMaxTitleLength()
+{
+    const TPreferences *p = TPreferences::Instance();
+    return p ? p->Switches.MaxArticleTitleLength : 45;
+}
+
+QColor fromColorRef(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+bool isFileNameChar(QChar c) { return QStringView(u"/\\?*:\"<>|").contains(c); }
+
+} // namespace
+
+// ---- editor ------------------------------------------------------------------------------
+
+TMyPlusMemoU::TMyPlusMemoU(QWidget *parent) : QPlainTextEdit(parent), m_links(new LinkHighlighter(document()))
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const TPreferences *p = TPreferences::Instance();
+    SetHighlightColours(fromColorRef(p ? p->HL_ForegroundColor() : 0xFFFFFF), fromColorRef(p ? p->HL_BackgroundColor() : 0));
+}
+
+QString TMyPlusMemoU::Text() const
+{
+    QString t = document()->toRawText();
+    // Paragraph separators become LF, so offsets into the text are editor positions.
+    for (QChar &c : t)
+        if (c == QChar::ParagraphSeparator)
+            c = u'\n';
+    return t;
+}
+
+void TMyPlusMemoU::SetText(const QString &text)
+{
+    m_word = {-1, -1};
+    setExtraSelections({});
+    setPlainText(text);
+}
+
+int TMyPlusMemoU::TextSize() const { return document()->characterCount() - 1; }
+
+int TMyPlusMemoU::SelStart() const { return textCursor().selectionStart(); }
+
+void TMyPlusMemoU::SetSelStart(int pos)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(qBound(0, pos, TextSize()));
+    setTextCursor(c);
+}
+
+int TMyPlusMemoU::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TMyPlusMemoU::SetSelLength(int length) { Select(SelStart(), length); }
+
+void TMyPlusMemoU::Select(int start, int length)
+{
+    const int size = TextSize();
+    start = qBound(0, start, size);
+    QTextCursor c = textCursor();
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + qMax(0, length), size), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TMyPlusMemoU::SelText() const
+{
+    QString t = textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, u'\n');
+    return t;
+}
+
+void TMyPlusMemoU::SetSelText(const QString &text) { textCursor().insertText(text); }
+
+int TMyPlusMemoU::LineCount() const { return document()->blockCount(); }
+
+QString TMyPlusMemoU::Line(int i) const { return document()->findBlockByNumber(i).text(); }
+
+void TMyPlusMemoU::DeleteLine(int i)
+{
+    const QTextBlock b = document()->findBlockByNumber(i);
+    if (!b.isValid())
+        return;
+    QTextCursor c(b);
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    if (c.position() == b.position()) { // the last line: take the break before it
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        if (b.position() > 0) {
+            c.setPosition(b.position() - 1);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
+    }
+    c.removeSelectedText();
+}
+
+void TMyPlusMemoU::AddLine(const QString &line) { appendPlainText(line); }
+
+int TMyPlusMemoU::CaretLine() const
+{
+    const QTextCursor c = textCursor();
+    const QTextBlock b = c.block();
+    int line = b.firstLineNumber();
+    if (const QTextLayout *l = b.layout(); l && l->lineCount() > 0) {
+        const QTextLine tl = l->lineForTextPosition(c.positionInBlock());
+        if (tl.isValid())
+            line += tl.lineNumber();
+    }
+    return line;
+}
+
+void TMyPlusMemoU::SetCaretLine(int paragraph)
+{
+    const QTextBlock b = document()->findBlockByNumber(qBound(0, paragraph, LineCount() - 1));
+    QTextCursor c = textCursor();
+    c.setPosition(b.position());
+    setTextCursor(c);
+}
+
+void TMyPlusMemoU::SetCaretColumn(int column)
+{
+    QTextCursor c = textCursor();
+    const QTextBlock b = c.block();
+    c.setPosition(b.position() + qBound(0, column, b.length() - 1));
+    setTextCursor(c);
+}
+
+void TMyPlusMemoU::SetTopLine(int screenLine) { verticalScrollBar()->setValue(screenLine); }
+
+int TMyPlusMemoU::ScreenLineCount() const { return document()->lineCount(); }
+
+int TMyPlusMemoU::VisibleLineCount() const
+{
+    const int h = fontMetrics().lineSpacing();
+    return h > 0 ? viewport()->height() / h : 0;
+}
+
+void TMyPlusMemoU::ClearUndo()
+{
+    document()->clearUndoRedoStacks();
+}
+
+void TMyPlusMemoU::SetHighlightColours(const QColor &text, const QColor &background)
+{
+    m_hlText = text;
+    m_hlBack = background;
+    // The selection keeps its colours when the editor loses the focus.
+    QPalette pal = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::Highlight, background);
+        pal.setColor(g, QPalette::HighlightedText, text);
+    }
+    setPalette(pal);
+    if (m_word.second >= 0)
+        HighlightWord(m_word.first, m_word.second);
+}
+
+void TMyPlusMemoU::HighlightWord(int start, int length)
+{
+    if (length < 0 || start < 0) {
+        m_word = {-1, -1};
+        setExtraSelections({});
+        return;
+    }
+    const int size = TextSize();
+    start = qMin(start, size);
+    length = qMin(length, size - start);
+    m_word = {start, length};
+    QTextEdit::ExtraSelection sel;
+    sel.cursor = QTextCursor(document());
+    sel.cursor.setPosition(start);
+    sel.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    sel.format.setBackground(m_hlBack);
+    sel.format.setForeground(m_hlText);
+    setExtraSelections({sel});
+}
+
+void TMyPlusMemoU::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Backtab || e->key() == Qt::Key_Tab) && e->modifiers() == Qt::ShiftModifier) {
+        if (OnShiftTab)
+            OnShiftTab();
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void TMyPlusMemoU::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TMyPlusMemoU::resizeEvent(QResizeEvent *e)
+{
+    QPlainTextEdit::resizeEvent(e);
+    if (OnResize)
+        OnResize();
+}
+
+// ---- article -----------------------------------------------------------------------------
+
+TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *editor = new TMyPlusMemoU(this);
+    layout->addWidget(editor);
+    m_wrapper = std::make_unique<TMemoWrapper>(editor);
+    editor->OnShiftTab = [this] {
+        if (m_wrapper->OnShiftTab)
+            m_wrapper->OnShiftTab();
+    };
+    editor->OnResize = [editor] {
+        const int lines = editor->VisibleLineCount();
+        editor->HalfPage = lines / 2;
+    };
+}
+
+TMemoEntry::~TMemoEntry() = default;
+
+QString TMemoEntry::MakeTitle(const QString &text, int length) { return MakeTitle(text, length, switchMaxTitleLength()); }
+
+QString TMemoEntry::MakeTitle(const QString &text, int length, int maxTitleLength)
+{
+    int limit = maxTitleLength;
+    if (limit == -1)
+        limit = length;
+    else if (limit < length)
+        limit = length + 15;
+    QString out;
+    int count = 0;
+    qsizetype i = 0;
+    bool lastWasSpace = false;
+    bool stoppedByCount = false;
+    for (; i < text.size(); ++i) {
+        if (length >= 0 && count >= length) {
+            stoppedByCount = true;
+            break;
+        }
+        const QChar c = text[i];
+        if (c.category() == QChar::Other_Control)
+            continue;
+        // Runs of whitespace collapse, counting file-name characters written as spaces.
+        if (c.isSpace() && lastWasSpace)
+            continue;
+        const QChar written = isFileNameChar(c) ? QChar(u' ') : c;
+        lastWasSpace = written.isSpace();
+        out += written;
+        ++count;
+    }
+    if (stoppedByCount && limit >= 0) {
+        // Finish the word that was cut, up to the limit.
+        for (; i < text.size() && i + 1 <= limit; ++i) {
+            const QChar c = text[i];
+            if (c.category() == QChar::Other_Control)
+                continue;
+            if (c.isSpace() || c.isPunct())
+                break;
+            out += isFileNameChar(c) ? QChar(u' ') : c;
+        }
+    }
+    qsizetype a = 0, b = out.size();
+    auto blank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    while (a < b && blank(out[a]))
+        ++a;
+    while (b > a && blank(out[b - 1]))
+        --b;
+    return out.mid(a, b - a);
+}
+
+void TMemoEntry::NumberTitle(int n)
+{
+    Title.clear();
+    if (n <= 0 && trimmedLength() == 0)
+        return;
+    Title = switchTitleFormat();
+    const qsizetype at = Title.indexOf(QLatin1String("{{number}}"));
+    if (at >= 0) {
+        Title.remove(at, 10);
+        Title += QString::number(n);
+    }
+}
+
+void TMemoEntry::TitleFromText(int length)
+{
+    // A title needs only the start of the text.
+    const int take = length < 0 ? -1 : qMax(length * 8, switchMaxTitleLength() + 64) + 256;
+    const QString text = Text();
+    Title = MakeTitle(take < 0 ? text : text.left(take), length);
+}
+
+void TMemoEntry::TitleFromGiven(const QString &text, int length)
+{
+    if (switchTitleFormat().isEmpty())
+        Title = MakeTitle(text, length);
+}
+
+void TMemoEntry::SetColor(const QColor &colour)
+{
+    try {
+        QPalette pal = Editor()->palette();
+        pal.setColor(QPalette::Base, colour);
+        Editor()->setPalette(pal);
+    } catch (...) {
+        UtilsClass::LogMessage("TMemoEntry: SetColor failed");
+    }
+}
+
+void TMemoEntry::CaretToStart()
+{
+    Editor()->SetSelStart(0);
+    Editor()->SetCaretColumn(0);
+    Editor()->ScrollInView();
+}
+
+void TMemoEntry::CaretToEnd()
+{
+    Editor()->SetSelStart(trimmedLength());
+    Editor()->ScrollInView();
+}
+
+bool TMemoEntry::AtEnd() const { return Editor()->SelStart() >= trimmedLength(); }
+
+void TMemoEntry::SetReadOnly(bool flag)
+{
+    ReadOnly = flag;
+    Editor()->setReadOnly(flag);
+}
+
+int TMemoEntry::trimmedLength() const
+{
+    // The trimmed text's length without copying a long text.
+    const QTextDocument *doc = Editor()->document();
+    const int size = Editor()->TextSize();
+    int a = 0, b = size;
+    while (a < b && doc->characterAt(a).isSpace())
+        ++a;
+    while (b > a && doc->characterAt(b - 1).isSpace())
+        --b;
+    return b - a;
+}
+
+int TMemoEntry::TextLength() const { return trimmedLength() == 0 ? 0 : Editor()->TextSize(); }
+
+int TMemoEntry::CountOccurrences(const QString &s) const
+{
+    if (s.isEmpty())
+        return 0;
+    const QString text = Text();
+    int n = 0;
+    for (qsizetype at = text.indexOf(s); at >= 0; at = text.indexOf(s, at + s.size()))
+        ++n;
+    return n;
+}
+
+void TMemoEntry::AppendText(const QString &s)
+{
+    QTextCursor c(Editor()->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(s);
+}
+
+bool TMemoEntry::ContainsText(const QString &s, bool caseSensitive) const
+{
+    if (!ExternalFileName.isEmpty())
+        return false;
+    return Text().contains(s, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void TMemoEntry::SetText(const QString &text) { Editor()->SetText(text); }
+
+bool TMemoEntry::LoadFromFile(const QString &path)
+{
+    try {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EOSError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()), 2);
+        const QByteArray bytes = f.readAll();
+        QString text;
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            const bool le = bytes[0] == '\xFF';
+            const qsizetype units = (bytes.size() - 2) / 2;
+            text.resize(units);
+            const auto *b = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
+            for (qsizetype i = 0; i < units; ++i)
+                text[i] = QChar(char16_t(le ? b[2 * i] | (b[2 * i + 1] << 8) : (b[2 * i] << 8) | b[2 * i + 1]));
+        } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+            text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        } else {
+            if (os::isValidUtf8(bytes))
+                text = QString::fromUtf8(bytes);
+            if (text.trimmed().isEmpty())
+                text = os::fromWindows1252(bytes);
+        }
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        SetText(text);
+        return true;
+    } catch (const Exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("MemoEntry LoadFromFile Exception: ") + e.Message());
+        throw;
+    }
+}
+
+void TMemoEntry::ScrollToText(bool backward, const QString &s)
+{
+    const QString text = Text();
+    const int caret = Editor()->SelStart();
+    qsizetype found;
+    if (!backward) {
+        found = text.indexOf(s, caret + 1);
+        if (found < 0)
+            throw EScrollTextNotFound(s + QStringLiteral(" not found"));
+    } else {
+        const qsizetype current = caret > 0 ? text.lastIndexOf(s, caret - 1) : -1;
+        if (current < 0)
+            throw EScrollTextNotFound(s + QStringLiteral(" not found"));
+        found = current > 0 ? text.lastIndexOf(s, current - 1) : -1;
+        if (found < 0)
+            throw ETopOfArticleReached(QStringLiteral("Reached top of Article"));
+    }
+    Editor()->SetSelStart(int(found));
+    Editor()->SetCaretColumn(0);
+}
+
+QPair<int, int> TMemoEntry::LocateUnit(const QString &text, int position, Direction direction, Unit unit)
+{
+    const int n = int(text.size());
+    auto inD = [](QChar c) { return c == u'\n' || c == u'\r' || QStringView(u" !\"'(),-.;?").contains(c); };
+    auto inA = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    auto inL = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    auto inAD = [&](QChar c) { return inA(c) || inD(c); };
+    using Pred = std::function<bool(QChar)>;
+    auto at = [&](int p) { return p >= 0 && p < n ? text[p] : QChar(); };
+    auto next = [&](int p, const Pred &set) {
+        for (int i = p + 1; i < n; ++i)
+            if (set(text[i]))
+                return i;
+        return -1;
+    };
+    auto prev = [&](int p, const Pred &set) {
+        for (int i = qMin(p, n) - 1; i >= 0; --i)
+            if (set(text[i]))
+                return inL(text[i]) ? i - 1 : i;
+        return -1;
+    };
+    const QPair<int, int> none{-1, -1};
+    if (position < 0 || position > n)
+        return none;
+    if (unit == Letter) {
+        const bool d = inD(at(position));
+        const int off = direction == Next ? (d ? next(position, inA) : next(position, inAD))
+                                          : (d ? prev(position, inA) : prev(position, inAD));
+        return off < 0 ? none : QPair<int, int>{off, 1};
+    }
+    const Pred S = unit == Word ? Pred(inD) : Pred(inL);
+    if (direction == Next) {
+        int off = S(at(position)) ? position : next(position, S);
+        if (off < 0)
+            return none;
+        off = next(off, inA);
+        if (off < 0)
+            return none;
+        const int end = next(off, S);
+        if (end < 0)
+            return off < n ? QPair<int, int>{off, n - off} : none;
+        return {off, end - off};
+    }
+    const int p = !S(at(position)) ? prev(position, S) : position;
+    if (p < 0)
+        return none;
+    int off = prev(p, inA);
+    if (off < 0)
+        return none;
+    const int before = prev(off, S);
+    if (before < 0) {
+        if (off > 0)
+            off = 0;
+        else
+            return none;
+    } else {
+        off = next(before, inA);
+        if (off < 0)
+            return none;
+    }
+    const int end = next(off, S);
+    return end < 0 ? none : QPair<int, int>{off, end - off};
+}
+
+QPair<int, int> TMemoEntry::LocateUnit(int position, Direction direction, Unit unit) const
+{
+    return LocateUnit(Text(), position, direction, unit);
+}
+
+void TMemoEntry::CentreCaretLine()
+{
+    TMyPlusMemoU *m = Editor();
+    if (m->HalfPage == 0)
+        m->HalfPage = m->VisibleLineCount() / 2;
+    const int caretLine = m->CaretLine();
+    if (m->HalfPage <= 0 || m->ScreenLineCount() - caretLine < m->HalfPage)
+        return;
+    if (caretLine < m->HalfPage)
+        m->ScrollInView();
+    else
+        m->SetTopLine(caretLine - m->HalfPage);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// One article: its title, voice and flags, and the editor that holds its
+// text. Text positions are UTF-16 offsets into the editor text, in which
+// every paragraph ends in LF.
+
+#include "platform/os/Exception.h"
+
+#include <QFrame>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+class QSyntaxHighlighter;
+
+LECTAVOX_DECLARE_EXCEPTION(EScrollTextNotFound, Exception)
+LECTAVOX_DECLARE_EXCEPTION(ETopOfArticleReached, Exception)
+
+// The article editor: a plain-text editor with the operations the main
+// window uses, web addresses marked, and the spoken word highlighted.
+class TMyPlusMemoU : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMyPlusMemoU(QWidget *parent = nullptr);
+
+    // Lines to keep above the caret line when the reading position is centred.
+    int HalfPage = 0;
+
+    QString Text() const;
+    void SetText(const QString &text);
+    int TextSize() const; // length of Text() without building it
+
+    int SelStart() const;
+    void SetSelStart(int pos); // caret at pos, nothing selected
+    int SelLength() const;
+    void SetSelLength(int length); // selects from SelStart
+    void Select(int start, int length);
+    QString SelText() const;
+    void SetSelText(const QString &text); // replaces the selection (inserts at the caret)
+
+    // Paragraph lines: one per LF-terminated piece of the text.
+    int LineCount() const;
+    QString Line(int i) const;
+    void DeleteLine(int i);
+    void AddLine(const QString &line);
+
+    // Screen lines (wrapped lines count), for keeping the reading position in view.
+    int CaretLine() const;
+    void SetCaretLine(int paragraph);
+    void SetCaretColumn(int column);
+    void SetTopLine(int screenLine);
+    int ScreenLineCount() const;
+    int VisibleLineCount() const;
+    void ScrollInView() { ensureCursorVisible(); }
+
+    bool CanUndo() const { return document()->isUndoAvailable(); }
+    bool CanRedo() const { return document()->isRedoAvailable(); }
+    void ClearUndo();
+
+    // The spoken word, shown in the highlight colours without moving the
+    // caret or needing the focus. A negative length clears it.
+    void HighlightWord(int start, int length);
+    QPair<int, int> HighlightedWord() const { return m_word; }
+    void SetHighlightColours(const QColor &text, const QColor &background);
+
+    std::function<void()> OnShiftTab;
+    std::function<void()> OnEnter;
+    std::function<void()> OnResize;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QSyntaxHighlighter *m_links;
+    QPair<int, int> m_word{-1, -1};
+    QColor m_hlText, m_hlBack;
+};
+
+// Holds the editor of an article; the list forwards editor operations
+// through it.
+class TMemoWrapper {
+public:
+    explicit TMemoWrapper(TMyPlusMemoU *editor) : Memo(editor) {}
+    TMyPlusMemoU *Memo;
+    std::function<void()> OnShiftTab;
+};
+
+class TMemoEntry : public QFrame {
+    Q_OBJECT
+public:
+    explicit TMemoEntry(QWidget *owner = nullptr);
+    ~TMemoEntry() override;
+
+    QString VoiceName;
+    QString Title;
+    bool ReadOnly = false;
+    bool Locked = false;
+    QString ExternalFileName;
+
+    TMemoWrapper *Wrapper() const { return m_wrapper.get(); }
+    TMyPlusMemoU *Editor() const { return m_wrapper->Memo; }
+
+    // The title of about `length` characters from the start of `text`
+    // (`maxTitleLength` is the "MaxArticleTitleLength" setting).
+    static QString MakeTitle(const QString &text, int length, int maxTitleLength);
+    static QString MakeTitle(const QString &text, int length);
+
+    void NumberTitle(int n);
+    void TitleFromText(int length);
+    void TitleFromGiven(const QString &text, int length);
+    void SetColor(const QColor &colour);
+    void CaretToStart();
+    void CaretToEnd();
+    bool AtEnd() const;
+    void SetReadOnly(bool flag);
+    int TextLength() const;
+    int CountOccurrences(const QString &s) const;
+    void AppendText(const QString &s);
+    bool ContainsText(const QString &s, bool caseSensitive) const;
+    QString Text() const { return Editor()->Text(); }
+    void SetText(const QString &text);
+    // Reads a text file (UTF-16 and UTF-8 marks honoured, else UTF-8, else
+    // the 8-bit code page). Logs and raises on failure.
+    bool LoadFromFile(const QString &path);
+    void ScrollToText(bool backward, const QString &s);
+
+    enum Unit { Letter, Word, LineUnit };
+    enum Direction { Next, Previous };
+    // The letter, word or line after or before `position`; (-1, -1) when there is none.
+    static QPair<int, int> LocateUnit(const QString &text, int position, Direction direction, Unit unit);
+    QPair<int, int> LocateUnit(int position, Direction direction, Unit unit) const;
+    void CentreCaretLine();
+
+private:
+    int trimmedLength() const;
+    std::unique_ptr<TMemoWrapper> m_wrapper;
+};

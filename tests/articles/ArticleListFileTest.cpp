@@ -1,0 +1,140 @@
+#include "TestSupport.h"
+
+#include "articles/ArticleListFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ArticleListFile;
+
+namespace {
+QByteArray utf16(const QString &s)
+{
+    QByteArray out;
+    for (QChar c : s) {
+        out += char(c.unicode() & 0xFF);
+        out += char(c.unicode() >> 8);
+    }
+    return out;
+}
+} // namespace
+
+TEST(ArticleListFile, WritesTheStoredLayoutAndReadsItBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Articles.lst"));
+    const QList<StoredArticle> articles = {
+        {QStringLiteral("Caf\u00e9 | notes"), QStringLiteral("English (America)"), 2, QStringLiteral("First line\nZweite \u00fc \U0001F600")},
+        {QStringLiteral("Empty"), QStringLiteral("English (Scotland)"), 1, QString()},
+        {QStringLiteral("Tags"), QStringLiteral("V"), 3, QStringLiteral("{{Pause=1}}\n\nlast")},
+    };
+    QString error;
+    ASSERT_TRUE(Write(path, articles, &error)) << error.toStdString();
+    const QByteArray bytes = testsupport::readFile(path);
+    // UTF-16LE without a mark; the property line carries the length in code units.
+    const QString expectedStart = QStringLiteral("<version>1</version>\r\n||||||Lectavox MP3 Start of Article||||||\r\n"
+                                                 "Caf\u00e9   notes|English (America)|2|%1\r\nFirst line\n")
+                                      .arg(articles[0].text.size());
+    EXPECT_TRUE(bytes.startsWith(utf16(expectedStart)));
+    EXPECT_TRUE(bytes.endsWith(utf16(QStringLiteral("last\r\n||||||Lectavox MP3 End of Article||||||\r\n"))));
+
+    const ReadResult r = Read(path);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_TRUE(r.currentFormat);
+    ASSERT_EQ(r.articles.size(), 3);
+    EXPECT_EQ(r.articles[0].title, QStringLiteral("Caf\u00e9   notes"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.articles[i].voice, articles[i].voice);
+        EXPECT_EQ(r.articles[i].text, articles[i].text);
+        EXPECT_EQ(r.articles[i].lineCount, articles[i].lineCount);
+    }
+}
+
+TEST(ArticleListFile, DamagedFilesKeepWhatWasReadBeforeTheDamage)
+{
+    const QList<StoredArticle> two = {{QStringLiteral("One"), QStringLiteral("V"), 1, QStringLiteral("alpha")},
+                                      {QStringLiteral("Two"), QStringLiteral("V"), 1, QStringLiteral("beta")}};
+    QByteArray good = Serialize(two);
+
+    // A damaged second start line.
+    QByteArray damaged = good;
+    const QByteArray secondStart = utf16(QStringLiteral("\r\n||||||Lectavox MP3 Start"));
+    const qsizetype at = damaged.indexOf(secondStart, 60);
+    ASSERT_GT(at, 0);
+    damaged[at + 10] = 'X';
+    ReadResult r = Parse(damaged);
+    EXPECT_EQ(r.error, QStringLiteral("Start of article tag not found"));
+    ASSERT_EQ(r.articles.size(), 1);
+    EXPECT_EQ(r.articles[0].text, QStringLiteral("alpha"));
+
+    // A length that reaches past the end keeps the text that is there.
+    QByteArray cut = utf16(QStringLiteral("<version>1</version>\r\n||||||Lectavox MP3 Start of Article||||||\r\n"
+                                          "T|V|1|99999\r\nshort text"));
+    r = Parse(cut);
+    ASSERT_EQ(r.articles.size(), 1);
+    EXPECT_EQ(r.articles[0].text, QStringLiteral("short text"));
+    EXPECT_EQ(r.error, QStringLiteral("End of article tag not found"));
+
+    // Fewer than 18 bytes: nothing to import, and no error.
+    r = Parse(QByteArray("<ver"));
+    EXPECT_TRUE(r.empty);
+    EXPECT_TRUE(r.articles.isEmpty());
+    EXPECT_TRUE(r.error.isEmpty());
+}
+
+TEST(ArticleListFile, ReadsTheOlderEightBitFormat)
+{
+    const QByteArray older = "||||||Lectavox MP3 Start of Article||||||\r\n"
+                             "Caf\xe9 news|English (America)|3\r\n"
+                             "First line\r\n"
+                             "Second line\r\n"
+                             "   \r\n"
+                             "\r\n"
+                             "||||||Lectavox MP3 End of Article||||||\r\n"
+                             "||||||Lectavox MP3 Start of Article||||||\r\n"
+                             "Second|Voice 2|1\r\n"
+                             "Text\r\n"
+                             "||||||Lectavox MP3 End of Article||||||\r\n"
+                             "stray line ends the import\r\n";
+    const ReadResult r = Parse(older);
+    EXPECT_FALSE(r.currentFormat);
+    ASSERT_EQ(r.articles.size(), 2);
+    EXPECT_EQ(r.articles[0].title, QStringLiteral("Caf\u00e9 news")); // Windows-1252
+    EXPECT_EQ(r.articles[0].voice, QStringLiteral("English (America)"));
+    EXPECT_EQ(r.articles[0].text, QStringLiteral("First line\nSecond line")); // trailing blank lines gone
+    EXPECT_EQ(r.articles[1].voice, QStringLiteral("Voice 2"));
+    EXPECT_EQ(r.articles[1].text, QStringLiteral("Text"));
+}
+
+TEST(ArticleListFile, AnUnreadableFileIsKeptAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Articles.lst"));
+    testsupport::writeFile(path, "garbage that is not a list");
+    const QString aside = KeepAside(path);
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(testsupport::readFile(aside), QByteArray("garbage that is not a list"));
+}
+
+TEST(ArticleListFile, ExternalFileMarker)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("book.pdf"));
+    testsupport::writeFile(doc, "%PDF");
+    struct Case {
+        QString text, path;
+    } cases[] = {
+        {QStringLiteral("~~FILE~~ ") + doc + QStringLiteral("\nrest of text"), doc},
+        {QStringLiteral("~~FILE~~\n") + doc, doc},                          // trimmed before the cut
+        {QStringLiteral("~~FILE~~ book.pdf"), QString()},                   // relative
+        {QStringLiteral("~~FILE~~ ") + dir.path(), QString()},              // a folder
+        {QStringLiteral("~~FILE~~ ") + doc + QStringLiteral(".missing"), QString()},
+        {QStringLiteral(" ~~FILE~~ ") + doc, QString()},                    // marker not first
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ExternalFilePath(c.text), c.path) << c.text.toStdString();
+}
