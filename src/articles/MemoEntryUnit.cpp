@@ -4,6 +4,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -85,7 +86,32 @@ void TMyPlusMemoU::SetText(const QString &text)
 {
     m_word = {-1, -1};
     setExtraSelections({});
-    setPlainText(text);
+    constexpr qsizetype kPiece = 1 << 20;
+    if (text.size() <= kPiece) {
+        setPlainText(text);
+        return;
+    }
+    // A long text goes in piece by piece, with the window served between
+    // pieces, so that opening a very large article never freezes it. The
+    // load itself is not undoable, and the editor takes no typing meanwhile.
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(true);
+    document()->setUndoRedoEnabled(false);
+    setPlainText(QString());
+    QTextCursor c(document());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = qMin(kPiece, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
+            --n; // never split a surrogate pair
+        c.movePosition(QTextCursor::End);
+        c.insertText(text.mid(at, n));
+        at += n;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(wasReadOnly);
+    QTextCursor start(document());
+    setTextCursor(start);
 }
 
 int TMyPlusMemoU::TextSize() const { return document()->characterCount() - 1; }
