@@ -95,6 +95,7 @@ void TMyPlusMemoU::SetText(const QString &text)
     // pieces, so that opening a very large article never freezes it. The
     // load itself is not undoable, and the editor takes no typing meanwhile.
     const bool wasReadOnly = isReadOnly();
+    m_loading = true;
     setReadOnly(true);
     document()->setUndoRedoEnabled(false);
     setPlainText(QString());
@@ -110,6 +111,7 @@ void TMyPlusMemoU::SetText(const QString &text)
     }
     document()->setUndoRedoEnabled(true);
     setReadOnly(wasReadOnly);
+    m_loading = false;
     QTextCursor start(document());
     setTextCursor(start);
 }

@@ -27,6 +27,7 @@ public:
 
     QString Text() const;
     void SetText(const QString &text);
+    bool Loading() const { return m_loading; } // a long text is still coming in
     int TextSize() const; // length of Text() without building it
 
     int SelStart() const;
@@ -74,6 +75,7 @@ protected:
 private:
     QSyntaxHighlighter *m_links;
     QPair<int, int> m_word{-1, -1};
+    bool m_loading = false;
     QColor m_hlText, m_hlBack;
 };
 

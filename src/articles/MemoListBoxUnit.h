@@ -1,0 +1,140 @@
+#pragma once
+// The article list: every article in order, the ones shown stacked in the
+// client panel, the title drop-down kept in step, and the stored list file.
+
+#include "articles/MemoEntryUnit.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QTimer>
+
+#include <functional>
+
+class QComboBox;
+class QScrollBar;
+
+LECTAVOX_DECLARE_EXCEPTION(EMemoListMaxCountExceeded, Exception)
+LECTAVOX_DECLARE_EXCEPTION(EMemoEntryLocked, Exception)
+LECTAVOX_DECLARE_EXCEPTION(EMemoListLocked, Exception)
+
+class TMemoListBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit TMemoListBox(QWidget *parent = nullptr);
+    ~TMemoListBox() override;
+
+    TMemoEntry *CurrentEntry = nullptr;
+    int VisibleEntries = 1;
+    int TopIndex = -1;
+    bool MultiArticle = false;
+    bool ColourEntries = true;
+    QColor CurrentColour, OtherColour;
+    int DefaultTitleLength = 20;
+    QString LastTitle = QStringLiteral(" ");
+    bool ExportInProgress = false;
+    bool ReverseOrder = false;
+
+    int Count() const { return int(m_entries.size()); }
+    TMemoEntry *Entry(int index) const { return m_entries.value(index); } // 0-based
+    const QList<TMemoEntry *> &Entries() const { return m_entries; }
+    QScrollBar *ScrollBar() const { return m_scroll; }
+    QWidget *ClientPanel() const { return m_client; }
+
+    virtual void ScrollBarChanged();
+    virtual void SetCurrentEntry(TMemoEntry *entry);
+    virtual TMemoEntry *Add(const QString &text, const QString &voiceName);
+    virtual TMemoEntry *AddEx(const QString &text, const QString &voiceName, bool makeCurrent);
+    virtual void DeleteEntryLocked(TMemoEntry *entry) { DeleteEntry(entry, true); }
+    virtual void DeleteEntry(TMemoEntry *entry, bool takeLock);
+    virtual void ScrollUp();
+    virtual void ScrollDown();
+    virtual void ScrollToTop(int n); // 1-based
+    virtual void MarkEntry(int n);   // 1-based
+
+    void SetVisibleEntries(int n);
+    void DeleteSelected(bool takeLock);
+    void DeleteAll(bool takeLock);
+    void OnEntryHandler(TMemoEntry *entry);
+    int FindEntry(const TMemoEntry *entry) const; // 1-based, 0 when absent
+    int FirstPosition() const { return m_entries.isEmpty() ? 0 : 1; }
+    int LastPosition() const { return Count(); }
+    void UnlockAllEntries();
+    void DeleteBlankEntries(bool takeLock);
+    enum { DirDefault = 0, DirNext = 1, DirPrevious = 2 };
+    TMemoEntry *NextEntry(const TMemoEntry *entry, int direction) const;
+    void Lock();
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
+    void SetAllVoices(const QString &name);
+    void RenumberTitles();
+
+    // Called with "beep" and a message when DeleteSelected has nothing to delete.
+    std::function<void(const QString &)> OnNothingSelected;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void log(const char *what) const;
+    TMemoEntry *addEntry(const QString &text, const QString &voiceName, bool makeCurrent, bool colourFirst);
+    void setMaximum();
+    virtual void entryAdded(TMemoEntry *) {}
+    virtual void listChanged() {}
+
+    QList<TMemoEntry *> m_entries;
+    QScrollBar *m_scroll;
+    QWidget *m_client;
+    bool m_locked = false;
+};
+
+// The main window's list: one article shown at a time, the drop-down of
+// titles, the colours of every editor, and the stored list file.
+class TMemoListBox_2 : public TMemoListBox {
+    Q_OBJECT
+public:
+    explicit TMemoListBox_2(QWidget *parent = nullptr);
+
+    std::function<void(TMemoEntry *)> OnDisplayArticle;
+    std::function<void()> OnShiftTab;
+    std::function<void(QScrollBar *, int)> OnScrollTrack;
+    QComboBox *DropDown = nullptr;
+    QColor FontColour = Qt::black;
+    QColor HighlightBackColour = Qt::black, HighlightTextColour = Qt::white;
+
+    void ScrollBarChanged() override;
+    void SetCurrentEntry(TMemoEntry *entry) override;
+    TMemoEntry *Add(const QString &text, const QString &voiceName) override;
+    TMemoEntry *AddEx(const QString &text, const QString &voiceName, bool makeCurrent) override;
+    void DeleteEntry(TMemoEntry *entry, bool takeLock) override;
+    void ScrollUp() override;
+    void ScrollDown() override;
+    void ScrollToTop(int n) override;
+
+    int Position() const; // the scroll position (0-based index of the shown article)
+    void SetBackgroundColour(const QColor &c);
+    void SetFontColour(const QColor &c);
+    void SetHighlightBackColour(const QColor &c);
+    void SetHighlightTextColour(const QColor &c);
+    void SetCurrentReadOnly(bool flag);
+
+    // Reads the stored list; returns the error text (empty when all was
+    // read). An unreadable file is kept aside so the next export cannot
+    // overwrite it.
+    QString Import(const QString &path);
+    // Writes the stored list atomically; false when it could not be written.
+    bool ExportList(const QString &path);
+    // Where the list is saved shortly after every change (empty: nowhere).
+    void SetAutoSavePath(const QString &path, int delayMs = 2000);
+    void ScheduleExport();
+    bool ExportPending() const { return m_saveTimer.isActive(); }
+
+protected:
+    void entryAdded(TMemoEntry *entry) override;
+    void listChanged() override { ScheduleExport(); }
+
+private:
+    void afterAdd(TMemoEntry *entry);
+    void colourEditor(TMemoEntry *entry) const;
+    QColor m_thirdColour;
+    QString m_autoSavePath;
+    QTimer m_saveTimer;
+};
