@@ -39,11 +39,14 @@ void initEnvironment()
 {
     g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lectavox-test-XXXXXX"));
     const QString r = g_root->path();
-    for (const char *sub : {"config", "data", "tmp", "program", "home"})
+    for (const char *sub : {"config", "data", "tmp", "program", "home", "runtime"})
         QDir().mkpath(r + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(r + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(r + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(r + QStringLiteral("/data")));
     qputenv("TMPDIR", QFile::encodeName(r + QStringLiteral("/tmp")));
+    // Programs started by a test find only each other's running instance.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(r + QStringLiteral("/runtime")));
     // The user's own folders (music, documents) are never touched.
     qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
     os::setProgramFolder(r + QStringLiteral("/program"));

@@ -12,9 +12,11 @@ QString HelpText()
 {
     return QCoreApplication::translate("ProgramInfo",
                                        "Usage: lectavox [OPTION]...\n"
-                                       "A text-to-speech reader.\n"
+                                       "A text-to-speech reader. Without options it opens its window (a second start\n"
+                                       "brings the running window forward).\n"
                                        "\n"
                                        "Options:\n"
+                                       "  -auto             start hidden in the system tray\n"
                                        "  -h, --help        show this help and exit\n"
                                        "  --version         show the program's name and version and exit\n"
                                        "  --list-voices     list the voices: name, engine, language (tab-separated)\n"
@@ -22,7 +24,7 @@ QString HelpText()
                                        "      --output DIR      the folder for them (default: the output folder setting)\n"
                                        "      --voice NAME      the voice (default: the default voice setting)\n"
                                        "      --format FORMAT   wav, mp3 or wma (default: the file format setting)\n"
-                                       "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Mono\"\n");
+                                       "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Stereo\"\n");
 }
 
 } // namespace ProgramInfo

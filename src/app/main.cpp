@@ -1,45 +1,120 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
-#include "settings/PreferenceUnit.h"
+#include "app/ReaderUnit.h"
+#include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Exceptions never cross the event dispatch: they are logged where they land.
+class LectavoxApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *e) override
+    {
+        try {
+            return QApplication::notify(receiver, e);
+        } catch (const std::exception &ex) {
+            UtilsClass::LogMessageW(QStringLiteral("Entered Default Exception Handler: ") + QString::fromUtf8(ex.what()));
+        } catch (...) {
+            UtilsClass::LogMessage("Entered Default Exception Handler: unknown exception");
+        }
+        return false;
+    }
+};
+
+// SIGTERM and SIGHUP (logout) reach the event loop through a socket pair.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &c, 1);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(ProgramInfo::Name());
-    QCoreApplication::setApplicationVersion(ProgramInfo::Version());
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (CommandLine::Wants(args))
+    if (CommandLine::Wants(args)) {
+        // Terminal work needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(ProgramInfo::Name());
+        QCoreApplication::setApplicationVersion(ProgramInfo::Version());
         return CommandLine::Run(args);
+    }
     for (const QString &a : args) {
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             std::fputs(ProgramInfo::HelpText().toUtf8().constData(), stdout);
             return 0;
         }
-        if (a == QLatin1String("--version"))
-            break;
-        std::fprintf(stderr, "lectavox: unknown option '%s'\nTry 'lectavox --help' for more information.\n",
-                     a.toLocal8Bit().constData());
-        return 2;
+        if (a == QLatin1String("--version")) {
+            std::printf("%s %s\n", qPrintable(ProgramInfo::Name()), qPrintable(ProgramInfo::Version()));
+            return 0;
+        }
+        if (a.startsWith(QLatin1String("--"))) {
+            std::fprintf(stderr, "lectavox: unknown option '%s'\nTry 'lectavox --help' for more information.\n",
+                         a.toLocal8Bit().constData());
+            return 2;
+        }
     }
-    std::printf("%s %s\n", qPrintable(ProgramInfo::Name()), qPrintable(ProgramInfo::Version()));
 
-    // The start-up services: the logs of earlier runs rotate, the settings
-    // load with their defaults and the switch file, and are stored back.
+    LectavoxApplication app(argc, argv);
+    QCoreApplication::setApplicationName(ProgramInfo::Name());
+    QCoreApplication::setApplicationVersion(ProgramInfo::Version());
+    QApplication::setApplicationDisplayName(QStringLiteral("Lectavox"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start brings the running window forward and ends.
+    desktop::SingleInstance instance;
+    if (!instance.Claim())
+        return 0;
+
     UtilsClass::RotateLogs();
-    UtilsClass::LogMessageW(QStringLiteral("Lectavox Version: ") + ProgramInfo::Version());
     UtilsClass::LogWindowsVersion();
-    TPreferences prefs;
-    prefs.Load();
-    if (prefs.ApplicationDir() != UtilsClass::ProgramFolder())
-        prefs.SetApplicationDir(UtilsClass::ProgramFolder());
-    UtilsClass::LogMessage("Storing Preferences");
-    prefs.Save();
-    return 0;
+    UtilsClass::LogMessage("Application.CreateForm (1 of 2) TForm1");
+    TForm1 form(args);
+    if (!form.FormCreate())
+        return 0;
+    QObject::connect(&instance, &desktop::SingleInstance::restoreRequested, &form, [&form] {
+        UtilsClass::LogMessage("Restore requested by a second start");
+        if (form.State != stShutdown)
+            form.AppRestore();
+    });
+    // The shutdown sequence also runs when the session ends or the process
+    // is asked to terminate, without the close prompt.
+    std::unique_ptr<QSocketNotifier> signals;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        signals = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(signals.get(), &QSocketNotifier::activated, &form, [&form] {
+            char c;
+            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
+            UtilsClass::LogMessage("Termination requested");
+            form.ExitLectavoxClick();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
+    }
+    if (!form.AutoStart)
+        form.show();
+    return app.exec();
 }

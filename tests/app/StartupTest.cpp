@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,7 +17,23 @@ int runProgram(const QString &config, const QString &data, const QStringList &ar
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
     p.setProcessEnvironment(env);
+    // The log of this run (an earlier run's log, which ended with the
+    // termination, rotates away at start).
+    const QString log = data + QStringLiteral("/QuillonTech/Lectavox/LectavoxMP3.dbg");
     p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), args);
+    if (args.isEmpty()) {
+        // The window opens; once it is up, ask the program to end as a session logout would.
+        QElapsedTimer t;
+        t.start();
+        auto up = [&] {
+            QFile f(log);
+            const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return text.contains("Exiting FormShow") && !text.contains("Termination requested");
+        };
+        while (!up() && t.elapsed() < 30000)
+            QThread::msleep(50);
+        p.terminate();
+    }
     if (!p.waitForFinished(30000))
         return -1;
     if (out)
@@ -29,9 +49,17 @@ TEST(Startup, FirstRunStoresEveryDefaultAndTheSecondChangesNothing)
     const QString data = home.filePath(QStringLiteral("data"));
     QByteArray out;
     ASSERT_EQ(runProgram(config, data, {}, &out), 0);
-    EXPECT_TRUE(out.startsWith("Lectavox "));
     const QByteArray first = testsupport::readFile(config + QStringLiteral("/QuillonTech/user.reg"));
-    EXPECT_EQ(first.count("\r\n\""), 106); // every setting but the one list
+    // Every setting but the one list, besides the voices' own settings.
+    const qsizetype from = first.indexOf("[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n");
+    ASSERT_GE(from, 0);
+    const QList<QByteArray> lines = first.mid(from, first.indexOf("\r\n[", from + 1) - from).split('\n');
+    qsizetype settings = 0;
+    static const QRegularExpression voiceSetting(QStringLiteral("^\"5?(FAV|SPD|PIT|VOL|ENG)_"));
+    for (const QByteArray &l : lines)
+        if (l.startsWith('"') && !voiceSetting.match(QString::fromUtf8(l)).hasMatch())
+            ++settings;
+    EXPECT_EQ(settings, 106);
     EXPECT_TRUE(first.contains("\"ShowOptions\"=\"true\"\r\n"));
     EXPECT_TRUE(first.contains("\"AudioQuality\"=\"32 kbps   22.05 kHz   16 Bit   Mono\"\r\n"));
     ASSERT_EQ(runProgram(config, data, {}), 0);

@@ -1,0 +1,1247 @@
+#include "app/ReaderUnit.h"
+
+#include "app/ProgramInfo.h"
+#include "articles/ArticleListFile.h"
+#include "articles/MemoListBoxUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "settings/QuillonRegistryUnit.h"
+#include "settings/ui/WindowPlacement.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+#include <pwd.h>
+
+using namespace QuillonTools;
+
+const char *AppStateName(TAppState s)
+{
+    static const char *const names[] = {"stIdle",      "stPause", "stSimPause", "stVoiceInit", "stPlay",
+                                        "stStopping",  "stTitle", "stPageBreak", "stMP3",      "stWMA",
+                                        "stMP3Prep",   "stWMAPrep", "stShutdown"};
+    return s <= stShutdown ? names[s] : "?";
+}
+
+TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(QStringLiteral("Lectavox"));
+    auto *row = new QHBoxLayout(this);
+    for (const char *caption : {"Speak", "To File", "Pause", "Skip", "Stop"}) {
+        auto *b = new QToolButton(this);
+        b->setText(QString::fromLatin1(caption));
+        b->setEnabled(false); // the speaking commands drive these
+        row->addWidget(b);
+    }
+    Gauge = new QProgressBar(this);
+    Gauge->setRange(0, 100);
+    Gauge->setValue(0);
+    row->addWidget(Gauge);
+}
+
+namespace {
+
+QString userName()
+{
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+// Shows message requests as Qt message boxes over the main window.
+int showMessageBox(const MessageRequest &r)
+{
+    QMessageBox box;
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
+                                              QMessageBox::Question, QMessageBox::NoIcon};
+    box.setIcon(icons[qBound(0, int(r.type), 4)]);
+    box.setWindowTitle(r.caption.isEmpty() ? QStringLiteral("Lectavox") : r.caption);
+    box.setText(r.text);
+    struct B {
+        TMsgDlgBtn b;
+        QMessageBox::StandardButton s;
+    };
+    static const B map[] = {{mbYes, QMessageBox::Yes},       {mbNo, QMessageBox::No},         {mbOK, QMessageBox::Ok},
+                            {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort},   {mbRetry, QMessageBox::Retry},
+                            {mbIgnore, QMessageBox::Ignore}, {mbAll, QMessageBox::YesToAll},  {mbNoToAll, QMessageBox::NoToAll},
+                            {mbYesToAll, QMessageBox::YesToAll}, {mbHelp, QMessageBox::Help}, {mbClose, QMessageBox::Close}};
+    QMessageBox::StandardButtons buttons;
+    for (const B &m : map)
+        if (r.buttons & btn(m.b))
+            buttons |= m.s;
+    box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    QCheckBox *check = nullptr;
+    if (!r.checkBox.isEmpty()) {
+        check = new QCheckBox(r.checkBox);
+        check->setChecked(r.checkBoxValue && *r.checkBoxValue);
+        box.setCheckBox(check);
+    }
+    const int chosen = box.exec();
+    if (check && r.checkBoxValue)
+        *r.checkBoxValue = check->isChecked();
+    for (const B &m : map)
+        if (chosen == m.s)
+            return ResultOfButton(m.b);
+    return mrCancel;
+}
+
+} // namespace
+
+// ---- creation ----------------------------------------------------------------------------
+
+TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QMainWindow(parent), m_args(arguments)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Lectavox"));
+}
+
+TForm1::~TForm1()
+{
+    if (!ShuttingDown && m_tts)
+        shutDown();
+    UtilsClass::LogMessage("Entered Form1 Destroy");
+    if (TrayIcon)
+        TrayIcon->hide();
+    UtilsClass::LogMessage("Exitting FormDestroy");
+}
+
+QAction *TForm1::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
+
+bool TForm1::FormCreate()
+{
+    UtilsClass::LogMessage("Entered FormCreate");
+    UtilsClass::LogSystemMemory();
+    SetMessagePresenter(showMessageBox);
+
+    m_prefs = std::make_unique<TPreferences>();
+    m_prefs->Load();
+    UtilsClass::LogMessageW(QStringLiteral("Lectavox Version: ") + ProgramInfo::Version());
+    if (m_prefs->ApplicationDir() != UtilsClass::ProgramFolder())
+        m_prefs->SetApplicationDir(UtilsClass::ProgramFolder());
+
+    // Files an earlier run could not delete.
+    {
+        // Only regular files in the folders the program writes its work files to.
+        const QStringList allowed = {QDir(QDir::tempPath()).canonicalPath(), QDir(UtilsClass::GetDataFolder()).canonicalPath(),
+                                     QDir(m_prefs->OUT_Directory()).canonicalPath()};
+        TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
+        for (int i = cleanUp.Count() - 1; i >= 0; --i) {
+            const QFileInfo fi(cleanUp.Get(i));
+            const QString folder = QDir(fi.absolutePath()).canonicalPath();
+            if (fi.isFile() && !fi.isSymLink() && !folder.isEmpty() && allowed.contains(folder))
+                QFile::remove(fi.absoluteFilePath());
+            cleanUp.Delete(i);
+        }
+    }
+
+    AutoStart = !m_args.isEmpty() && m_args.first() == QLatin1String("-auto");
+    for (const QString &a : m_args)
+        if (a.toLower().startsWith(QLatin1String("-handle")))
+            HandleArgument = true;
+
+    buildLayout();
+    buildMenus();
+    buildTray();
+    FloatingToolbar = new TToolBarForm(this);
+    FloatingToolbar->setWindowFlag(Qt::Window);
+
+    // Where the article list lives between runs.
+    QString user = userName();
+    user.replace(QRegularExpression(QStringLiteral("[/\\\\]")), QStringLiteral("_"));
+    ExportFileName = UtilsClass::GetDataFolder() + (user.isEmpty() ? QString() : user + u'_') + QStringLiteral("LXExport.txt");
+    if (!QFile::exists(ExportFileName)) {
+        UtilsClass::LogMessageW(QStringLiteral("Creating LXExport file: ") + ExportFileName);
+        QFile f(ExportFileName);
+        if (!f.open(QIODevice::WriteOnly))
+            UtilsClass::LogMessageW(QStringLiteral("Exception creating ") + ExportFileName + QStringLiteral(" ") + f.errorString());
+    }
+
+    // The speech controller.
+    try {
+        m_tts = std::make_unique<TLectavoxTTS>();
+        m_tts->Initialize(false);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QString::fromUtf8(e.what()));
+        ShowUserMessage(QStringLiteral("Lectavox was not able to initialize a speech interface on your machine. "
+                                       "Rebooting your computer will sometimes fix this error.\n\n"
+                                       "See the Lectavox help pages for the speech engines it supports."),
+                        mtError);
+        m_tts.reset();
+        return false;
+    }
+    if (!m_tts->HasSpeechInterface())
+        return false;
+    if (m_tts->Voices->Count() == 0) {
+        ShowUserMessage(QStringLiteral("Text To Speech Engine not found\n\nLectavox needs a speech engine with at least "
+                                       "one voice. Install espeak-ng-data and start Lectavox again."),
+                        mtError);
+        m_tts.reset();
+        UtilsClass::LogMessage("Detected no voices installed. Terminating now.");
+        return false;
+    }
+    m_prefs->Load();
+    m_tts->LoadVoiceSettings();
+    UtilsClass::LogMessage("Entering LoadFavoriteVoices");
+    for (int i = 0; i < m_tts->Voices->Count(); ++i) {
+        const TVoiceEntry *v = m_tts->Voices->Item(i);
+        if (v->Favorite && (!v->Engine || v->Engine->Enabled))
+            FavoriteVoices << v->Name;
+    }
+    QString defaultVoice;
+    m_tts->Voices->ResetDefaultVoice(m_prefs->TTS_DefaultVoiceName(), defaultVoice);
+    if (defaultVoice.isEmpty())
+        if (const TVoiceEntry *en = m_tts->FindEnglishVoice())
+            defaultVoice = en->Name;
+    m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
+    UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
+    fillVoiceBox();
+
+    WindowPlacement::RestoreWindowPlacement(this);
+    loadArticles();
+    if (AutoStart)
+        FormShow();
+    return true;
+}
+
+void TForm1::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    auto *tools = addToolBar(QStringLiteral("Main"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto toolButton = [&](const QString &caption, const QString &name, bool enabled) {
+        auto *b = new QToolButton(tools);
+        b->setText(caption);
+        b->setObjectName(name);
+        b->setEnabled(enabled);
+        tools->addWidget(b);
+        return b;
+    };
+    ToolButton1 = toolButton(QStringLiteral("Single"), QStringLiteral("ToolButton1"), true);
+    ToolButton2 = toolButton(QStringLiteral("Multi"), QStringLiteral("ToolButton2"), true);
+    ToolButton1->setCheckable(true);
+    ToolButton2->setCheckable(true);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
+    connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+    tools->addSeparator();
+    // The document and speaking commands arrive with their own parts of the program.
+    for (const char *c : {"Open", "Paste"})
+        toolButton(QString::fromLatin1(c), QString::fromLatin1(c) + QStringLiteral("Button"), false);
+    tools->addSeparator();
+    for (const char *c : {"Speak", "Cursor", "To File", "Pause", "Skip", "Stop"})
+        toolButton(QString::fromLatin1(c), QString::fromLatin1(c).remove(u' ') + QStringLiteral("ToolButton"), false);
+
+    ArticleListPanel = new QWidget(central);
+    ArticleListPanel->setObjectName(QStringLiteral("ArticleListPanel"));
+    auto *listRow = new QHBoxLayout(ArticleListPanel);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    listRow->addWidget(new QLabel(QStringLiteral("Article List:"), ArticleListPanel));
+    ArticleDropDownList = new QComboBox(ArticleListPanel);
+    ArticleDropDownList->setObjectName(QStringLiteral("ArticleDropDownList"));
+    listRow->addWidget(ArticleDropDownList, 1);
+    connect(ArticleDropDownList, &QComboBox::activated, this, &TForm1::ArticleDropDownListChange);
+    column->addWidget(ArticleListPanel);
+
+    auto *props = new QWidget(central);
+    props->setObjectName(QStringLiteral("PropertyPanel"));
+    auto *grid = new QHBoxLayout(props);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(new QLabel(QStringLiteral("Title:"), props));
+    TitleEdit = new QLineEdit(props);
+    TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
+    TitleEdit->installEventFilter(this);
+    connect(TitleEdit, &QLineEdit::textEdited, this, [this] { TitleEditKeyUp(); });
+    titleRow->addWidget(TitleEdit, 1);
+    left->addLayout(titleRow);
+    auto *voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(new QLabel(QStringLiteral("Voice:"), props));
+    VoiceComboBox = new QComboBox(props);
+    VoiceComboBox->setObjectName(QStringLiteral("VoiceComboBox"));
+    connect(VoiceComboBox, &QComboBox::activated, this, &TForm1::VoiceComboBoxChange);
+    voiceRow->addWidget(VoiceComboBox, 1);
+    left->addLayout(voiceRow);
+    grid->addLayout(left, 3);
+    auto *right = new QVBoxLayout;
+    for (const char *name : {"Pitch", "Speed", "Volume"}) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(QString::fromLatin1(name) + u':', props));
+        auto *bar = new QSlider(Qt::Horizontal, props);
+        bar->setObjectName(QString::fromLatin1(name == QByteArray("Volume") ? "WaveVolume" : name) + QStringLiteral("TrackBar"));
+        bar->setEnabled(false); // live voice controls arrive with the speaking commands
+        row->addWidget(bar, 1);
+        row->addWidget(new QLabel(QStringLiteral("000"), props));
+        right->addLayout(row);
+    }
+    auto *buttons = new QHBoxLayout;
+    for (const char *c : {"Speak", "Speak To File"}) {
+        auto *b = new QPushButton(QString::fromLatin1(c), props);
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    auto *del = new QPushButton(QStringLiteral("Delete"), props);
+    del->setObjectName(QStringLiteral("DeleteButton"));
+    connect(del, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    buttons->addWidget(del);
+    right->addLayout(buttons);
+    grid->addLayout(right, 2);
+    column->addWidget(props);
+
+    m_list = new TMemoListBox_2(central);
+    m_list->setObjectName(QStringLiteral("MemoList"));
+    m_list->DropDown = ArticleDropDownList;
+    m_list->MultiArticle = m_prefs->MultipleArticleMode();
+    m_list->VisibleEntries = 1;
+    m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
+    m_list->OnShiftTab = [this] {
+        if (m_list->MultiArticle)
+            ArticleDropDownList->setFocus();
+        else
+            TitleEdit->setFocus();
+    };
+    m_list->OnScrollTrack = [this](QScrollBar *, int index) {
+        if (TMemoEntry *e = m_list->Entry(index))
+            StatusPanel0->setText(e->Title);
+    };
+    column->addWidget(m_list, 1);
+    setCentralWidget(central);
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel1 = new QLabel(QStringLiteral("Speakers"), this);
+    statusBar()->addWidget(StatusPanel0, 3);
+    statusBar()->addWidget(StatusPanel1, 1);
+    ProgressGauge = new QProgressBar(this);
+    ProgressGauge->setRange(0, 100);
+    ProgressGauge->hide();
+    statusBar()->addPermanentWidget(ProgressGauge);
+
+    if (!m_prefs->ShowToolbar())
+        tools->hide();
+    setModeControls(m_list->MultiArticle);
+    UtilsClass::LogMessage(m_list->MultiArticle ? "Current Mode is Multi-Article" : "Current Mode is Single-Article");
+}
+
+void TForm1::buildMenus()
+{
+    struct Item {
+        const char *caption, *name;
+        QKeySequence keys;
+        bool enabled;
+    };
+    auto add = [this](QMenu *menu, const QList<Item> &items) {
+        for (const Item &i : items) {
+            if (!i.caption) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(QString::fromUtf8(i.caption));
+            a->setObjectName(QString::fromLatin1(i.name));
+            a->setShortcut(i.keys);
+            a->setEnabled(i.enabled);
+        }
+    };
+    const Item sep{nullptr, nullptr, {}, false};
+    using K = QKeySequence;
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, {{"&Open", "Open1", K(Qt::CTRL | Qt::Key_O), false},
+               {"New Article", "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
+    QMenu *saveAs = file->addMenu(QStringLiteral("Save Article As"));
+    add(saveAs, {{"Text File", "SaveAsTextFile", {}, false}, {"Audio File", "SaveAsAudioFile", {}, false}});
+    add(file, {{"Save All Articles as Text Files", "SaveAllArticles", {}, false},
+               {"Speak Floppy e-File", "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
+               {"Append Current Article", "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
+               sep,
+               {"File &Splitter Utility", "FileSplitter1", {}, false},
+               {"Batch File Converter", "BatchConverter1", {}, false},
+               sep,
+               {"E&xit Lectavox", "ExitLectavox1", {}, true}});
+    action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(false);
+    action(QStringLiteral("mnuAppendCurrentArticle"))->setVisible(false);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, {{"Undo", "Undo1", K(Qt::CTRL | Qt::Key_Z), true},
+               {"Redo", "Redo1", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
+               sep,
+               {"Cut", "Cut1", K(Qt::CTRL | Qt::Key_X), true},
+               {"Copy", "Copy1", K(Qt::CTRL | Qt::Key_C), true},
+               {"Paste", "Paste1", K(Qt::CTRL | Qt::Key_V), false},
+               {"Select &All", "SelectAll1", K(Qt::CTRL | Qt::Key_A), true},
+               sep,
+               {"Search", "Search1", {}, false},
+               {"Repeat Search", "RepeatSearch1", {}, false},
+               {"Replace", "Replace1", {}, false},
+               sep,
+               {"Set Article Title from Selected Text", "SetTitleFromSelection1", {}, true},
+               sep,
+               {"Delete Selected Article", "DeleteSelectedArticle1", K(Qt::CTRL | Qt::ALT | Qt::Key_D), true},
+               {"Delete All Articles", "mnuDeleteAllArticles", {}, true},
+               sep});
+    QMenu *pause = edit->addMenu(QStringLiteral("Insert Pause"));
+    pause->setObjectName(QStringLiteral("InsertPause1"));
+    for (const char *v : {"0.25", "0.5", "1", "2", "3", "4", "5", "10"}) {
+        QAction *a = pause->addAction(QString::fromLatin1(v) + QStringLiteral(" seconds"));
+        const QString value = QString::fromLatin1(v);
+        connect(a, &QAction::triggered, this, [this, value] { InsertPause(value); });
+    }
+    connect(pause->addAction(QStringLiteral("User Defined")), &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString v = QInputDialog::getText(this, QStringLiteral("User Defined Pause"), QStringLiteral("Pause (In Secconds) : "),
+                                                QLineEdit::Normal, m_prefs->UserDefinedPause(), &ok);
+        if (!ok)
+            return;
+        bool number = false;
+        const double d = QLocale::c().toDouble(v.trimmed(), &number);
+        if (!number)
+            ShowUserMessage(v + QStringLiteral(" is not a valid number"), mtError);
+        else if (d <= 0)
+            ShowUserMessage(QStringLiteral("Pause value must be greater than 0"), mtError);
+        else {
+            m_prefs->SetUserDefinedPause(v);
+            m_prefs->Save();
+            InsertPause(v);
+        }
+    });
+    QMenu *voiceChange = edit->addMenu(QStringLiteral("Insert Voice Change"));
+    voiceChange->setObjectName(QStringLiteral("InsertVoiceChange1"));
+    add(edit, {sep,
+               {"Add Bookmark", "AddBookmark1", {}, false},
+               {"Go To Bookmark", "GoToBookmark1", {}, false},
+               sep,
+               {"Increment Voice Speed", "IncSpeed1", K(Qt::CTRL | Qt::Key_S), false},
+               {"Decrement Voice Speed", "DecSpeed1", {}, false},
+               {"Increment Voice Pitch", "IncPitch1", {}, false},
+               {"Decrement Voice Pitch", "DecPitch1", {}, false},
+               {"Reset Pitch and Speed", "ResetPitchSpeed1", {}, false}});
+    connect(edit, &QMenu::aboutToShow, this, &TForm1::updateEditMenu);
+
+    menuBar()->addMenu(QStringLiteral("View"))->setEnabled(false);
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    add(options, {{"Lectavox Options", "LectavoxOptions1", {}, false},
+                  {"Voices and File Options", "VoicesFileOptions1", {}, false},
+                  sep,
+                  {"&Watch Clipboard", "MonClipMItm", {}, false},
+                  sep,
+                  {"&Single Article", "SingleMItm", {}, true},
+                  {"&Multi Article", "MultiMItm", {}, true},
+                  sep,
+                  {"&Select Audio Device", "SelectAudioDevice1", {}, false},
+                  {"&Pronunciation Editor", "PronunciationEditor1", {}, false},
+                  sep,
+                  {"Article Font / Text Size", "ArticleFont1", {}, false},
+                  {"Shortcut Setup", "ShortcutSetup1", {}, false},
+                  {"HotKey Setup", "HotKeySetup1", {}, false}});
+    QMenu *speak = menuBar()->addMenu(QStringLiteral("&Speak"));
+    add(speak, {{"Speak Current Article Aloud", "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
+                {"Speak Current Article To File", "SpeakCurrentToFile1", {}, false},
+                {"Speak from &Cursor Aloud", "ReadfromCursor2", K(Qt::CTRL | Qt::Key_F4), false},
+                {"Speak Selected Text Aloud", "ReadHighlighted2", K(Qt::CTRL | Qt::Key_F5), false},
+                sep,
+                {"Speak All Articles &Aloud", "SpeakAll1", K(Qt::CTRL | Qt::Key_F6), false},
+                {"Speak All Articles to &File", "SpeakAllToFile1", K(Qt::CTRL | Qt::Key_F7), false},
+                {"Speak Reverse Order", "mnuReverseOrder", K(Qt::CTRL | Qt::ALT | Qt::Key_R), false},
+                sep,
+                {"Loop Speak Current Article", "LoopCurrent1", {}, false},
+                {"Loop Speak All Articles", "LoopAll1", {}, false},
+                sep,
+                {"&Pause", "Pause1", K(Qt::CTRL | Qt::Key_F8), false},
+                {"Skip Speaking Forward", "SkipLineMItm", {}, false},
+                {"Skip Speaking Back", "SkipPrevLineMItm", {}, false},
+                {"S&kip to Next Article", "SkipNext1", K(Qt::CTRL | Qt::Key_F9), false},
+                {"Skip to &Previous Article", "SkipPrevious1", K(Qt::SHIFT | Qt::Key_F9), false},
+                {"&Stop", "Stop1", K(Qt::CTRL | Qt::Key_F10), false},
+                sep,
+                {"Speak Next Letter", "NextLetter1", {}, false},
+                {"Speak Previous Letter", "PrevLetter1", {}, false},
+                {"Speak Next Word", "NextWord1", {}, false},
+                {"Speak Previous Word", "PrevWord1", {}, false},
+                {"Speak Next Line", "NextLine1", {}, false},
+                {"Speak Previous Line", "PrevLine1", {}, false}});
+    action(QStringLiteral("mnuReverseOrder"))->setVisible(false);
+    menuBar()->addMenu(QStringLiteral("&Audio Help"))->setEnabled(false);
+    menuBar()->addMenu(QStringLiteral("&Help"))->setEnabled(false);
+
+    connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
+    connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
+    connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
+    connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
+    connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
+    connect(action(QStringLiteral("MultiMItm")), &QAction::triggered, this, &TForm1::ToolButton2Click);
+    action(QStringLiteral("SingleMItm"))->setCheckable(true);
+    action(QStringLiteral("MultiMItm"))->setCheckable(true);
+    auto onEditor = [this](auto fn) {
+        return [this, fn] {
+            if (TMemoEntry *e = m_list->CurrentEntry)
+                fn(e->Editor());
+        };
+    };
+    connect(action(QStringLiteral("Undo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->undo(); }));
+    connect(action(QStringLiteral("Redo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->redo(); }));
+    connect(action(QStringLiteral("Cut1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->cut(); }));
+    connect(action(QStringLiteral("Copy1")), &QAction::triggered, this, [this] {
+        if (TitleEdit->hasFocus())
+            TitleEdit->copy();
+        else if (m_list->CurrentEntry)
+            m_list->CurrentEntry->Editor()->copy();
+    });
+    connect(action(QStringLiteral("SelectAll1")), &QAction::triggered, this, [this] {
+        if (TitleEdit->hasFocus())
+            TitleEdit->selectAll();
+        else if (TMemoEntry *e = m_list->CurrentEntry) {
+            e->Editor()->setFocus();
+            e->Editor()->selectAll();
+        }
+    });
+    connect(action(QStringLiteral("SetTitleFromSelection1")), &QAction::triggered, this, [this] {
+        TMemoEntry *e = m_list->CurrentEntry;
+        if (!e || !e->ExternalFileName.isEmpty() || e->Editor()->SelLength() == 0)
+            return;
+        const QString sel = e->Editor()->SelText();
+        e->TitleFromGiven(sel, int(sel.size()));
+        e->Title = MakeTitleUnique(e->Title);
+        ArticleDropDownList->setItemText(m_list->Position(), e->Title);
+        DisplayArticleHandler(e);
+        m_list->ScheduleExport();
+    });
+
+    // The article context menu.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(action(QStringLiteral("NewArticle1")));
+    PopupMenu1->addAction(action(QStringLiteral("DeleteSelectedArticle1")));
+    PopupMenu1->addSeparator();
+    for (const char *n : {"Cut1", "Copy1", "Paste1", "SelectAll1"})
+        PopupMenu1->addAction(action(QString::fromLatin1(n)));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(action(QStringLiteral("SetTitleFromSelection1")));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addMenu(pause);
+    PopupMenu1->addMenu(voiceChange);
+}
+
+void TForm1::buildTray()
+{
+    PopupMenu2 = new QMenu(this);
+    QAction *restore = PopupMenu2->addAction(QStringLiteral("Restore"));
+    restore->setObjectName(QStringLiteral("RestoreMItm"));
+    PopupMenu2->setDefaultAction(restore);
+    connect(restore, &QAction::triggered, this, [this] {
+        UtilsClass::LogMessage("Entered RestoreMItemClick");
+        AppRestore();
+    });
+    QAction *toolbar = PopupMenu2->addAction(QStringLiteral("Show &Toolbar"));
+    toolbar->setObjectName(QStringLiteral("ToolBarPONtry"));
+    toolbar->setEnabled(false);
+    connect(toolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
+    PopupMenu2->addSeparator();
+    QMenu *opts = PopupMenu2->addMenu(QStringLiteral("&Options"));
+    QAction *si = opts->addAction(QStringLiteral("&Single Article"));
+    si->setObjectName(QStringLiteral("SIPoNtry"));
+    si->setCheckable(true);
+    connect(si, &QAction::triggered, this, &TForm1::ToolButton1Click);
+    QAction *mi = opts->addAction(QStringLiteral("&Multi Article"));
+    mi->setObjectName(QStringLiteral("MIPoNtry"));
+    mi->setCheckable(true);
+    connect(mi, &QAction::triggered, this, &TForm1::ToolButton2Click);
+    PopupMenu2->addSeparator();
+    QAction *exitItem = PopupMenu2->addAction(QStringLiteral("E&xit Lectavox"));
+    exitItem->setObjectName(QStringLiteral("ExitLectavox"));
+    connect(exitItem, &QAction::triggered, this, &TForm1::ExitLectavoxClick);
+    setModeControls(m_list->MultiArticle);
+
+    TrayIcon = new QSystemTrayIcon(this);
+    TrayIcon->setIcon(QIcon::fromTheme(QStringLiteral("audio-speakers"), windowIcon()));
+    TrayIcon->setToolTip(QStringLiteral("Lectavox"));
+    TrayIcon->setContextMenu(PopupMenu2);
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (State == stShutdown || !Initialized)
+            return;
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+            AppRestore();
+    });
+}
+
+void TForm1::fillVoiceBox()
+{
+    VoiceComboBox->clear();
+    for (int i = 0; i < m_tts->Voices->Count(); ++i)
+        VoiceComboBox->addItem(m_tts->Voices->Item(i)->Name);
+}
+
+void TForm1::loadArticles()
+{
+    UtilsClass::LogMessage("Loading Articles");
+    const auto display = m_list->OnDisplayArticle;
+    m_list->OnDisplayArticle = nullptr;
+    const QString error = m_list->Import(ExportFileName);
+    if (!error.isEmpty())
+        ShowUserMessage(QStringLiteral("Article Import Exception: ") + error, mtError);
+    for (TMemoEntry *e : m_list->Entries()) {
+        e->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e->Editor(), &QWidget::customContextMenuRequested, this, &TForm1::articleContextMenu, Qt::UniqueConnection);
+    }
+    m_list->SetAutoSavePath(ExportFileName);
+    m_list->OnDisplayArticle = display;
+}
+
+void TForm1::FormShow()
+{
+    if (Initialized)
+        return;
+    UtilsClass::LogMessageW(QStringLiteral("Entered FormShow ") + QCoreApplication::arguments().join(u' '));
+    if (!m_tts) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    UtilsClass::LogMessage("FormShow - Initialize list info and mark entry");
+    if (m_list->Count() > 0) {
+        const int index = m_prefs->CurrentArticleIndex();
+        const int n = index >= 0 && index < m_list->Count() ? index : 0;
+        m_list->ScrollToTop(n + 1);
+        m_list->MarkEntry(n + 1);
+        ArticleDropDownList->setCurrentIndex(n);
+    } else {
+        AddNewArticle();
+    }
+    ShowArticleCount();
+    m_list->OnDisplayArticle = [this](TMemoEntry *e) { DisplayArticleHandler(e); };
+    if (m_list->CurrentEntry)
+        DisplayArticleHandler(m_list->CurrentEntry);
+    if (!m_prefs->Switches.SuppressTrayIcon && QSystemTrayIcon::isSystemTrayAvailable())
+        TrayIcon->show();
+    SetState(stIdle);
+    Initialized = true;
+    UtilsClass::LogMessage("Setting Application.OnMinimize");
+    if (AutoStart) {
+        UtilsClass::LogMessage("Minimizing ...");
+        m_timer1 = new QTimer(this);
+        m_timer1->setSingleShot(true);
+        m_timer1Tag = 1;
+        connect(m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+        m_timer1->start(500);
+    }
+    UtilsClass::LogMessage("Exiting FormShow");
+}
+
+void TForm1::Timer1Timer()
+{
+    if (m_timer1Tag != 1)
+        return;
+    UtilsClass::LogMessage("FormShow Timer: Minimizing now.");
+    m_timer1Tag = 0;
+    AppMinimize(false);
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::FormResize()
+{
+    if (!Initialized)
+        return;
+    StatusPanel0->setMinimumWidth(int(std::lround(width() * 0.75)));
+}
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TForm1::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && Initialized)
+        QMetaObject::invokeMethod(this, [this] { AppMinimize(false); }, Qt::QueuedConnection);
+}
+
+void TForm1::AppMinimize(bool withoutToolbar)
+{
+    if (State == stShutdown)
+        return;
+    if (!Initialized) {
+        UtilsClass::LogMessage("AppMinmize request ignored, not initialized yet");
+        return;
+    }
+    QAction *showToolbar = findChild<QAction *>(QStringLiteral("ToolBarPONtry"));
+    // Without a tray there is no way back from a hidden window: minimise instead.
+    if (!TrayIcon->isVisible()) {
+        if (!isMinimized())
+            showMinimized();
+    } else {
+        hide();
+    }
+    const int option = m_prefs->ToolbarOnMinOption();
+    if (!withoutToolbar && (option == 1 || (option == 2 && State == stPlay)))
+        FloatingToolbar->showNormal();
+    else
+        showToolbar->setEnabled(!withoutToolbar);
+}
+
+void TForm1::AppRestore()
+{
+    FloatingToolbar->hide();
+    showNormal();
+    m_list->show();
+    findChild<QAction *>(QStringLiteral("ToolBarPONtry"))->setEnabled(false);
+    raise();
+    activateWindow();
+}
+
+void TForm1::ExitLectavoxClick()
+{
+    UtilsClass::LogMessage("Entered ExitLectavoxClick");
+    SetState(stShutdown);
+    close();
+}
+
+bool TForm1::closePrompt()
+{
+    QDialog d(this);
+    d.setWindowTitle(QStringLiteral("Close Window Action"));
+    auto *col = new QVBoxLayout(&d);
+    auto *text = new QLabel(QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
+                                           "whether the Lectavox application should exit, or if the window should close and "
+                                           "leave the Lectavox icon residing in the system tray area (near the clock)."),
+                            &d);
+    text->setWordWrap(true);
+    col->addWidget(text);
+    auto *group = new QGroupBox(QStringLiteral("Close Window Action"), &d);
+    auto *g = new QVBoxLayout(group);
+    auto *tray = new QRadioButton(QStringLiteral("Reside in the system tray"), group);
+    auto *exitChoice = new QRadioButton(QStringLiteral("Exit Lectavox"), group);
+    g->addWidget(tray);
+    g->addWidget(exitChoice);
+    (m_prefs->CloseWindowAction() == QLatin1String("Exit") ? exitChoice : tray)->setChecked(true);
+    col->addWidget(group);
+    auto *again = new QCheckBox(QStringLiteral("Do not display this message again"), &d);
+    col->addWidget(again);
+    auto *ok = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
+    connect(ok, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    col->addWidget(ok);
+    if (d.exec() == QDialog::Accepted) {
+        m_prefs->SetPromptOnCloseApp(!again->isChecked());
+        m_prefs->SetCloseWindowAction(exitChoice->isChecked() ? QStringLiteral("Exit") : QStringLiteral("Tray"));
+        m_prefs->Save();
+    }
+    return m_prefs->CloseWindowAction() == QLatin1String("Exit");
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    if (!m_tts) {
+        e->accept();
+        return;
+    }
+    UtilsClass::LogMessage("Entered FormClose");
+    bool exitNow = State == stShutdown;
+    if (!exitNow) {
+        if (m_prefs->PromptOnCloseApp())
+            exitNow = closePrompt();
+        else
+            exitNow = m_prefs->CloseWindowAction() == QLatin1String("Exit");
+    }
+    if (!exitNow) {
+        e->ignore();
+        AppMinimize(false);
+        return;
+    }
+    shutDown();
+    e->accept();
+    UtilsClass::LogMessage("Exit FormClose");
+    QCoreApplication::quit();
+}
+
+void TForm1::shutDown()
+{
+    UtilsClass::LogMessage("FormClose: Shutting Down ....");
+    SetState(stShutdown);
+    ShuttingDown = true;
+    if (m_tts) {
+        m_tts->OnTextDataDone = nullptr;
+        m_tts->SetWordPositionHandler(nullptr);
+        m_tts->SetWordPositionExHandler(nullptr);
+    }
+    UtilsClass::LogMessage("Storing Preferences");
+    m_prefs->SetCurrentArticleIndex(ArticleDropDownList->currentIndex());
+    WindowPlacement::SaveWindowPlacement(this);
+    m_prefs->Save();
+    m_tts.reset();
+    UtilsClass::LogMessage("MemoList - Export");
+    m_list->ExportList(ExportFileName);
+    try {
+        UtilsClass::LogMessage("MemoList - Unlock");
+        m_list->UnlockAllEntries();
+        UtilsClass::LogMessage("MemoList - DeleteAll");
+        m_list->SetAutoSavePath(QString());
+        m_list->DeleteAll(false);
+        UtilsClass::LogMessage("MemoList - Free(1)");
+    } catch (const Exception &ex) {
+        UtilsClass::LogMessageW(QStringLiteral("MemoListBox UnLock/Delete All: ") + ex.Message());
+    }
+    UtilsClass::LogMessage("MemoList - Free(2)");
+    UtilsClass::LogMessage("LectavoxTTS Freed");
+}
+
+int TForm1::ShowUserMessage(const QString &text, int kind, const QString &sound, int helpContext, unsigned buttons)
+{
+    Q_UNUSED(helpContext)
+    if (!text.isEmpty())
+        UtilsClass::LogMessageW(text);
+    if (!m_prefs || (!m_prefs->Switches.PlaySoundOnError && !text.isEmpty())) {
+        MessageRequest r;
+        r.text = text;
+        r.type = TMsgDlgType(kind);
+        r.buttons = buttons ? buttons : btn(mbOK);
+        r.owner = isVisible() ? this : nullptr;
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+        return MessageDialog(r);
+    }
+    Q_UNUSED(sound) // sounds are played once the sound switches have their player
+    QApplication::beep();
+    return mrNone;
+}
+
+// ---- articles ----------------------------------------------------------------------------
+
+QString TForm1::ChooseNewArticleVoice()
+{
+    const int how = m_prefs->VoiceSelection();
+    if (how == 1 && !FavoriteVoices.isEmpty())
+        return FavoriteVoices[QRandomGenerator::global()->bounded(int(FavoriteVoices.size()))];
+    if (how == 2 && !FavoriteVoices.isEmpty()) {
+        FavoriteIndex = FavoriteIndex + 1 >= FavoriteVoices.size() ? 0 : FavoriteIndex + 1;
+        return FavoriteVoices[FavoriteIndex];
+    }
+    return m_prefs->TTS_DefaultVoiceName();
+}
+
+QString TForm1::MakeTitleUnique(const QString &title) const
+{
+    if (!m_list->MultiArticle)
+        return title;
+    bool taken = false;
+    int highest = 0;
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    for (int i = 0; i < ArticleDropDownList->count(); ++i) {
+        const QString item = ArticleDropDownList->itemText(i);
+        if (item == title)
+            taken = true;
+        else if (item.startsWith(title + u'_') && digits.match(item.mid(title.size() + 1)).hasMatch())
+            highest = qMax(highest, item.mid(title.size() + 1).toInt());
+    }
+    return taken ? title + u'_' + QString::number(highest + 1) : title;
+}
+
+TMemoEntry *TForm1::AddMemo(const QString &text, const QString &title, bool quiet, int titleLength, const QString &voiceName)
+{
+    TMemoEntry *entry = nullptr;
+    try {
+        const QString voice = voiceName.trimmed().isEmpty() ? ChooseNewArticleVoice() : voiceName;
+        entry = m_list->AddEx(text, voice, State == stIdle);
+        if (!m_prefs->Switches.ArticleTitleFormatString.isEmpty()) {
+            entry->NumberTitle(m_list->Count());
+        } else if (m_prefs->DefaultTitles()) {
+            if (!title.isEmpty())
+                entry->TitleFromGiven(title, titleLength);
+            else
+                entry->TitleFromText(titleLength);
+            if (entry->Title.trimmed().isEmpty())
+                entry->Title = m_prefs->DefaultArticleTitle();
+        } else {
+            entry->Title = m_list->LastTitle;
+        }
+        const int position = m_list->FindEntry(entry) - 1;
+        if (m_list->Count() > 1) {
+            // The article's own drop-down item does not count against its title.
+            const QString own = position < ArticleDropDownList->count() ? ArticleDropDownList->itemText(position) : QString();
+            if (position < ArticleDropDownList->count())
+                ArticleDropDownList->setItemText(position, QString());
+            entry->Title = MakeTitleUnique(entry->Title);
+            if (position < ArticleDropDownList->count())
+                ArticleDropDownList->setItemText(position, own);
+        }
+        entry->VoiceName = voice;
+        entry->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(entry->Editor(), &QWidget::customContextMenuRequested, this, &TForm1::articleContextMenu, Qt::UniqueConnection);
+        if (position < ArticleDropDownList->count())
+            ArticleDropDownList->setItemText(position, entry->Title);
+        else
+            ArticleDropDownList->addItem(entry->Title);
+        if (State == stIdle && !quiet)
+            DisplayArticleHandler(entry);
+    } catch (const EMemoListMaxCountExceeded &e) {
+        if (quiet)
+            throw;
+        ShowUserMessage(e.Message(), mtError, m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleLimitExceeded")));
+        return nullptr;
+    } catch (const EMemoEntryLocked &) {
+        if (quiet)
+            throw;
+        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+                        m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
+        return nullptr;
+    } catch (const std::exception &e) {
+        if (quiet) {
+            UtilsClass::LogMessage("AddMemo Exception");
+            throw;
+        }
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        return nullptr;
+    }
+    if (!quiet)
+        m_list->ExportList(ExportFileName);
+    ShowArticleCount();
+    return entry;
+}
+
+TMemoEntry *TForm1::AddNewArticle()
+{
+    return AddMemo(QString(), QString(), false, m_prefs->Switches.DefaultFileNameLength, ChooseNewArticleVoice());
+}
+
+void TForm1::ShowArticleCount()
+{
+    const int n = m_list->Count();
+    StatusPanel0->setText(n == 0 ? QStringLiteral("No articles")
+                                 : n == 1 ? QStringLiteral("1 article") : QStringLiteral("%1 articles").arg(n));
+}
+
+void TForm1::DisplayArticleHandler(TMemoEntry *entry)
+{
+    if (!entry)
+        return;
+    UtilsClass::LogMessage("Entered DisplayArticleHandler");
+    const QSignalBlocker block(VoiceComboBox);
+    try {
+        TitleEdit->setText(entry->Title);
+        CurrentVoice = m_tts ? m_tts->Voices->FindVoiceExact(entry->VoiceName) : nullptr;
+        if (!CurrentVoice && m_tts) {
+            UtilsClass::LogMessageW(QStringLiteral("DisplayArticleHandler - Voice not found: ") + entry->VoiceName);
+            UtilsClass::LogMessage("DisplayArticleHandler - resetting voice to default");
+            entry->VoiceName = m_prefs->TTS_DefaultVoiceName();
+            CurrentVoice = m_tts->Voices->FindVoiceExact(entry->VoiceName);
+        }
+        VoiceComboBox->setCurrentIndex(VoiceComboBox->findText(entry->VoiceName, Qt::MatchExactly));
+        const int index = ArticleDropDownList->findText(TitleEdit->text(), Qt::MatchExactly);
+        if (index >= 0) {
+            ArticleDropDownList->setCurrentIndex(index);
+            m_prefs->SetCurrentArticleIndex(index);
+        }
+        action(QStringLiteral("Undo1"))->setEnabled(entry->Editor()->CanUndo());
+        action(QStringLiteral("Redo1"))->setEnabled(entry->Editor()->CanRedo());
+        ShowArticleCount();
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("DisplayArticleHandler Exception: ") + QString::fromUtf8(e.what()));
+        VoiceComboBox->setCurrentIndex(-1);
+        ShowUserMessage(QStringLiteral("DisplayArticle Exception: ") + QString::fromUtf8(e.what()), mtError);
+    }
+    findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(State == stIdle || !entry->Locked);
+    UtilsClass::LogMessage("Exit DisplayArticleHandler");
+}
+
+void TForm1::rebuildDropDown()
+{
+    const QSignalBlocker block(ArticleDropDownList);
+    ArticleDropDownList->clear();
+    for (const TMemoEntry *e : m_list->Entries())
+        ArticleDropDownList->addItem(e->Title);
+    ArticleDropDownList->setCurrentIndex(m_list->Position());
+}
+
+void TForm1::DeleteButtonClick()
+{
+    try {
+        if (m_list->Count() == 1) {
+            TMemoEntry *e = m_list->Entry(0);
+            if (e->Locked)
+                throw EMemoEntryLocked(QStringLiteral("Article is locked"));
+            e->SetText(QString());
+            ArticleDropDownList->clear();
+            e->Title = m_prefs->DefaultTitles() ? m_prefs->DefaultArticleTitle() : m_list->LastTitle;
+            ArticleDropDownList->addItem(e->Title);
+            DisplayArticleHandler(e);
+            e->Editor()->setFocus();
+        } else if (m_list->Count() > 1) {
+            const int p = m_list->Position();
+            m_list->DeleteEntry(m_list->Entry(p), true);
+            ArticleDropDownList->removeItem(p);
+            m_prefs->SetCurrentArticleIndex(m_list->Position());
+            m_list->ExportList(ExportFileName);
+            if (m_list->CurrentEntry) {
+                DisplayArticleHandler(m_list->CurrentEntry);
+                m_list->CurrentEntry->Editor()->setFocus();
+            } else {
+                AddNewArticle();
+            }
+            if (State != stPlay)
+                ShowArticleCount();
+        }
+        m_list->ExportList(ExportFileName);
+    } catch (const EMemoEntryLocked &) {
+        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+                        m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("Delete Exception: ") + QString::fromUtf8(e.what()));
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+    }
+}
+
+void TForm1::DelSelPopupClick()
+{
+    UtilsClass::LogMessage("Entered DelSelPopupClick");
+    try {
+        const int p = m_list->Position();
+        m_list->MarkEntry(p + 1);
+        TMemoEntry *remember = m_list->Entry(p + 1) ? m_list->Entry(p + 1) : m_list->Entry(p - 1);
+        m_list->DeleteSelected(true);
+        if (remember)
+            m_list->MarkEntry(m_list->FindEntry(remember));
+        rebuildDropDown();
+        if (m_list->Count() == 0)
+            AddNewArticle();
+        else
+            DisplayArticleHandler(m_list->CurrentEntry);
+    } catch (const EMemoEntryLocked &) {
+        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+                        m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
+    }
+    m_list->ExportList(ExportFileName);
+    ShowArticleCount();
+    UtilsClass::LogMessage("Exit DelSelPopupClick");
+}
+
+void TForm1::mnuDeleteAllArticlesClick()
+{
+    if (ShowUserMessage(QStringLiteral("Would you like to delete all articles from Lectavox ?"), mtConfirmation, QString(), 0,
+                        mbYesNo) != mrYes)
+        return;
+    try {
+        m_list->DeleteAll(true);
+        ArticleDropDownList->clear();
+        AddNewArticle();
+    } catch (const std::exception &e) {
+        ShowUserMessage(QStringLiteral("Delete All Articles: ") + QString::fromUtf8(e.what()), mtError);
+    }
+}
+
+void TForm1::setModeControls(bool multi)
+{
+    if (ToolButton1) {
+        ToolButton1->setChecked(!multi);
+        ToolButton2->setChecked(multi);
+    }
+    if (ArticleListPanel)
+        ArticleListPanel->setVisible(multi);
+    for (const char *n : {"SingleMItm", "SIPoNtry"})
+        if (QAction *a = findChild<QAction *>(QString::fromLatin1(n)))
+            a->setChecked(!multi);
+    for (const char *n : {"MultiMItm", "MIPoNtry"})
+        if (QAction *a = findChild<QAction *>(QString::fromLatin1(n)))
+            a->setChecked(multi);
+}
+
+void TForm1::ToolButton1Click()
+{
+    if (!m_list->MultiArticle) {
+        setModeControls(false);
+        return;
+    }
+    if (m_list->Count() >= 2) {
+        if (State != stIdle) {
+            ShowUserMessage(QStringLiteral("Lectavox is currently speaking multiple articles and cannot switch to "
+                                           "Single-Article mode at this time.\n\nPlease wait for speaking to finish before "
+                                           "switching to Single-Article mode"),
+                            mtError);
+            setModeControls(true);
+            return;
+        }
+        if (ShowUserMessage(QStringLiteral("Switching to Single-Article mode will delete articles loaded in Lectavox (with "
+                                           "the exception of the current article).\nPress OK to continue, or Cancel to "
+                                           "remain in Multi-Article mode"),
+                            mtConfirmation, QString(), 0, mbOKCancel) != mrOk) {
+            setModeControls(true);
+            return;
+        }
+    }
+    UtilsClass::LogMessage("Entering Single-Article Mode");
+    m_prefs->SetML_ListMode(0);
+    m_list->MultiArticle = false;
+    m_list->SetVisibleEntries(1);
+    const int keep = m_list->Position();
+    try {
+        for (int i = m_list->Count() - 1; i >= 0; --i)
+            if (i != keep) {
+                m_list->DeleteEntry(m_list->Entry(i), true);
+                ArticleDropDownList->removeItem(i);
+            }
+    } catch (const EMemoEntryLocked &) {
+        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError);
+    }
+    m_prefs->SetCurrentArticleIndex(0);
+    if (m_list->Count() == 0) {
+        UtilsClass::LogMessage("Calling AddNew");
+        AddNewArticle();
+    }
+    setModeControls(false);
+    m_list->ScrollToTop(1);
+    DisplayArticleHandler(m_list->CurrentEntry);
+    ShowArticleCount();
+    m_list->ExportList(ExportFileName);
+}
+
+void TForm1::ToolButton2Click()
+{
+    if (m_list->MultiArticle) {
+        setModeControls(true);
+        return;
+    }
+    UtilsClass::LogMessage("Entering Multi-Article Mode");
+    m_prefs->SetML_ListMode(1);
+    m_list->MultiArticle = true;
+    m_list->SetVisibleEntries(1);
+    m_list->DeleteBlankEntries(true);
+    if (m_list->Count() == 0) {
+        UtilsClass::LogMessage("Calling AddNew");
+        AddNewArticle();
+    }
+    rebuildDropDown();
+    setModeControls(true);
+    ShowArticleCount();
+}
+
+void TForm1::ArticleDropDownListChange(int index)
+{
+    if (index < 0)
+        return;
+    m_list->ScrollToTop(index + 1);
+    DisplayArticleHandler(m_list->Entry(index));
+    ArticleDropDownList->setCurrentIndex(index);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == TitleEdit && e->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const QString t = k->text();
+        // Characters a file name cannot hold, and the full stop, are refused.
+        if (t.size() == 1 && QStringView(u"/\\?*:<>|\".").contains(t[0])) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::TitleEditKeyUp()
+{
+    if (TitleEdit->text().isEmpty()) {
+        TitleEdit->setText(MakeTitleUnique(m_prefs->DefaultArticleTitle()));
+        TitleEdit->selectAll();
+    }
+    const int p = m_list->Position();
+    if (p >= 0 && p < ArticleDropDownList->count())
+        ArticleDropDownList->setItemText(p, TitleEdit->text());
+    ArticleDropDownList->setCurrentIndex(p);
+    if (TMemoEntry *e = m_list->Entry(p))
+        e->Title = TitleEdit->text();
+    m_list->ScheduleExport();
+}
+
+void TForm1::VoiceComboBoxChange(int index)
+{
+    UtilsClass::LogMessage("Entered VoiceComboBoxChange");
+    try {
+        TMemoEntry *e = m_list->CurrentEntry;
+        const QString name = VoiceComboBox->itemText(index);
+        TVoiceEntry *v = m_tts->Voices->FindVoiceExact(name);
+        if (!v)
+            throw Exception(QStringLiteral("FindVoice failed"));
+        if (e) {
+            e->VoiceName = name;
+            m_list->ScheduleExport();
+        }
+        CurrentVoice = v;
+    } catch (const Exception &ex) {
+        UtilsClass::LogMessageW(QStringLiteral("VoiceComboBoxChange Exception: ") + ex.Message());
+        ShowUserMessage(QStringLiteral("Error loading voice: ") + ex.Message(), mtError);
+    }
+    UtilsClass::LogMessage("Exit VoiceComboBoxChange");
+}
+
+void TForm1::InsertPause(const QString &seconds)
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e || !e->ExternalFileName.isEmpty() || e->Locked || e->ReadOnly)
+        return;
+    e->Editor()->SetSelText(QStringLiteral(" {{Pause=") + seconds + QStringLiteral("}} "));
+}
+
+void TForm1::SetState(TAppState s)
+{
+    State = s;
+    UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
+}
+
+void TForm1::updateEditMenu()
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    const bool external = e && !e->ExternalFileName.isEmpty();
+    action(QStringLiteral("Undo1"))->setEnabled(e && !external && e->Editor()->CanUndo());
+    action(QStringLiteral("Redo1"))->setEnabled(e && !external && e->Editor()->CanRedo());
+    const bool editorFocus = e && e->Editor()->hasFocus();
+    const bool cut = editorFocus && !external && e->Editor()->SelLength() > 0;
+    action(QStringLiteral("Cut1"))->setEnabled(cut);
+    action(QStringLiteral("Copy1"))->setEnabled(!external && (cut || (TitleEdit->hasFocus() && TitleEdit->hasSelectedText())));
+    action(QStringLiteral("SelectAll1"))->setEnabled(e && e->TextLength() > 0);
+    action(QStringLiteral("SetTitleFromSelection1"))->setEnabled(e && !external && e->Editor()->SelLength() > 0);
+    findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(e && !external && !e->Locked);
+}
+
+void TForm1::articleContextMenu(const QPoint &pos)
+{
+    updateEditMenu();
+    if (auto *w = qobject_cast<QWidget *>(sender()))
+        PopupMenu1->popup(w->mapToGlobal(pos));
+}

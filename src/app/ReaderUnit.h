@@ -1,0 +1,135 @@
+#pragma once
+// The main window: start-up, the article list and its commands, the tray,
+// closing and shutdown.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QToolBar;
+class QToolButton;
+class TLectavoxTTS;
+class TMemoEntry;
+class TMemoListBox_2;
+class TPreferences;
+class TVoiceEntry;
+
+enum TAppState : uint8_t {
+    stIdle, stPause, stSimPause, stVoiceInit, stPlay, stStopping, stTitle, stPageBreak,
+    stMP3, stWMA, stMP3Prep, stWMAPrep, stShutdown
+};
+const char *AppStateName(TAppState s);
+
+// The small window shown while the main window is hidden.
+class TToolBarForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TToolBarForm(QWidget *parent = nullptr);
+    QProgressBar *Gauge;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const QStringList &arguments, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The window's creation sequence; false when the program must end
+    // (exit code 0), with the reason already shown and logged.
+    bool FormCreate();
+    void FormShow();
+    void FormResize();
+    void AppMinimize(bool withoutToolbar = false);
+    void AppRestore();
+    void ExitLectavoxClick();
+    void Timer1Timer();
+
+    // The one way the window reports to the user.
+    int ShowUserMessage(const QString &text, int kind, const QString &sound = QString(), int helpContext = 0,
+                        unsigned buttons = 0);
+
+    // Article list commands.
+    TMemoEntry *AddMemo(const QString &text, const QString &title, bool quiet, int titleLength, const QString &voiceName);
+    TMemoEntry *AddNewArticle();
+    QString ChooseNewArticleVoice();
+    QString MakeTitleUnique(const QString &title) const;
+    void DisplayArticleHandler(TMemoEntry *entry);
+    void DeleteButtonClick();
+    void DelSelPopupClick();
+    void mnuDeleteAllArticlesClick();
+    void ToolButton1Click(); // single-article mode
+    void ToolButton2Click(); // multi-article mode
+    void ArticleDropDownListChange(int index);
+    void TitleEditKeyUp();
+    void VoiceComboBoxChange(int index);
+    void ShowArticleCount();
+
+    // Editing commands.
+    void InsertPause(const QString &seconds);
+    void SetState(TAppState s);
+
+    bool AutoStart = false;
+    bool HandleArgument = false;
+    bool Initialized = false;
+    TAppState State = stIdle;
+    uint8_t OutputMode = 2;
+    QString ExportFileName;
+    QStringList FavoriteVoices;
+    int FavoriteIndex = -1;
+    TVoiceEntry *CurrentVoice = nullptr;
+    bool ShuttingDown = false;
+
+    TPreferences *Preferences() const { return m_prefs.get(); }
+    TLectavoxTTS *SpeechController() const { return m_tts.get(); }
+    TMemoListBox_2 *MemoList() const { return m_list; }
+    QComboBox *ArticleDropDownList = nullptr;
+    QComboBox *VoiceComboBox = nullptr;
+    QLineEdit *TitleEdit = nullptr;
+    QWidget *ArticleListPanel = nullptr;
+    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr;
+    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
+    QProgressBar *ProgressGauge = nullptr;
+    QSystemTrayIcon *TrayIcon = nullptr;
+    TToolBarForm *FloatingToolbar = nullptr;
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    QAction *action(const QString &objectName) const;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildTray();
+    void fillVoiceBox();
+    void loadArticles();
+    void shutDown();
+    bool closePrompt();
+    void setModeControls(bool multi);
+    void rebuildDropDown();
+    void articleContextMenu(const QPoint &pos);
+    void updateEditMenu();
+
+    QStringList m_args;
+    std::unique_ptr<TPreferences> m_prefs;
+    std::unique_ptr<TLectavoxTTS> m_tts;
+    TMemoListBox_2 *m_list = nullptr;
+    QTimer *m_timer1 = nullptr;
+    int m_timer1Tag = 0;
+    bool m_shownOnce = false;
+};

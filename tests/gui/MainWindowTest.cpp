@@ -1,0 +1,185 @@
+#include "TestSupport.h"
+
+#include "app/ReaderUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "util/QuillonTools.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dialogs answer at once with the button given; the texts are kept.
+struct Answers {
+    QStringList texts;
+    int answer = QuillonTools::mrOk;
+    QuillonTools::MessagePresenter previous;
+    Answers()
+    {
+        previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
+            texts << r.text;
+            return answer;
+        });
+    }
+    ~Answers() { QuillonTools::SetMessagePresenter(previous); }
+};
+
+std::unique_ptr<TForm1> startWindow(Answers &answers)
+{
+    auto form = std::make_unique<TForm1>(QStringList{});
+    if (!form->FormCreate())
+        return nullptr;
+    // The window installs its own presenter; the test answers instead.
+    answers.previous = QuillonTools::SetMessagePresenter([&answers](const QuillonTools::MessageRequest &r) {
+        answers.texts << r.text;
+        return answers.answer;
+    });
+    form->Preferences()->SetPromptOnCloseApp(false);
+    form->resize(900, 650);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()) || !QTest::qWaitFor([&] { return form->Initialized; }, 10000))
+        return nullptr;
+    return form;
+}
+
+QStringList titles(const TForm1 &f)
+{
+    QStringList out;
+    for (const TMemoEntry *e : f.MemoList()->Entries())
+        out << e->Title;
+    return out;
+}
+
+} // namespace
+
+TEST(MainWindow, ArticlesLiveThroughARestart)
+{
+    Answers answers;
+    QStringList savedTitles, savedVoices;
+    QString savedText;
+    {
+        auto form = startWindow(answers);
+        ASSERT_TRUE(form);
+        EXPECT_GT(form->VoiceComboBox->count(), 100);
+        ASSERT_EQ(form->MemoList()->Count(), 1); // never an empty list
+
+        // Multi-article mode, then two articles typed in.
+        form->ToolButton2Click();
+        EXPECT_TRUE(form->ArticleListPanel->isVisible());
+        TMemoEntry *first = form->MemoList()->CurrentEntry;
+        first->Editor()->setFocus();
+        QTest::keyClicks(first->Editor(), QStringLiteral("Morning news from the valley"));
+        form->TitleEdit->setFocus();
+        form->TitleEdit->selectAll();
+        QTest::keyClicks(form->TitleEdit, QStringLiteral("Morning.news/"));
+        EXPECT_EQ(form->TitleEdit->text(), QStringLiteral("Morningnews")); // "." and "/" refused
+        EXPECT_EQ(first->Title, QStringLiteral("Morningnews"));
+
+        TMemoEntry *second = form->AddMemo(QStringLiteral("Second article text"), QString(), false, 20, QString());
+        ASSERT_TRUE(second);
+        TMemoEntry *third = form->AddMemo(QStringLiteral("Second article text"), QString(), false, 20, QString());
+        ASSERT_TRUE(third);
+        EXPECT_EQ(titles(*form), (QStringList{QStringLiteral("Morningnews"), QStringLiteral("Second article text"),
+                                               QStringLiteral("Second article text_1")}));
+        EXPECT_EQ(form->ArticleDropDownList->count(), 3);
+        const int scottish = form->VoiceComboBox->findText(QStringLiteral("English (Scotland) (UK English)"));
+        ASSERT_GE(scottish, 0);
+        form->VoiceComboBox->setCurrentIndex(scottish);
+        form->VoiceComboBoxChange(scottish);
+        EXPECT_EQ(third->VoiceName, QStringLiteral("English (Scotland) (UK English)"));
+
+        // Delete the second one through the list.
+        form->ArticleDropDownList->setCurrentIndex(1);
+        form->ArticleDropDownListChange(1);
+        EXPECT_EQ(form->TitleEdit->text(), QStringLiteral("Second article text"));
+        form->DeleteButtonClick();
+        EXPECT_EQ(titles(*form), (QStringList{QStringLiteral("Morningnews"), QStringLiteral("Second article text_1")}));
+        EXPECT_EQ(form->MemoList()->CurrentEntry, third); // the following article took its place
+
+        // A screenshot of the window with two articles, for a look by eye.
+        QDir().mkpath(testsupport::buildDir() + QStringLiteral("/test-artifacts"));
+        EXPECT_TRUE(form->grab().save(testsupport::buildDir() + QStringLiteral("/test-artifacts/main-window.png")));
+
+        // Closing keeps the program in the tray; restoring shows it again.
+        form->Preferences()->SetCloseWindowAction(QStringLiteral("Tray"));
+        form->close();
+        EXPECT_FALSE(form->isVisible() && !form->isMinimized());
+        EXPECT_FALSE(form->ShuttingDown);
+        form->AppRestore();
+        EXPECT_TRUE(form->isVisible());
+
+        savedTitles = titles(*form);
+        for (const TMemoEntry *e : form->MemoList()->Entries())
+            savedVoices << e->VoiceName;
+        savedText = first->Text();
+        form->ExitLectavoxClick();
+        EXPECT_TRUE(form->ShuttingDown);
+    }
+    // The next start finds the same articles, titles, voices and current article.
+    auto again = startWindow(answers);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(titles(*again), savedTitles);
+    QStringList voices;
+    for (const TMemoEntry *e : again->MemoList()->Entries())
+        voices << e->VoiceName;
+    EXPECT_EQ(voices, savedVoices);
+    EXPECT_EQ(again->MemoList()->Entry(0)->Text(), savedText);
+    EXPECT_EQ(again->MemoList()->Position(), 1);
+    EXPECT_EQ(again->TitleEdit->text(), QStringLiteral("Second article text_1"));
+    EXPECT_TRUE(again->ArticleListPanel->isVisible());
+
+    // Single-article mode keeps only the shown article.
+    answers.answer = QuillonTools::mrOk;
+    again->ToolButton1Click();
+    EXPECT_EQ(titles(*again), QStringList{QStringLiteral("Second article text_1")});
+    EXPECT_FALSE(again->ArticleListPanel->isVisible());
+    EXPECT_TRUE(answers.texts.last().startsWith(QStringLiteral("Switching to Single-Article mode")));
+    again->ExitLectavoxClick();
+}
+
+TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
+{
+    // The two programs have folders of their own, apart from this process's.
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    const QString program = testsupport::buildDir() + QStringLiteral("/lectavox");
+    const QString log = home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
+    auto logHas = [&](const char *text) {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+    };
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    while (!logHas("Exiting FormShow") && t.elapsed() < 30000)
+        QThread::msleep(50);
+    ASSERT_TRUE(logHas("Exiting FormShow"));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logHas("Restore requested by a second start"); }, 5000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(logHas("MemoList - Export"));
+}
