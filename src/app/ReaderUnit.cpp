@@ -11,6 +11,10 @@
 #include "speech/TTSVoiceUnit.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
+#include "platform/audio/WaveOutDevices.h"
+#include "platform/os/OsServices.h"
+#include "platform/os/TextCodec.h"
+#include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +23,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QUrl>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -149,6 +154,12 @@ bool TForm1::FormCreate()
     if (m_prefs->ApplicationDir() != UtilsClass::ProgramFolder())
         m_prefs->SetApplicationDir(UtilsClass::ProgramFolder());
 
+    // The user's own copies of the shipped pronunciation and key files.
+    if (!UtilsClass::RegValueExists(int(reg::RootKey::CurrentUser), QStringLiteral("Software\\QuillonTech\\Lectavox"), QStringLiteral("LocalDataCopied"))) {
+        for (const char *f : {"UserTranslations.chl", "KeyMapping.chl", "Sapi5DictionaryExport.chl"})
+            UtilsClass::CopyLocalData(QString::fromLatin1(f), false);
+        UtilsClass::RegWriteInteger(int(reg::RootKey::CurrentUser), QStringLiteral("Software\\QuillonTech\\Lectavox"), QStringLiteral("LocalDataCopied"), 1);
+    }
     // Files an earlier run could not delete.
     {
         // Only regular files in the folders the program writes its work files to.
@@ -162,6 +173,14 @@ bool TForm1::FormCreate()
                 QFile::remove(fi.absoluteFilePath());
             cleanUp.Delete(i);
         }
+    }
+
+    if (m_prefs->Switches.DeviceCheckAtStartup && audio::waveOutDevices().isEmpty()) {
+        UtilsClass::LogMessage("Detected no WaveOut devices installed. Terminating now.");
+        ShowUserMessage(QStringLiteral("Sound Card not found\n\nA Sound Card is required for Lectavox to operate\n\n"
+                                       "Lectavox will exit now."),
+                        mtError);
+        return false;
     }
 
     AutoStart = !m_args.isEmpty() && m_args.first() == QLatin1String("-auto");
@@ -225,6 +244,8 @@ bool TForm1::FormCreate()
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
     fillVoiceBox();
+    fillVoiceChangeMenu();
+    applyCustomisation();
 
     WindowPlacement::RestoreWindowPlacement(this);
     loadArticles();
@@ -549,6 +570,70 @@ void TForm1::buildMenus()
     PopupMenu1->addSeparator();
     PopupMenu1->addMenu(pause);
     PopupMenu1->addMenu(voiceChange);
+    PopupMenu1->addSeparator();
+    QAction *definition = PopupMenu1->addAction(QStringLiteral("Look Up Definition"));
+    definition->setObjectName(QStringLiteral("LookupDefinition1"));
+    connect(definition, &QAction::triggered, this, [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/")); });
+    QAction *thesaurus = PopupMenu1->addAction(QStringLiteral("Look Up in Thesaurus"));
+    thesaurus->setObjectName(QStringLiteral("LookupThesaurus1"));
+    connect(thesaurus, &QAction::triggered, this,
+            [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/Thesaurus:")); });
+    PopupMenu1->addSeparator();
+    QAction *codes = PopupMenu1->addAction(QStringLiteral("Display Character Codes"));
+    codes->setObjectName(QStringLiteral("CharacterCodes1"));
+    connect(codes, &QAction::triggered, this, [this] {
+        if (TMemoEntry *e = m_list->CurrentEntry)
+            ShowUserMessage(CharacterCodes(e->Editor()->SelText()), mtInformation);
+    });
+}
+
+QString TForm1::CharacterCodes(const QString &selection)
+{
+    QString out;
+    bool allInCodePage = true;
+    QByteArray bytes;
+    for (const QChar c : selection) {
+        const unsigned char b = os::toWindows1252Byte(c.unicode());
+        if (b == 0 && c.unicode() != 0) {
+            allInCodePage = false;
+            break;
+        }
+        bytes += char(b);
+    }
+    if (allInCodePage) {
+        out += QStringLiteral("Ansi: ");
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (i > 0)
+                out += (i % 40 == 0) ? QStringLiteral(",\r\n") : QStringLiteral(",");
+            out += QStringLiteral("%1").arg(uchar(bytes[i]), 2, 16, QLatin1Char('0')).toUpper();
+        }
+        out += QStringLiteral("\r\n\r\n");
+    }
+    out += QStringLiteral("Unicode: ");
+    for (qsizetype i = 0; i < selection.size(); ++i) {
+        if (i > 0)
+            out += (i % 22 == 0) ? QStringLiteral(",\r\n") : QStringLiteral(",");
+        out += QStringLiteral("%1").arg(selection[i].unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+void TForm1::lookUp(const QString &address)
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e)
+        return;
+    QString word = e->Editor()->SelText().trimmed().toLower();
+    if (!word.isEmpty() && !word.front().isLetterOrNumber())
+        word.remove(0, 1);
+    if (!word.isEmpty() && !word.back().isLetterOrNumber())
+        word.chop(1);
+    if (word.isEmpty())
+        return;
+    // The looked-up text is data in the address, never part of its structure.
+    const QUrl url(address + QString::fromLatin1(QUrl::toPercentEncoding(word)));
+    if (!os::openUrl(url))
+        UtilsClass::LogMessageW(QStringLiteral("LookupDefinition exception: cannot open ") + url.toString());
 }
 
 void TForm1::buildTray()
@@ -1242,6 +1327,106 @@ void TForm1::updateEditMenu()
 void TForm1::articleContextMenu(const QPoint &pos)
 {
     updateEditMenu();
+    TMemoEntry *e = m_list->CurrentEntry;
+    const QString sel = e ? e->Editor()->SelText() : QString();
+    const bool external = e && !e->ExternalFileName.isEmpty();
+    const bool paste = e && !external && !e->Locked;
+    findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(paste);
+    findChild<QMenu *>(QStringLiteral("InsertVoiceChange1"))->setEnabled(paste);
+    action(QStringLiteral("DeleteSelectedArticle1"))->setEnabled(e && !e->Locked);
+    action(QStringLiteral("CharacterCodes1"))->setEnabled(!sel.isEmpty());
+    bool plain = !sel.isEmpty();
+    for (const QChar c : sel)
+        if (c.unicode() <= 32)
+            plain = false;
+    action(QStringLiteral("LookupDefinition1"))->setEnabled(plain);
+    action(QStringLiteral("LookupThesaurus1"))->setEnabled(plain);
     if (auto *w = qobject_cast<QWidget *>(sender()))
         PopupMenu1->popup(w->mapToGlobal(pos));
+}
+
+void TForm1::fillVoiceChangeMenu()
+{
+    auto *menu = findChild<QMenu *>(QStringLiteral("InsertVoiceChange1"));
+    menu->clear();
+    if (m_prefs->SapiVersion() != 1) {
+        // Voice changes need every voice to speak through the same interface.
+        QAction *a = menu->addAction(QStringLiteral("(SAPI 5 only)"));
+        connect(a, &QAction::triggered, this, [this] {
+            ShowUserMessage(QStringLiteral("The option to Insert Voice Changes is available only if SAPI Version is set to "
+                                           "\"Use SAPI5 Only\".\n\rTo change this setting, select \"Voices and File Options\" "
+                                           "from the Options menu and\n\rchange the SAPI Version combo box.\n\r\n\rSome voices in "
+                                           "Lectavox do not support the SAPI5 speech interface, and will not be\n\ravailable "
+                                           "after making this change."),
+                            mtInformation);
+        });
+        return;
+    }
+    for (int i = 0; i < m_tts->Voices->Count(); ++i) {
+        const TVoiceEntry *v = m_tts->Voices->Item(i);
+        QString name = v->Name;
+        QAction *a = menu->addAction(name);
+        connect(a, &QAction::triggered, this, [this, name]() mutable {
+            TMemoEntry *e = m_list->CurrentEntry;
+            if (!e || !e->ExternalFileName.isEmpty() || e->Locked || e->ReadOnly)
+                return;
+            name.replace(QStringLiteral("ScanSoft"), QStringLiteral("Scansoft"));
+            if (name.contains(QStringLiteral("NeoSpeech")))
+                name.replace(0, 9, QStringLiteral("neospeech"));
+            e->Editor()->SetSelText(QStringLiteral(" <voice required=\"name = ") + name + QStringLiteral("\">"));
+        });
+    }
+}
+
+void TForm1::applyCustomisation()
+{
+    const TResellerSwitches &sw = m_prefs->Switches;
+    // Navigation items by the switch.
+    const bool vov = sw.VOVNavigationsEnabled;
+    for (const char *n : {"NextLetter1", "PrevLetter1", "NextWord1", "PrevWord1", "NextLine1", "PrevLine1"})
+        action(QString::fromLatin1(n))->setVisible(vov);
+    for (const char *n : {"SkipLineMItm", "SkipPrevLineMItm"})
+        action(QString::fromLatin1(n))->setVisible(!vov);
+    if (vov) {
+        const struct {
+            const char *name;
+            QKeySequence keys;
+        } keys[] = {{"NextLetter1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)},
+                    {"PrevLetter1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)},
+                    {"NextWord1", QKeySequence(Qt::CTRL | Qt::Key_Right)},
+                    {"PrevWord1", QKeySequence(Qt::CTRL | Qt::Key_Left)},
+                    {"NextLine1", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+                    {"PrevLine1", QKeySequence(Qt::CTRL | Qt::Key_Up)}};
+        for (const auto &k : keys)
+            action(QString::fromLatin1(k.name))->setShortcut(k.keys);
+    }
+    action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(sw.EnableReadFromFloppy);
+    action(QStringLiteral("mnuAppendCurrentArticle"))->setVisible(!sw.AppendFromFile.isEmpty());
+    action(QStringLiteral("mnuReverseOrder"))->setVisible(sw.EnableReverseRead);
+
+    // Toolbar buttons hidden by the user and by the distributor, and menu items hidden by the distributor.
+    QStringList hiddenButtons = m_prefs->HiddenToolbarButtons();
+    hiddenButtons += sw.HideToolbarButtons.split(u';', Qt::SkipEmptyParts);
+    QToolBar *bar = findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    for (QAction *a : bar->actions())
+        if (const auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+            for (const QString &h : std::as_const(hiddenButtons))
+                if (b->text().compare(h.trimmed(), Qt::CaseInsensitive) == 0)
+                    a->setVisible(false);
+    for (const QString &name : sw.HideMenuItems.split(u';', Qt::SkipEmptyParts))
+        if (QAction *a = action(name.trimmed()))
+            a->setVisible(false);
+
+    // Web addresses the distributor adds to the File menu: "caption;address".
+    QMenu *file = menuBar()->actions().first()->menu();
+    QAction *beforeExit = action(QStringLiteral("ExitLectavox1"));
+    for (const QString &entry : sw.CustomFileMenus) {
+        const QStringList parts = entry.split(u';');
+        if (parts.size() != 2)
+            continue;
+        QAction *a = new QAction(parts[0].trimmed(), file);
+        const QUrl url(parts[1].trimmed());
+        connect(a, &QAction::triggered, this, [url] { os::openUrl(url); });
+        file->insertAction(beforeExit, a);
+    }
 }

@@ -77,6 +77,8 @@ public:
 
     // Editing commands.
     void InsertPause(const QString &seconds);
+    // The selection's character codes as the "Display Character Codes" item shows them.
+    static QString CharacterCodes(const QString &selection);
     void SetState(TAppState s);
 
     bool AutoStart = false;
@@ -117,6 +119,8 @@ private:
     void buildMenus();
     void buildTray();
     void fillVoiceBox();
+    void fillVoiceChangeMenu();
+    void applyCustomisation();
     void loadArticles();
     void shutDown();
     bool closePrompt();
@@ -124,6 +128,7 @@ private:
     void rebuildDropDown();
     void articleContextMenu(const QPoint &pos);
     void updateEditMenu();
+    void lookUp(const QString &address);
 
     QStringList m_args;
     std::unique_ptr<TPreferences> m_prefs;

@@ -50,7 +50,8 @@ TEST(Startup, FirstRunStoresEveryDefaultAndTheSecondChangesNothing)
     QByteArray out;
     ASSERT_EQ(runProgram(config, data, {}, &out), 0);
     const QByteArray first = testsupport::readFile(config + QStringLiteral("/QuillonTech/user.reg"));
-    // Every setting but the one list, besides the voices' own settings.
+    // Every setting but the one list, and the mark of the copied user files,
+    // besides the voices' own settings.
     const qsizetype from = first.indexOf("[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n");
     ASSERT_GE(from, 0);
     const QList<QByteArray> lines = first.mid(from, first.indexOf("\r\n[", from + 1) - from).split('\n');
@@ -59,7 +60,8 @@ TEST(Startup, FirstRunStoresEveryDefaultAndTheSecondChangesNothing)
     for (const QByteArray &l : lines)
         if (l.startsWith('"') && !voiceSetting.match(QString::fromUtf8(l)).hasMatch())
             ++settings;
-    EXPECT_EQ(settings, 106);
+    EXPECT_EQ(settings, 107);
+    EXPECT_TRUE(first.contains("\"LocalDataCopied\"=dword:00000001\r\n"));
     EXPECT_TRUE(first.contains("\"ShowOptions\"=\"true\"\r\n"));
     EXPECT_TRUE(first.contains("\"AudioQuality\"=\"32 kbps   22.05 kHz   16 Bit   Mono\"\r\n"));
     ASSERT_EQ(runProgram(config, data, {}), 0);

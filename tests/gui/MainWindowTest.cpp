@@ -183,3 +183,41 @@ TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(logHas("MemoList - Export"));
 }
+
+TEST(MainWindow, EditingCommandsAndTheirRefusals)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    TMemoEntry *e = form->MemoList()->CurrentEntry;
+    ASSERT_TRUE(e);
+    e->SetText(QStringLiteral("Hello world"));
+    e->Editor()->Select(5, 1);
+    form->InsertPause(QStringLiteral("0.5"));
+    EXPECT_EQ(e->Text(), QStringLiteral("Hello {{Pause=0.5}} world"));
+    // An external-file article takes no insertions.
+    e->ExternalFileName = QStringLiteral("/tmp/book.pdf");
+    e->Editor()->SetSelStart(0);
+    form->InsertPause(QStringLiteral("1"));
+    EXPECT_EQ(e->Text(), QStringLiteral("Hello {{Pause=0.5}} world"));
+    e->ExternalFileName.clear();
+
+    // Character codes: the code page bytes in rows of 40, the UTF-16 units in rows of 22.
+    EXPECT_EQ(TForm1::CharacterCodes(QStringLiteral("A\u00e9")), QStringLiteral("Ansi: 41,E9\r\n\r\nUnicode: 0041,00E9"));
+    EXPECT_EQ(TForm1::CharacterCodes(QStringLiteral("\u0416")), QStringLiteral("Unicode: 0416"));
+    const QString codes = TForm1::CharacterCodes(QString(45, u'a'));
+    EXPECT_TRUE(codes.startsWith(QStringLiteral("Ansi: 61") + QStringLiteral(",61").repeated(39) + QStringLiteral(",\r\n61,")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("Unicode: 0061") + QStringLiteral(",0061").repeated(21) + QStringLiteral(",\r\n0061")));
+
+    // Deleting all articles asks first and leaves one empty article.
+    form->AddMemo(QStringLiteral("Another"), QString(), false, 20, QString());
+    answers.answer = QuillonTools::mrNo;
+    form->mnuDeleteAllArticlesClick();
+    EXPECT_EQ(form->MemoList()->Count(), form->Preferences()->MultipleArticleMode() ? 2 : 1);
+    answers.answer = QuillonTools::mrYes;
+    form->mnuDeleteAllArticlesClick();
+    EXPECT_EQ(answers.texts.last(), QStringLiteral("Would you like to delete all articles from Lectavox ?"));
+    ASSERT_EQ(form->MemoList()->Count(), 1);
+    EXPECT_EQ(form->MemoList()->Entry(0)->TextLength(), 0);
+    form->ExitLectavoxClick();
+}

@@ -239,6 +239,11 @@ bool hasDesktop()
 
 bool openUrl(const QUrl &url)
 {
+    // Only web and mail addresses: a file or program address from a settings
+    // file or a switch must not be run through the browser hand-off.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+        return false;
     if (!hasDesktop())
         return false;
     return QDesktopServices::openUrl(url);
