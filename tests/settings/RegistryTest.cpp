@@ -183,8 +183,9 @@ TEST(Registry, KilledWhileSavingLeavesACompleteFile)
     const QString writer = testsupport::buildDir() + QStringLiteral("/lectavox_settings_writer");
     int killedWithTempFile = 0;
     qsizetype leftoversBefore = 0;
-    // Kill at varied moments until several kills have hit a save in progress.
-    for (int round = 0; round < 80 && !(round >= 15 && killedWithTempFile >= 3); ++round) {
+    // Kill at varied moments until several kills have hit a save in progress
+    // (on a busy machine most kills land between saves, so allow many rounds).
+    for (int round = 0; round < 300 && !(round >= 15 && killedWithTempFile >= 3); ++round) {
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(writer, {});
