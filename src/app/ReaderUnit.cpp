@@ -12,6 +12,7 @@
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 #include "platform/audio/WaveOutDevices.h"
+#include "platform/desktop/ClientMessages.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 #include "platform/registry/Registry.h"
@@ -743,10 +744,29 @@ void TForm1::FormShow()
 void TForm1::Timer1Timer()
 {
     if (m_timer1Tag != 1)
-        return;
+        return; // directory scanning arrives with the document commands
     UtilsClass::LogMessage("FormShow Timer: Minimizing now.");
     m_timer1Tag = 0;
+    qint64 handle = 0;
+    for (const QString &a : std::as_const(m_args))
+        if (a.toLower().startsWith(QLatin1String("-handle="))) {
+            bool ok = false;
+            handle = a.mid(8).toLongLong(&ok);
+            if (!ok)
+                handle = 0;
+            break;
+        }
     AppMinimize(false);
+    WindowPlacement::RestoreWindowPlacement(this);
+    if (handle <= 0) {
+        UtilsClass::LogMessage("Automation server initialized");
+        if (OnServerInitialized)
+            OnServerInitialized();
+    } else {
+        UtilsClass::LogMessageW(QStringLiteral("posting server initialized message to window %1").arg(handle));
+        if (!desktop::PostClientMessage(quint32(handle), 0x8194))
+            UtilsClass::LogMessageW(QStringLiteral("window %1 did not take the message").arg(handle));
+    }
 }
 
 void TForm1::showEvent(QShowEvent *e)

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -91,6 +92,8 @@ public:
     int FavoriteIndex = -1;
     TVoiceEntry *CurrentVoice = nullptr;
     bool ShuttingDown = false;
+    // Raised after an automatic start without a window to tell (the automation server's event).
+    std::function<void()> OnServerInitialized;
 
     TPreferences *Preferences() const { return m_prefs.get(); }
     TLectavoxTTS *SpeechController() const { return m_tts.get(); }

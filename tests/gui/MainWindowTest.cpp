@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
 #include "app/ReaderUnit.h"
+#include "platform/desktop/ClientMessages.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "util/QuillonTools.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,4 +222,68 @@ TEST(MainWindow, EditingCommandsAndTheirRefusals)
     ASSERT_EQ(form->MemoList()->Count(), 1);
     EXPECT_EQ(form->MemoList()->Entry(0)->TextLength(), 0);
     form->ExitLectavoxClick();
+}
+
+namespace {
+// Catches our client messages sent to this process's windows.
+class MessageCatcher : public QAbstractNativeEventFilter {
+public:
+    QList<quint32> messages;
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        quint32 m, w, l;
+        if (type == "xcb_generic_event_t" && desktop::ReadClientMessage(message, &m, &w, &l))
+            messages << m;
+        return false;
+    }
+};
+} // namespace
+
+TEST(MainWindow, AutomaticStartAndTheHandleArgument)
+{
+    QWidget client;
+    client.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&client));
+    MessageCatcher catcher;
+    QCoreApplication::instance()->installNativeEventFilter(&catcher);
+
+    struct Case {
+        QStringList args;
+        bool hidden;
+        const char *afterStart; // a log line the start must write
+        bool messageExpected;
+    } cases[] = {
+        {{QStringLiteral("-auto"), QStringLiteral("-handle=%1").arg(client.winId())}, true,
+         "posting server initialized message to window", true},
+        {{QStringLiteral("-auto"), QStringLiteral("-handle=abc")}, true, "Automation server initialized", false},
+        {{QStringLiteral("-auto"), QStringLiteral("-handle=99999999")}, true, "did not take the message", false},
+        {{QStringLiteral("-AUTO")}, false, "Exiting FormShow", false}, // the comparison is case-sensitive
+    };
+    for (const Case &c : cases) {
+        catcher.messages.clear();
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        const QString log = home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
+        auto logHas = [&](const char *text) {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+        };
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), c.args);
+        ASSERT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logHas(c.afterStart); }, 20000)) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(logHas("Minimizing ..."), c.hidden) << c.args.join(u' ').toStdString();
+        if (c.messageExpected)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.messages.contains(0x8194u); }, 5000));
+        else
+            EXPECT_FALSE(catcher.messages.contains(0x8194u));
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    }
+    QCoreApplication::instance()->removeNativeEventFilter(&catcher);
 }
