@@ -348,6 +348,12 @@ void TForm1::buildLayout()
     m_list->DropDown = ArticleDropDownList;
     m_list->MultiArticle = m_prefs->MultipleArticleMode();
     m_list->VisibleEntries = 1;
+    // Article colours are stored as 0x00BBGGRR.
+    auto colour = [](int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); };
+    m_list->SetFontColour(colour(m_prefs->ForegroundColor()));
+    m_list->SetBackgroundColour(colour(m_prefs->BackgroundColor()));
+    m_list->SetHighlightTextColour(colour(m_prefs->HL_ForegroundColor()));
+    m_list->SetHighlightBackColour(colour(m_prefs->HL_BackgroundColor()));
     m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
     m_list->OnShiftTab = [this] {
         if (m_list->MultiArticle)
@@ -440,22 +446,9 @@ void TForm1::buildMenus()
         connect(a, &QAction::triggered, this, [this, value] { InsertPause(value); });
     }
     connect(pause->addAction(QStringLiteral("User Defined")), &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString v = QInputDialog::getText(this, QStringLiteral("User Defined Pause"), QStringLiteral("Pause (In Secconds) : "),
-                                                QLineEdit::Normal, m_prefs->UserDefinedPause(), &ok);
-        if (!ok)
-            return;
-        bool number = false;
-        const double d = QLocale::c().toDouble(v.trimmed(), &number);
-        if (!number)
-            ShowUserMessage(v + QStringLiteral(" is not a valid number"), mtError);
-        else if (d <= 0)
-            ShowUserMessage(QStringLiteral("Pause value must be greater than 0"), mtError);
-        else {
-            m_prefs->SetUserDefinedPause(v);
-            m_prefs->Save();
+        const QString v = UserDefinedPause();
+        if (!v.isEmpty())
             InsertPause(v);
-        }
     });
     QMenu *voiceChange = edit->addMenu(QStringLiteral("Insert Voice Change"));
     voiceChange->setObjectName(QStringLiteral("InsertVoiceChange1"));
@@ -1449,4 +1442,47 @@ void TForm1::applyCustomisation()
         connect(a, &QAction::triggered, this, [url] { os::openUrl(url); });
         file->insertAction(beforeExit, a);
     }
+}
+
+QString TForm1::UserDefinedPause()
+{
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("TUserDefinedPause"));
+    d.setWindowTitle(QStringLiteral("User Defined Pause"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Pause (In Secconds) : "), &d));
+    auto *edit = new QLineEdit(m_prefs->UserDefinedPause(), &d);
+    edit->selectAll();
+    row->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(&d);
+    buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto *col = new QVBoxLayout(&d);
+    col->addLayout(row);
+    col->addWidget(buttons);
+    // A bad value keeps the dialog open.
+    connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
+        const QString text = edit->text();
+        if (const QString problem = CheckPauseValue(text); !problem.isEmpty())
+            ShowUserMessage(problem, mtError);
+        else
+            d.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    if (d.exec() != QDialog::Accepted)
+        return QString();
+    m_prefs->SetUserDefinedPause(edit->text());
+    m_prefs->Save();
+    return edit->text();
+}
+
+QString TForm1::CheckPauseValue(const QString &text)
+{
+    bool number = false;
+    const double d = QLocale::c().toDouble(text.trimmed(), &number);
+    if (!number)
+        return text + QStringLiteral(" is not a valid number");
+    if (d <= 0)
+        return QStringLiteral("Pause value must be greater than 0");
+    return QString();
 }

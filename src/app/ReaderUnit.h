@@ -78,6 +78,10 @@ public:
 
     // Editing commands.
     void InsertPause(const QString &seconds);
+    // The "User Defined Pause" dialog; the value typed, or empty when cancelled.
+    QString UserDefinedPause();
+    // Why a typed pause is refused, or empty when it is a number above 0.
+    static QString CheckPauseValue(const QString &text);
     // The selection's character codes as the "Display Character Codes" item shows them.
     static QString CharacterCodes(const QString &selection);
     void SetState(TAppState s);

@@ -7,7 +7,12 @@
 #include "util/QuillonTools.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -203,6 +208,24 @@ TEST(MainWindow, EditingCommandsAndTheirRefusals)
     form->InsertPause(QStringLiteral("1"));
     EXPECT_EQ(e->Text(), QStringLiteral("Hello {{Pause=0.5}} world"));
     e->ExternalFileName.clear();
+
+    // The user-defined pause: a bad value is refused and the dialog stays open.
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        auto *edit = d->findChild<QLineEdit *>();
+        auto *ok = d->findChild<QDialogButtonBox *>()->buttons().value(0);
+        for (const char *typed : {"abc", "0", "1.5"}) {
+            edit->setText(QLatin1String(typed));
+            ok->click();
+            seen << (d->isVisible() ? answers.texts.last() : QStringLiteral("closed"));
+        }
+    });
+    EXPECT_EQ(form->UserDefinedPause(), QStringLiteral("1.5"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("abc is not a valid number"), QStringLiteral("Pause value must be greater than 0"),
+                                 QStringLiteral("closed")}));
+    EXPECT_EQ(form->Preferences()->UserDefinedPause(), QStringLiteral("1.5"));
 
     // Character codes: the code page bytes in rows of 40, the UTF-16 units in rows of 22.
     EXPECT_EQ(TForm1::CharacterCodes(QStringLiteral("A\u00e9")), QStringLiteral("Ansi: 41,E9\r\n\r\nUnicode: 0041,00E9"));
