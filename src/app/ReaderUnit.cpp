@@ -9,6 +9,7 @@
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "util/FileUtils.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 #include "platform/audio/WaveOutDevices.h"
@@ -249,6 +250,10 @@ bool TForm1::FormCreate()
     applyCustomisation();
 
     WindowPlacement::RestoreWindowPlacement(this);
+    // An autostart entry keeps pointing at this program, started hidden.
+    if (TFileUtils::IsRunAtStartup(QStringLiteral("Lectavox")))
+        TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")}, true);
+    QFile::remove(UtilsClass::GetDataFolder() + QStringLiteral("UnicodeText.dbg"));
     loadArticles();
     if (AutoStart)
         FormShow();
@@ -684,7 +689,16 @@ void TForm1::loadArticles()
     UtilsClass::LogMessage("Loading Articles");
     const auto display = m_list->OnDisplayArticle;
     m_list->OnDisplayArticle = nullptr;
-    const QString error = m_list->Import(ExportFileName);
+    QString error;
+    if (m_prefs->FirstTimeUser()) {
+        // The first start shows the introduction instead of the (empty) stored list.
+        m_prefs->SetFirstTimeUser(false);
+        error = m_list->Import(UtilsClass::ProgramFolder() + QStringLiteral("LXIntro.chl"));
+        if (m_list->Count() > 0 && !m_prefs->TTS_DefaultVoiceName().isEmpty())
+            m_list->Entry(0)->VoiceName = m_prefs->TTS_DefaultVoiceName();
+    } else {
+        error = m_list->Import(ExportFileName);
+    }
     if (!error.isEmpty())
         ShowUserMessage(QStringLiteral("Article Import Exception: ") + error, mtError);
     for (TMemoEntry *e : m_list->Entries()) {

@@ -2,6 +2,7 @@
 
 #include "app/ReaderUnit.h"
 #include "platform/desktop/ClientMessages.h"
+#include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "util/QuillonTools.h"
@@ -189,6 +190,16 @@ TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(logHas("MemoList - Export"));
+    // A first start shows the introduction, stored at exit like any article.
+    const QStringList lists = QDir(home.filePath(QStringLiteral("data/QuillonTech/Lectavox")))
+                                  .entryList({QStringLiteral("*LXExport.txt")}, QDir::Files);
+    ASSERT_EQ(lists.size(), 1);
+    const ArticleListFile::ReadResult stored =
+        ArticleListFile::Read(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/")) + lists[0]);
+    ASSERT_EQ(stored.articles.size(), 1);
+    EXPECT_EQ(stored.articles[0].title, QStringLiteral("Welcome to Lectavox"));
+    EXPECT_TRUE(stored.articles[0].text.startsWith(QStringLiteral("Welcome to Lectavox.\n\nLectavox reads")));
+    EXPECT_FALSE(stored.articles[0].voice.isEmpty());
 }
 
 TEST(MainWindow, EditingCommandsAndTheirRefusals)
