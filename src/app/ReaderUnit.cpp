@@ -559,8 +559,15 @@ void TForm1::buildMenus()
 
     // The article context menu.
     PopupMenu1 = new QMenu(this);
+    auto own = [this](const char *caption, const char *name) {
+        QAction *a = PopupMenu1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false); // commands of the document, bookmark and speaking parts
+        return a;
+    };
     PopupMenu1->addAction(action(QStringLiteral("NewArticle1")));
     PopupMenu1->addAction(action(QStringLiteral("DeleteSelectedArticle1")));
+    own("&Save Article As", "SaveArticleAs2");
     PopupMenu1->addSeparator();
     for (const char *n : {"Cut1", "Copy1", "Paste1", "SelectAll1"})
         PopupMenu1->addAction(action(QString::fromLatin1(n)));
@@ -569,6 +576,15 @@ void TForm1::buildMenus()
     PopupMenu1->addSeparator();
     PopupMenu1->addMenu(pause);
     PopupMenu1->addMenu(voiceChange);
+    PopupMenu1->addSeparator();
+    own("Pronunciation Editor", "PronunciationEditor2");
+    PopupMenu1->addSeparator();
+    own("Add Bookmark", "AddBookmark2");
+    own("Go To Bookmark", "GoToBookmark2");
+    PopupMenu1->addSeparator();
+    own("Speak Current Article", "SpeakCurrent2");
+    own("Speak from Cursor Aloud", "ReadfromCursor1");
+    own("Speak Selected Text Aloud", "ReadHighlighted1");
     PopupMenu1->addSeparator();
     QAction *definition = PopupMenu1->addAction(QStringLiteral("Look Up Definition"));
     definition->setObjectName(QStringLiteral("LookupDefinition1"));
@@ -650,6 +666,11 @@ void TForm1::buildTray()
     toolbar->setEnabled(false);
     connect(toolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
     PopupMenu2->addSeparator();
+    QAction *watch = PopupMenu2->addAction(QStringLiteral("&Watch Clipboard"));
+    watch->setObjectName(QStringLiteral("MonClipPoNtry"));
+    watch->setCheckable(true);
+    watch->setChecked(m_prefs->CB_Monitor());
+    watch->setEnabled(false); // the clipboard watcher drives it
     QMenu *opts = PopupMenu2->addMenu(QStringLiteral("&Options"));
     QAction *si = opts->addAction(QStringLiteral("&Single Article"));
     si->setObjectName(QStringLiteral("SIPoNtry"));
@@ -659,6 +680,17 @@ void TForm1::buildTray()
     mi->setObjectName(QStringLiteral("MIPoNtry"));
     mi->setCheckable(true);
     connect(mi, &QAction::triggered, this, &TForm1::ToolButton2Click);
+    PopupMenu2->addSeparator();
+    for (const auto &[caption, name] : {std::pair{"Speak All Articles &Aloud", "SpeakAllPoNtry"},
+                                        std::pair{"Speak All Articles to &File", "SpeakAllToFilePoNtry"},
+                                        std::pair{"S&kip", "SkipPoNtry"}, std::pair{"&Pause", "PausePoNtry"},
+                                        std::pair{"&Stop", "StopPoNtry"}}) {
+        QAction *a = PopupMenu2->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(false); // the speaking commands drive these
+    }
+    PopupMenu2->addSeparator();
+    PopupMenu2->addAction(QStringLiteral("A&bout"))->setEnabled(false);
     PopupMenu2->addSeparator();
     QAction *exitItem = PopupMenu2->addAction(QStringLiteral("E&xit Lectavox"));
     exitItem->setObjectName(QStringLiteral("ExitLectavox"));
