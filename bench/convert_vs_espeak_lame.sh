@@ -35,15 +35,7 @@ while words < 24000:
 open(sys.argv[1], "w").write("\n\n".join(paras) + "\n")
 print(f"{words} words", file=sys.stderr)
 PY
-best() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-    best=$(python3 -c "t=$t1-$t0; b='$best'; print(t if not b else min(t, float(b)))")
-  done
-  echo "$best"
-}
+. bench/common.sh
 theirs_job() {
   espeak-ng -v gmw/en-US -w "$work/theirs.wav" -f "$work/long.txt" &&
     lame --quiet --cbr -b 48 -q 5 "$work/theirs.wav" "$work/theirs.mp3"

@@ -20,15 +20,7 @@ need = 22050 * 2 * 600
 data = (frames * (need // len(frames) + 1))[:need]
 out = wave.open(sys.argv[2], "wb"); out.setnchannels(1); out.setsampwidth(2); out.setframerate(22050); out.writeframes(data)
 PY
-best() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-    best=$(python3 -c "t=$t1-$t0; b='$best'; print(t if not b else min(t, float(b)))")
-  done
-  echo "$best"
-}
+. bench/common.sh
 ours_mp3=$(best build/lectavox_encode_bench mp3 "$work/in.wav" "$work/ours.mp3" 64)
 lame_mp3=$(best lame --quiet --cbr -b 64 -q 5 "$work/in.wav" "$work/lame.mp3")
 ours_wma=$(best build/lectavox_encode_bench wma "$work/in.wav" "$work/ours.wma" 32)

@@ -24,15 +24,7 @@ while n < 20000:
 open(sys.argv[1], "w").write(" ".join(out) + "\n")
 PY
 
-best() { # best wall time of a command over $runs runs, in seconds
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1
-    t0=$(date +%s.%N); "$@" >/dev/null 2>&1; t1=$(date +%s.%N)
-    best=$(python3 -c "t=$t1-$t0; b='$best'; print(t if not b else min(t, float(b)))")
-  done
-  echo "$best"
-}
+. bench/common.sh
 
 ours=$(best build/lectavox_speak_to_wav "$work/text.txt" "$work/ours.wav" gmw/en-US)
 theirs=$(best espeak-ng -v en-us -s 175 -w "$work/espeak.wav" -f "$work/text.txt")

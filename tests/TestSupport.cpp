@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include "platform/os/OsServices.h"
+#include "platform/registry/Registry.h"
+#include "settings/PreferenceUnit.h"
+#include "util/UtilsClass.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +53,16 @@ void initEnvironment()
     // The user's own folders (music, documents) are never touched.
     qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
     os::setProgramFolder(r + QStringLiteral("/program"));
+}
+
+std::unique_ptr<TPreferences> freshPreferences()
+{
+    UtilsClass::GetDataFolder();
+    QFile::remove(reg::CurrentUser().FilePath());
+    reg::CurrentUser().Reload();
+    auto prefs = std::make_unique<TPreferences>();
+    prefs->Load();
+    return prefs;
 }
 
 void cleanupEnvironment()

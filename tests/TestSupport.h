@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <ostream>
+
+class TPreferences;
 
 // Readable test failure messages for Qt strings.
 QT_BEGIN_NAMESPACE
@@ -33,6 +36,9 @@ void writeFile(const QString &path, const QByteArray &data);
 // Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,
 // TMPDIR and the program folder at them. Called once by the test main.
 void initEnvironment();
+// A settings object loaded from an empty settings file (every value its default).
+std::unique_ptr<TPreferences> freshPreferences();
+
 // Removes the private folders.
 void cleanupEnvironment();
 

@@ -472,40 +472,32 @@ void TMemoListBox_2::DeleteEntry(TMemoEntry *entry, bool takeLock)
     ScrollToTop(p != Count() ? p + 1 : p);
 }
 
-void TMemoListBox_2::ScrollUp()
+void TMemoListBox_2::scrollThen(const std::function<void()> &scroll)
 {
+    // The shown article is always the current one, read from its start.
     if (Count() == 0) {
         CurrentEntry = nullptr;
         return;
     }
-    TMemoListBox::ScrollUp();
+    scroll();
     CurrentEntry = Entry(Position());
     if (CurrentEntry)
         CurrentEntry->Editor()->SetSelStart(0);
+}
+
+void TMemoListBox_2::ScrollUp()
+{
+    scrollThen([this] { TMemoListBox::ScrollUp(); });
 }
 
 void TMemoListBox_2::ScrollDown()
 {
-    if (Count() == 0) {
-        CurrentEntry = nullptr;
-        return;
-    }
-    TMemoListBox::ScrollDown();
-    CurrentEntry = Entry(Position());
-    if (CurrentEntry)
-        CurrentEntry->Editor()->SetSelStart(0);
+    scrollThen([this] { TMemoListBox::ScrollDown(); });
 }
 
 void TMemoListBox_2::ScrollToTop(int n)
 {
-    if (Count() == 0) {
-        CurrentEntry = nullptr;
-        return;
-    }
-    TMemoListBox::ScrollToTop(n);
-    CurrentEntry = Entry(Position());
-    if (CurrentEntry)
-        CurrentEntry->Editor()->SetSelStart(0);
+    scrollThen([this, n] { TMemoListBox::ScrollToTop(n); });
 }
 
 int TMemoListBox_2::Position() const { return m_scroll->value(); }

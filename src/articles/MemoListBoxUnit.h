@@ -133,6 +133,7 @@ protected:
 
 private:
     void afterAdd(TMemoEntry *entry);
+    void scrollThen(const std::function<void()> &scroll);
     void colourEditor(TMemoEntry *entry) const;
     QColor m_thirdColour;
     QString m_autoSavePath;

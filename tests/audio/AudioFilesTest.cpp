@@ -83,11 +83,7 @@ class AudioFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UtilsClass::GetDataFolder();
-        QFile::remove(reg::CurrentUser().FilePath());
-        reg::CurrentUser().Reload();
-        prefs = std::make_unique<TPreferences>();
-        prefs->Load();
+        prefs = testsupport::freshPreferences();
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
     QTemporaryDir dir;

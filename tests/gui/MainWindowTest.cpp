@@ -67,6 +67,24 @@ QStringList titles(const TForm1 &f)
     return out;
 }
 
+// The program's folders for child processes, apart from this test process's.
+struct ProgramHome {
+    QTemporaryDir home;
+    QString path(const char *sub) const { return home.filePath(QLatin1String(sub)); }
+    void setUp(QProcess &p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        p.setProcessEnvironment(env);
+    }
+    bool logHas(const char *text) const
+    {
+        QFile f(path("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+    }
+};
+
 } // namespace
 
 TEST(MainWindow, ArticlesLiveThroughARestart)
@@ -157,18 +175,11 @@ TEST(MainWindow, ArticlesLiveThroughARestart)
 TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
 {
     // The two programs have folders of their own, apart from this process's.
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    ProgramHome home;
+    auto logHas = [&](const char *text) { return home.logHas(text); };
     const QString program = testsupport::buildDir() + QStringLiteral("/lectavox");
-    const QString log = home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
-    auto logHas = [&](const char *text) {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
-    };
     QProcess first;
-    first.setProcessEnvironment(env);
+    home.setUp(first);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     QElapsedTimer t;
@@ -178,7 +189,7 @@ TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
     ASSERT_TRUE(logHas("Exiting FormShow"));
 
     QProcess second;
-    second.setProcessEnvironment(env);
+    home.setUp(second);
     second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(15000));
     EXPECT_EQ(second.exitCode(), 0);
@@ -191,11 +202,11 @@ TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(logHas("MemoList - Export"));
     // A first start shows the introduction, stored at exit like any article.
-    const QStringList lists = QDir(home.filePath(QStringLiteral("data/QuillonTech/Lectavox")))
+    const QStringList lists = QDir(home.path("data/QuillonTech/Lectavox"))
                                   .entryList({QStringLiteral("*LXExport.txt")}, QDir::Files);
     ASSERT_EQ(lists.size(), 1);
     const ArticleListFile::ReadResult stored =
-        ArticleListFile::Read(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/")) + lists[0]);
+        ArticleListFile::Read(home.path("data/QuillonTech/Lectavox/") + lists[0]);
     ASSERT_EQ(stored.articles.size(), 1);
     EXPECT_EQ(stored.articles[0].title, QStringLiteral("Welcome to Lectavox"));
     EXPECT_TRUE(stored.articles[0].text.startsWith(QStringLiteral("Welcome to Lectavox.\n\nLectavox reads")));
@@ -295,17 +306,10 @@ TEST(MainWindow, AutomaticStartAndTheHandleArgument)
     };
     for (const Case &c : cases) {
         catcher.messages.clear();
-        QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        const QString log = home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
-        auto logHas = [&](const char *text) {
-            QFile f(log);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
-        };
+        ProgramHome home;
+        auto logHas = [&](const char *text) { return home.logHas(text); };
         QProcess p;
-        p.setProcessEnvironment(env);
+        home.setUp(p);
         p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), c.args);
         ASSERT_TRUE(p.waitForStarted());
         EXPECT_TRUE(QTest::qWaitFor([&] { return logHas(c.afterStart); }, 20000)) << c.args.join(u' ').toStdString();

@@ -20,11 +20,7 @@ class PostProcessingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UtilsClass::GetDataFolder();
-        QFile::remove(reg::CurrentUser().FilePath());
-        reg::CurrentUser().Reload();
-        prefs = std::make_unique<TPreferences>();
-        prefs->Load();
+        prefs = testsupport::freshPreferences();
         tts = std::make_unique<TLectavoxTTS>();
         previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
             shown << r.text;
