@@ -220,8 +220,17 @@ bool TForm1::FormCreate()
         m_tts.reset();
         return false;
     }
-    if (!m_tts->HasSpeechInterface())
+    if (!m_tts->HasSpeechInterface()) {
+        ShowUserMessage(QStringLiteral("Speech Interface Not Found\n\nLectavox needs a speech interface (SAPI 4 or SAPI 5) "
+                                       "to speak. The speech engine could not be started on this computer."),
+                        mtError);
+        if (m_prefs->SapiVersion() != 1) {
+            m_prefs->SetSapiVersion(1);
+            m_prefs->Save();
+        }
+        m_tts.reset();
         return false;
+    }
     if (m_tts->Voices->Count() == 0) {
         ShowUserMessage(QStringLiteral("Text To Speech Engine not found\n\nLectavox needs a speech engine with at least "
                                        "one voice. Install espeak-ng-data and start Lectavox again."),
@@ -520,6 +529,8 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
     connect(action(QStringLiteral("MultiMItm")), &QAction::triggered, this, &TForm1::ToolButton2Click);
+    action(QStringLiteral("MonClipMItm"))->setCheckable(true);
+    action(QStringLiteral("MonClipMItm"))->setChecked(m_prefs->CB_Monitor());
     action(QStringLiteral("SingleMItm"))->setCheckable(true);
     action(QStringLiteral("MultiMItm"))->setCheckable(true);
     auto onEditor = [this](auto fn) {
@@ -914,6 +925,12 @@ void TForm1::closeEvent(QCloseEvent *e)
     if (!m_tts) {
         e->accept();
         return;
+    }
+    if (CurrentVoice) {
+        try {
+            m_tts->SaveVoiceSetting(CurrentVoice, true);
+        } catch (const std::exception &) {
+        }
     }
     UtilsClass::LogMessage("Entered FormClose");
     bool exitNow = State == stShutdown;
