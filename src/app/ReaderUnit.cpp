@@ -14,6 +14,7 @@
 #include "util/UtilsClass.h"
 #include "platform/audio/WaveOutDevices.h"
 #include "platform/desktop/ClientMessages.h"
+#include "platform/os/LanguageTags.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 #include "platform/registry/Registry.h"
@@ -247,11 +248,20 @@ bool TForm1::FormCreate()
         if (v->Favorite && (!v->Engine || v->Engine->Enabled))
             FavoriteVoices << v->Name;
     }
+    QString wanted = m_prefs->TTS_DefaultVoiceName().trimmed();
+    if (wanted.isEmpty()) {
+        // No voice chosen yet: a voice of the user's language (the part the
+        // system's own voices play elsewhere), else an English one.
+        const int language = os::languageIdFromTag(QLocale::system().name().replace(u'_', u'-'));
+        for (int i = 0; i < m_tts->Voices->Count() && language > 0 && wanted.isEmpty(); ++i)
+            if (const TVoiceEntry *v = m_tts->Voices->Item(i); v->Engine && v->Engine->Language == language && v->Favorite)
+                wanted = m_tts->Voices->Item(i)->Name;
+        if (wanted.isEmpty())
+            if (const TVoiceEntry *en = m_tts->FindEnglishVoice())
+                wanted = en->Name;
+    }
     QString defaultVoice;
-    m_tts->Voices->ResetDefaultVoice(m_prefs->TTS_DefaultVoiceName(), defaultVoice);
-    if (defaultVoice.isEmpty())
-        if (const TVoiceEntry *en = m_tts->FindEnglishVoice())
-            defaultVoice = en->Name;
+    m_tts->Voices->ResetDefaultVoice(wanted, defaultVoice);
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
     fillVoiceBox();

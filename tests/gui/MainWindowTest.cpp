@@ -325,3 +325,27 @@ TEST(MainWindow, AutomaticStartAndTheHandleArgument)
     }
     QCoreApplication::instance()->removeNativeEventFilter(&catcher);
 }
+
+TEST(MainWindow, FirstStartTakesAVoiceOfTheUsersLanguage)
+{
+    const struct {
+        const char *lang, *voice;
+    } cases[] = {{"de_DE.UTF-8", "Default Voice: German (German)"},
+                 {"en_GB.UTF-8", "Default Voice: English (Great Britain)"},
+                 {"C.UTF-8", "Default Voice: English (America)"}};
+    for (const auto &c : cases) {
+        ProgramHome home;
+        QProcess p;
+        home.setUp(p);
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        env.insert(QStringLiteral("LC_ALL"), QLatin1String(c.lang));
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
+        ASSERT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return home.logHas("Exiting FormShow"); }, 20000)) << c.lang;
+        EXPECT_TRUE(home.logHas(c.voice)) << c.lang;
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(15000));
+    }
+}
