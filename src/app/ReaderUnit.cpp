@@ -264,6 +264,7 @@ bool TForm1::FormCreate()
     m_tts->Voices->ResetDefaultVoice(wanted, defaultVoice);
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
+    m_tts->AudioStartHandler = [this](TSpeechAPI *) { OnAudioStart(); };
     fillVoiceBox();
     fillVoiceChangeMenu();
     applyCustomisation();
@@ -307,8 +308,17 @@ void TForm1::buildLayout()
     for (const char *c : {"Open", "Paste"})
         toolButton(QString::fromLatin1(c), QString::fromLatin1(c) + QStringLiteral("Button"), false);
     tools->addSeparator();
-    for (const char *c : {"Speak", "Cursor", "To File", "Pause", "Skip", "Stop"})
-        toolButton(QString::fromLatin1(c), QString::fromLatin1(c).remove(u' ') + QStringLiteral("ToolButton"), false);
+    const struct {
+        const char *caption;
+        void (TForm1::*handler)();
+    } speaking[] = {{"Speak", &TForm1::PlayAllBtnClick}, {"Cursor", &TForm1::mnuReadFromCursorClick}, {"To File", nullptr},
+                    {"Pause", &TForm1::PauseBtnClick},   {"Skip", &TForm1::SkipBtnClick},            {"Stop", &TForm1::StopBtnClick}};
+    for (const auto &b : speaking) {
+        QToolButton *button =
+            toolButton(QString::fromLatin1(b.caption), QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
+        if (b.handler)
+            connect(button, &QToolButton::clicked, this, b.handler);
+    }
 
     ArticleListPanel = new QWidget(central);
     ArticleListPanel->setObjectName(QStringLiteral("ArticleListPanel"));
@@ -354,11 +364,14 @@ void TForm1::buildLayout()
         right->addLayout(row);
     }
     auto *buttons = new QHBoxLayout;
-    for (const char *c : {"Speak", "Speak To File"}) {
-        auto *b = new QPushButton(QString::fromLatin1(c), props);
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
+    auto *read = new QPushButton(QStringLiteral("Speak"), props);
+    read->setObjectName(QStringLiteral("ReadButton"));
+    connect(read, &QPushButton::clicked, this, [this] { ReadButtonClick(); });
+    buttons->addWidget(read);
+    auto *toFile = new QPushButton(QStringLiteral("Speak To File"), props);
+    toFile->setObjectName(QStringLiteral("ReadToFileButton"));
+    toFile->setEnabled(false); // speaking to files arrives with its own commands
+    buttons->addWidget(toFile);
     auto *del = new QPushButton(QStringLiteral("Delete"), props);
     del->setObjectName(QStringLiteral("DeleteButton"));
     connect(del, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
@@ -533,6 +546,17 @@ void TForm1::buildMenus()
     menuBar()->addMenu(QStringLiteral("&Audio Help"))->setEnabled(false);
     menuBar()->addMenu(QStringLiteral("&Help"))->setEnabled(false);
 
+    const struct {
+        const char *name;
+        void (TForm1::*handler)();
+    } speakItems[] = {{"SpeakCurrent1", &TForm1::ReadButtonClick},       {"ReadfromCursor2", &TForm1::mnuReadFromCursorClick},
+                      {"ReadHighlighted2", &TForm1::mnuReadSelectedTextClick}, {"SpeakAll1", &TForm1::PlayAllBtnClick},
+                      {"mnuReverseOrder", &TForm1::mnuReverseOrderClick}, {"LoopCurrent1", &TForm1::mnuLoopCurrentClick},
+                      {"LoopAll1", &TForm1::mnuLoopAllClick},             {"Pause1", &TForm1::PauseBtnClick},
+                      {"SkipNext1", &TForm1::SkipBtnClick},               {"SkipPrevious1", &TForm1::SkipBackMItmClick},
+                      {"Stop1", &TForm1::StopBtnClick}};
+    for (const auto &i : speakItems)
+        connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, i.handler);
     connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
     connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
@@ -603,9 +627,9 @@ void TForm1::buildMenus()
     own("Add Bookmark", "AddBookmark2");
     own("Go To Bookmark", "GoToBookmark2");
     PopupMenu1->addSeparator();
-    own("Speak Current Article", "SpeakCurrent2");
-    own("Speak from Cursor Aloud", "ReadfromCursor1");
-    own("Speak Selected Text Aloud", "ReadHighlighted1");
+    connect(own("Speak Current Article", "SpeakCurrent2"), &QAction::triggered, this, &TForm1::ReadButtonClick);
+    connect(own("Speak from Cursor Aloud", "ReadfromCursor1"), &QAction::triggered, this, &TForm1::ReadfromCursor1Click);
+    connect(own("Speak Selected Text Aloud", "ReadHighlighted1"), &QAction::triggered, this, &TForm1::mnuReadSelectedTextClick);
     PopupMenu1->addSeparator();
     QAction *definition = PopupMenu1->addAction(QStringLiteral("Look Up Definition"));
     definition->setObjectName(QStringLiteral("LookupDefinition1"));
@@ -708,8 +732,12 @@ void TForm1::buildTray()
                                         std::pair{"&Stop", "StopPoNtry"}}) {
         QAction *a = PopupMenu2->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(false); // the speaking commands drive these
+        a->setEnabled(false); // SetState enables them
     }
+    connect(action(QStringLiteral("SpeakAllPoNtry")), &QAction::triggered, this, &TForm1::PlayAllBtnClick);
+    connect(action(QStringLiteral("SkipPoNtry")), &QAction::triggered, this, &TForm1::SkipBtnClick);
+    connect(action(QStringLiteral("PausePoNtry")), &QAction::triggered, this, &TForm1::PauseBtnClick);
+    connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);
     PopupMenu2->addSeparator();
     PopupMenu2->addAction(QStringLiteral("A&bout"))->setEnabled(false);
     PopupMenu2->addSeparator();
@@ -1112,13 +1140,6 @@ TMemoEntry *TForm1::AddNewArticle()
     return AddMemo(QString(), QString(), false, m_prefs->Switches.DefaultFileNameLength, ChooseNewArticleVoice());
 }
 
-void TForm1::ShowArticleCount()
-{
-    const int n = m_list->Count();
-    StatusPanel0->setText(n == 0 ? QStringLiteral("No articles")
-                                 : n == 1 ? QStringLiteral("1 article") : QStringLiteral("%1 articles").arg(n));
-}
-
 void TForm1::DisplayArticleHandler(TMemoEntry *entry)
 {
     if (!entry)
@@ -1389,11 +1410,6 @@ void TForm1::InsertPause(const QString &seconds)
     e->Editor()->SetSelText(QStringLiteral(" {{Pause=") + seconds + QStringLiteral("}} "));
 }
 
-void TForm1::SetState(TAppState s)
-{
-    State = s;
-    UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
-}
 
 void TForm1::updateEditMenu()
 {

@@ -76,6 +76,49 @@ public:
     void VoiceComboBoxChange(int index);
     void ShowArticleCount();
 
+    // Speaking to the speakers.
+    void ReadButtonClick();
+    void PlayAllBtnClick();
+    void mnuReverseOrderClick();
+    void mnuLoopAllClick();
+    void mnuLoopCurrentClick();
+    void ReadfromCursor1Click();
+    void mnuReadFromCursorClick();
+    void mnuReadSelectedTextClick();
+    void PauseBtnClick();
+    void StopBtnClick();
+    void SkipBtnClick();
+    void SkipBackMItmClick();
+    void PlayAll(bool reverse);
+    void PlaySelected(TMemoEntry *article, int mode, int length, int start);
+    void PlayToSpeakers(TMemoEntry *article);
+    bool PlayMemoEntry(const QString &statusText, TMemoEntry *article, int length, int start, int mode);
+    void PlayNext();
+    TMemoEntry *NextMemoEntry(TMemoEntry *article);
+    void PlaySelectedFinished();
+    void PlayFailed(TMemoEntry *article);
+    void StopPlay(bool forPause);
+    bool Abort();
+    // Ends a run: the controller inactive and its error reported; files come with speaking to files.
+    int PostPlay(bool cancelled);
+    void OnAudioStart();
+    void OnWordPositionEx(int position, int total, int length);
+    void ShowStatus(const QString &text = QString());
+    void ResetStatus();
+    QString ArticleCountText() const;
+    TMemoEntry *SpokenArticle() const;
+
+    uint8_t LoopMode = 0;
+    bool SkipAllowed = false;
+    uint8_t SkipDirection = 0;
+    int StartPosition = 0;
+    TMemoEntry *PausedArticle = nullptr;
+    int PausedPosition = 0;
+    int ReadingOffset = 0;
+    int PieceOffset = 0;
+    int LastPosition = 0;
+    bool NavigationMode = false;
+
     // Editing commands.
     void InsertPause(const QString &seconds);
     // The "User Defined Pause" dialog; the value typed, or empty when cancelled.
@@ -136,6 +179,9 @@ private:
     void articleContextMenu(const QPoint &pos);
     void updateEditMenu();
     void lookUp(const QString &address);
+    void enable(const QStringList &names, bool on);
+    void setPauseCaption(const QString &caption);
+    void unlockAll();
 
     QStringList m_args;
     std::unique_ptr<TPreferences> m_prefs;

@@ -1,0 +1,665 @@
+// The main window's speaking commands: the state machine and its button
+// groups, speaking articles to the speakers one after the other, pause,
+// resume, stop and skipping between articles, and the controller's reports.
+
+#include "app/ReaderUnit.h"
+
+#include "articles/MemoListBoxUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+
+using namespace QuillonTools;
+
+namespace {
+const QStringList kSpeakGroup = {QStringLiteral("SpeakToolButton"), QStringLiteral("CursorToolButton"),
+                                 QStringLiteral("SpeakCurrent1"),   QStringLiteral("SpeakCurrent2"),
+                                 QStringLiteral("ReadfromCursor2"), QStringLiteral("ReadfromCursor1"),
+                                 QStringLiteral("ReadHighlighted2"), QStringLiteral("ReadHighlighted1"),
+                                 QStringLiteral("SpeakAll1"),       QStringLiteral("SpeakAllPoNtry"),
+                                 QStringLiteral("mnuReverseOrder"), QStringLiteral("ReadButton"),
+                                 QStringLiteral("LoopCurrent1")};
+const QStringList kPauseGroup = {QStringLiteral("PauseToolButton"), QStringLiteral("Pause1"), QStringLiteral("PausePoNtry")};
+const QStringList kSkipGroup = {QStringLiteral("SkipToolButton"), QStringLiteral("SkipNext1"), QStringLiteral("SkipPrevious1"),
+                                QStringLiteral("SkipPoNtry")};
+const QStringList kStopGroup = {QStringLiteral("StopToolButton"), QStringLiteral("Stop1"), QStringLiteral("StopPoNtry")};
+const QStringList kVoiceGroup = {QStringLiteral("VoiceComboBox"), QStringLiteral("PitchTrackBar"), QStringLiteral("SpeedTrackBar")};
+} // namespace
+
+void TForm1::enable(const QStringList &names, bool on)
+{
+    for (const QString &n : names) {
+        if (QAction *a = action(n))
+            a->setEnabled(on);
+        else if (QWidget *w = findChild<QWidget *>(n))
+            w->setEnabled(on);
+    }
+}
+
+void TForm1::setPauseCaption(const QString &caption)
+{
+    action(QStringLiteral("Pause1"))->setText(u'&' + caption);
+    action(QStringLiteral("PausePoNtry"))->setText(caption);
+    findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->setText(caption);
+}
+
+TMemoEntry *TForm1::SpokenArticle() const
+{
+    return m_tts ? static_cast<TMemoEntry *>(m_tts->CurrentArticle) : nullptr;
+}
+
+void TForm1::unlockAll()
+{
+    m_list->UnlockAllEntries();
+    for (TMemoEntry *e : m_list->Entries())
+        if (e->ExternalFileName.isEmpty() && e->ReadOnly)
+            e->SetReadOnly(false);
+}
+
+void TForm1::SetState(TAppState s)
+{
+    UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
+    if (s == stMP3Prep || s == stWMAPrep || s == stShutdown) {
+        State = s;
+        return;
+    }
+    const TAppState previous = State;
+    Q_UNUSED(previous)
+    State = s;
+    TMemoEntry *spoken = SpokenArticle();
+    const bool speakers = OutputMode == 2;
+    const bool spokenShown = spoken && spoken == m_list->CurrentEntry;
+    const bool multi = m_list->MultiArticle;
+    auto skip = [&](bool on) { enable(kSkipGroup, on && (SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled)); };
+    action(QStringLiteral("mnuDeleteAllArticles"))->setEnabled(s == stIdle);
+    switch (s) {
+    case stIdle:
+        enable(kSpeakGroup, true);
+        action(QStringLiteral("LoopAll1"))->setEnabled(multi);
+        enable(kPauseGroup, false);
+        skip(false);
+        enable(kStopGroup, false);
+        enable(kVoiceGroup, true);
+        if (TMemoEntry *e = m_list->CurrentEntry; e && e->ExternalFileName.isEmpty())
+            e->SetReadOnly(false);
+        findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(true);
+        if (!NavigationMode)
+            SkipAllowed = false;
+        setPauseCaption(QStringLiteral("Pause"));
+        ResetStatus();
+        break;
+    case stPause:
+        enable(kSpeakGroup, false);
+        action(QStringLiteral("LoopAll1"))->setEnabled(false);
+        enable(kPauseGroup, true);
+        skip(true);
+        enable(kStopGroup, true);
+        enable(kVoiceGroup, speakers && spokenShown);
+        break;
+    case stSimPause:
+        enable(kSpeakGroup, false);
+        action(QStringLiteral("LoopAll1"))->setEnabled(false);
+        enable(kPauseGroup, true);
+        skip(true);
+        enable(kStopGroup, true);
+        enable(kVoiceGroup, true);
+        PausedArticle = spoken;
+        PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
+        setPauseCaption(QStringLiteral("Resume"));
+        StatusPanel1->setText(QStringLiteral("Pause"));
+        break;
+    case stVoiceInit:
+    case stStopping:
+    case stTitle:
+    case stPageBreak:
+    case stMP3:
+    case stWMA:
+        enable(kSpeakGroup, false);
+        action(QStringLiteral("LoopAll1"))->setEnabled(false);
+        enable(kPauseGroup, false);
+        skip(false);
+        enable(kStopGroup, s == stTitle || s == stPageBreak);
+        if (s != stStopping)
+            enable(kVoiceGroup, false);
+        if (s == stVoiceInit)
+            ShowStatus(QStringLiteral("Voice initializing ..."));
+        else if (s == stStopping)
+            ShowStatus(QStringLiteral("Stopping ..."));
+        else if (s == stTitle)
+            ShowStatus(QStringLiteral("Reading Article Title ..."));
+        else if (s == stPageBreak)
+            ShowStatus(QStringLiteral("Reading Page Break ..."));
+        if (s != stMP3 && s != stWMA)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        break;
+    case stPlay:
+        enable(kSpeakGroup, false);
+        action(QStringLiteral("LoopAll1"))->setEnabled(false);
+        enable(kPauseGroup, !NavigationMode);
+        skip(multi && !NavigationMode);
+        enable(kStopGroup, true);
+        enable(kVoiceGroup, speakers && spokenShown);
+        if (!isVisible() && FloatingToolbar && !FloatingToolbar->isVisible() && m_prefs->ToolbarOnMinOption() == 2)
+            FloatingToolbar->showNormal();
+        break;
+    default:
+        break;
+    }
+}
+
+QString TForm1::ArticleCountText() const
+{
+    int n = m_list->Count();
+    if (n == 1 && m_list->Entry(0)->TextLength() == 0)
+        n = 0;
+    return n == 0 ? QStringLiteral("No articles") : n == 1 ? QStringLiteral("1 article") : QStringLiteral("%1 articles").arg(n);
+}
+
+void TForm1::ShowArticleCount() { ShowStatus(ArticleCountText()); }
+
+void TForm1::ShowStatus(const QString &text)
+{
+    QString detail = text, brief = text;
+    if (text.isEmpty()) {
+        if (State == stPlay) {
+            if (TMemoEntry *a = SpokenArticle()) {
+                const int n = m_list->FindEntry(a);
+                brief = n > 0 ? QStringLiteral("Article %1 of %2").arg(n).arg(m_list->Count()) : ArticleCountText();
+                detail = brief + (a->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : ") + a->Title);
+            } else {
+                brief = detail = QStringLiteral("Reading Text");
+            }
+        } else {
+            brief = detail = ArticleCountText();
+        }
+    }
+    StatusPanel0->setText(detail);
+    if (TrayIcon && !m_prefs->Switches.SuppressTrayIcon)
+        TrayIcon->setToolTip(detail);
+    if (FloatingToolbar)
+        FloatingToolbar->setWindowTitle(brief);
+}
+
+void TForm1::ResetStatus()
+{
+    StatusPanel0->clear();
+    if (TrayIcon)
+        TrayIcon->setToolTip(QStringLiteral("Lectavox"));
+    ShowStatus(ArticleCountText());
+    ProgressGauge->hide();
+    ProgressGauge->setValue(0);
+    if (FloatingToolbar)
+        FloatingToolbar->Gauge->setValue(0);
+}
+
+// ---- commands ----------------------------------------------------------------------------
+
+void TForm1::ReadButtonClick() { PlayToSpeakers(m_list->CurrentEntry); }
+
+void TForm1::PlayAllBtnClick()
+{
+    if (m_tts->IsActive()) {
+        UtilsClass::LogMessage("Exitting PlayAllBtnClick - TTS already active");
+        return;
+    }
+    OutputMode = 2;
+    PlayAll(false);
+}
+
+void TForm1::mnuReverseOrderClick()
+{
+    if (m_tts->IsActive()) {
+        UtilsClass::LogMessage("Exitting mnuReverseOrderClick - TTS already active");
+        return;
+    }
+    OutputMode = 2;
+    PlayAll(true);
+}
+
+void TForm1::mnuLoopAllClick()
+{
+    LoopMode = 2;
+    PlayAllBtnClick();
+}
+
+void TForm1::mnuLoopCurrentClick()
+{
+    LoopMode = 1;
+    ReadButtonClick();
+}
+
+void TForm1::ReadfromCursor1Click()
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e) {
+        ShowUserMessage(QStringLiteral("There is no article selected.  Select an article first."), mtError);
+        return;
+    }
+    OutputMode = 2;
+    PlaySelected(e, 2, -1, e->Editor()->SelStart());
+}
+
+void TForm1::mnuReadFromCursorClick()
+{
+    ReadfromCursor1Click();
+    if (m_list->MultiArticle && m_list->CurrentEntry) {
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+        SkipAllowed = true;
+        SkipDirection = 0;
+    }
+}
+
+void TForm1::mnuReadSelectedTextClick()
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e) {
+        ShowUserMessage(QStringLiteral("There is no article selected.  Select an article first."), mtError);
+        return;
+    }
+    OutputMode = 2;
+    PlaySelected(e, 2, e->Editor()->SelLength(), e->Editor()->SelStart());
+}
+
+void TForm1::PlayAll(bool reverse)
+{
+    UtilsClass::LogMessage("Entered PlayAll");
+    if (VoiceComboBox->currentIndex() < 0) {
+        ShowUserMessage(QStringLiteral("Select a voice from voice combo box"), mtError);
+        return;
+    }
+    if (m_list->Count() == 0)
+        return;
+    m_list->ReverseOrder = reverse;
+    const int position = reverse ? m_list->LastPosition() : m_list->FirstPosition();
+    StartPosition = position;
+    SkipAllowed = true;
+    SkipDirection = 0;
+    m_list->MarkEntry(position);
+    m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+    TMemoEntry *article = m_list->Entry(position - 1);
+    PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
+}
+
+void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
+{
+    UtilsClass::LogMessage("Entered PlaySelected");
+    unlockAll();
+    if (VoiceComboBox->currentIndex() < 0) {
+        ShowUserMessage(QStringLiteral("Select a voice from voice combo box"), mtError);
+        return;
+    }
+    if (!article)
+        article = m_list->CurrentEntry;
+    m_tts->CurrentArticle = article;
+    if (!article)
+        return;
+    if (State != stSimPause)
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlaySelectedFinished(); };
+    if (length < 0 && start >= 0) {
+        // from a position to the end
+    } else if (length < 0) {
+        start = -1;
+    }
+    PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
+}
+
+void TForm1::PlayToSpeakers(TMemoEntry *article)
+{
+    UtilsClass::LogMessage("Entered PlayToSpeakers");
+    if (State != stIdle)
+        StopBtnClick();
+    OutputMode = 2;
+    PlaySelected(article, 2, -1, -1);
+}
+
+bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int length, int start, int mode)
+{
+    UtilsClass::LogMessage("Entered PlayMemoEntry");
+    m_tts->SaveVoiceSettings(true);
+    if (isVisible())
+        article->Editor()->setFocus();
+    if (article->TextLength() == 0) {
+        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        PlayFailed(article);
+        return false;
+    }
+    // One snapshot of the text for the whole run.
+    const QString text = article->Text();
+    start = qMax(start, 0);
+    while (start < text.size() && text[start].unicode() <= 32)
+        ++start;
+    ReadingOffset = start > 0 ? start : 0;
+    m_tts->CurrentArticle = article;
+    findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(article != m_list->CurrentEntry);
+    m_tts->SetWordPositionExHandler(
+        [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+    m_tts->PlayMode = quint8(mode);
+    ShowStatus(statusText + (article->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : '") + article->Title + u'\''));
+    StatusPanel1->setText(QStringLiteral(" "));
+    const int end = length < 1 ? int(text.size()) : qMin(int(text.size()), start + length);
+    const QString piece = text.mid(start, end - start);
+    bool ok = false;
+    try {
+        // Speakers: the article is locked while it is read.
+        article->Locked = true;
+        ProgressGauge->setRange(0, end);
+        ProgressGauge->setValue(0);
+        ProgressGauge->show();
+        FloatingToolbar->Gauge->setRange(0, end);
+        if (State != stPlay)
+            SetState(stVoiceInit);
+        PieceOffset = start;
+        LastPosition = start;
+        ok = m_tts->Play(piece, article->VoiceName);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("PlayMemoEntry Exception: ") + QString::fromUtf8(e.what()));
+        ok = false;
+    }
+    if (!ok) {
+        PlayFailed(article);
+        return false;
+    }
+    if (State != stVoiceInit)
+        ShowStatus();
+    return true;
+}
+
+void TForm1::PlayFailed(TMemoEntry *article)
+{
+    m_tts->SetActive(false);
+    SetState(stIdle);
+    if (article)
+        article->Locked = false;
+    ProgressGauge->hide();
+    ResetStatus();
+}
+
+void TForm1::OnAudioStart()
+{
+    SetState(stPlay);
+    ShowStatus();
+}
+
+void TForm1::OnWordPositionEx(int position, int total, int length)
+{
+    // A word heard before the audio-start report means the audio has started.
+    if (State == stVoiceInit && total >= 0)
+        OnAudioStart();
+    if (State != stPlay && State != stSimPause)
+        return;
+    if (total < 0) {
+        ProgressGauge->hide();
+        StatusPanel1->setText(QStringLiteral("Wav Output: ") + QString::number(position / 1024) + u'K');
+        return;
+    }
+    if (total > 0) {
+        ProgressGauge->setMaximum(total + ReadingOffset);
+        FloatingToolbar->Gauge->setMaximum(total + ReadingOffset);
+    }
+    ProgressGauge->setValue(position + ReadingOffset);
+    FloatingToolbar->Gauge->setValue(position + ReadingOffset);
+    TMemoEntry *a = SpokenArticle();
+    if (!a)
+        return;
+    TMyPlusMemoU *m = a->Editor();
+    const int size = m->TextSize();
+    int caret = qBound(0, position + PieceOffset, size);
+    const QTextDocument *doc = m->document();
+    while (caret < size && (doc->characterAt(caret) == u'\r' || doc->characterAt(caret) == QChar::ParagraphSeparator))
+        ++caret;
+    int end = caret;
+    const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(a->VoiceName);
+    const int primary = v && v->Engine ? (v->Engine->Language & 0x3FF) : 0;
+    if ((primary == 4 || primary == 17 || primary == 18) && length > 0) {
+        end = qMin(size, caret + length);
+    } else {
+        auto blank = [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == u' ' || c == u'\t' || c == QChar::ParagraphSeparator;
+        };
+        while (end < size && blank(doc->characterAt(end)))
+            ++end;
+        while (end < size && !blank(doc->characterAt(end)) && doc->characterAt(end) != QChar())
+            ++end;
+    }
+    if (a->isVisible() && m_prefs->TTS_HighlightPosition()) {
+        m->Select(caret, end - caret);
+        m->ScrollInView();
+        a->CentreCaretLine();
+    } else {
+        m->SetSelStart(caret);
+    }
+    LastPosition = end;
+}
+
+void TForm1::PlayNext()
+{
+    if (NavigationMode) {
+        SetState(stSimPause);
+        m_tts->SetActive(false);
+        return;
+    }
+    if (State == stShutdown)
+        return;
+    TMemoEntry *spoken = SpokenArticle();
+    if (spoken) {
+        spoken->Locked = false;
+        if (spoken->ExternalFileName.isEmpty())
+            spoken->SetReadOnly(false);
+    }
+    TMemoEntry *next = spoken ? NextMemoEntry(spoken) : nullptr;
+    if (m_list->ReverseOrder)
+        StartPosition = qMax(StartPosition, m_list->Count());
+    SkipDirection = 0;
+    if (!next) {
+        UtilsClass::LogMessage("NextMemoEntry is nil");
+        if (m_tts->PlayMode != 1)
+            PostPlay(false);
+        if (State == stShutdown)
+            return;
+        if (LoopMode != 2 || m_list->Count() == 0) {
+            if (m_list->Count() == 0)
+                AddNewArticle();
+            SetState(stIdle);
+            ResetStatus();
+            DisplayArticleHandler(m_list->CurrentEntry);
+            return;
+        }
+        next = m_list->Entry(0);
+    }
+    const int position = m_list->FindEntry(next);
+    m_list->MarkEntry(position);
+    m_tts->CurrentArticle = next;
+    DisplayArticleHandler(next);
+    PlayMemoEntry(QStringLiteral("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
+}
+
+TMemoEntry *TForm1::NextMemoEntry(TMemoEntry *article)
+{
+    if (m_list->ReverseOrder && StartPosition < m_list->Count())
+        return m_list->Entry(m_list->Count() - 1); // appended during the run: spoken first
+    return m_list->NextEntry(article, SkipDirection);
+}
+
+void TForm1::PlaySelectedFinished()
+{
+    if (NavigationMode) {
+        SetState(stSimPause);
+        m_tts->SetActive(false);
+        return;
+    }
+    if (LoopMode == 1) {
+        if (TMemoEntry *a = SpokenArticle()) {
+            PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, -1, 2);
+            return;
+        }
+    }
+    unlockAll();
+    ResetStatus();
+    PostPlay(false);
+    SetState(stIdle);
+    ResetStatus();
+}
+
+int TForm1::PostPlay(bool cancelled)
+{
+    Q_UNUSED(cancelled)
+    UtilsClass::LogMessage("Entered PostPlay");
+    m_tts->SetActive(false);
+    const int code = m_tts->ErrorCode();
+    if (code != 0)
+        m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+    if (State != stShutdown)
+        StatusPanel1->setText(QStringLiteral(" "));
+    UtilsClass::LogMessage("Exit PostPlay");
+    return code;
+}
+
+void TForm1::PauseBtnClick()
+{
+    UtilsClass::LogMessage("Entered PauseBtnClick");
+    if (!m_tts->IsActive() && State != stSimPause)
+        return;
+    UtilsClass::LogMessage("Processing Pause");
+    const bool resume = action(QStringLiteral("Pause1"))->text() == QLatin1String("&Resume");
+    if (resume) {
+        setPauseCaption(QStringLiteral("Pause"));
+        StatusPanel1->clear();
+        if (PausedArticle)
+            m_list->MarkEntry(m_list->FindEntry(PausedArticle));
+        if (State == stPause) {
+            UtilsClass::LogMessage("Resume");
+            m_tts->Resume();
+            SetState(stPlay);
+        } else if (State == stSimPause && PausedArticle) {
+            NavigationMode = false;
+            PausedArticle->Editor()->SetSelStart(PausedPosition);
+            if (PausedPosition >= PausedArticle->TextLength())
+                PlayNext();
+            else
+                ReadfromCursor1Click();
+        }
+        return;
+    }
+    PausedArticle = SpokenArticle();
+    UtilsClass::LogMessage("Pause");
+    try {
+        m_tts->Pause();
+        SetState(stPause);
+        setPauseCaption(QStringLiteral("Resume"));
+        StatusPanel1->setText(QStringLiteral("Pause"));
+    } catch (const std::exception &e) {
+        ShowUserMessage(QStringLiteral("Pause failed: ") + QString::fromUtf8(e.what()), mtError);
+    }
+}
+
+void TForm1::StopBtnClick()
+{
+    NavigationMode = false;
+    m_tts->SetKeepEngineActive(false);
+    StopPlay(false);
+}
+
+void TForm1::StopPlay(bool forPause)
+{
+    LoopMode = 0;
+    if (!m_tts->IsActive() && State != stSimPause && State != stVoiceInit)
+        return;
+    const TAppState old = State;
+    SetState(stStopping);
+    setPauseCaption(QStringLiteral("Pause"));
+    if (old == stSimPause) {
+        try {
+            m_tts->Stop();
+        } catch (...) {
+        }
+        SetState(stIdle);
+        unlockAll();
+        return;
+    }
+    if (Abort() && !forPause) {
+        SetState(stIdle);
+        unlockAll();
+        ResetStatus();
+    }
+}
+
+bool TForm1::Abort()
+{
+    UtilsClass::LogMessage("Abort");
+    try {
+        m_tts->OnTextDataDone = nullptr;
+        m_tts->Stop();
+        PostPlay(true);
+        return true;
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("Audio Reset Failed: ") + QString::fromUtf8(e.what()));
+        if (m_prefs->Switches.AllowInterrupt) {
+            UtilsClass::LogMessage("Allow Interrupt is enabled, exception ignored");
+            return true;
+        }
+        ShowUserMessage(QStringLiteral("Audio Reset Failed: ") + QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+}
+
+void TForm1::SkipBtnClick()
+{
+    UtilsClass::LogMessage("Skip");
+    if (State == stIdle) {
+        m_list->ScrollDown();
+        DisplayArticleHandler(m_list->CurrentEntry);
+        return;
+    }
+    TMemoEntry *spoken = SpokenArticle();
+    SkipDirection = 1;
+    if (spoken && m_list->NextEntry(spoken, 1)) {
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+        if (State == stPause || State == stSimPause) {
+            StopPlay(true);
+            SkipDirection = 1;
+            PlayNext();
+        } else {
+            m_tts->Skip();
+        }
+        setPauseCaption(QStringLiteral("Pause"));
+    } else {
+        QApplication::beep();
+    }
+}
+
+void TForm1::SkipBackMItmClick()
+{
+    if (State == stIdle) {
+        m_list->ScrollUp();
+        DisplayArticleHandler(m_list->CurrentEntry);
+        return;
+    }
+    TMemoEntry *spoken = SpokenArticle();
+    SkipDirection = 2;
+    if (spoken && m_list->NextEntry(spoken, 2)) {
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+        if (State == stPause || State == stSimPause) {
+            StopPlay(true);
+            SkipDirection = 2;
+            PlayNext();
+        } else {
+            m_tts->Skip();
+        }
+        setPauseCaption(QStringLiteral("Pause"));
+    } else {
+        QApplication::beep();
+    }
+}

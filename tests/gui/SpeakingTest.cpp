@@ -1,0 +1,150 @@
+#include "TestSupport.h"
+
+#include "app/ReaderUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "util/QuillonTools.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SpeakingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TForm1>(QStringList{});
+        ASSERT_TRUE(form->FormCreate());
+        previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
+            shown << r.text;
+            return int(QuillonTools::mrOk);
+        });
+        form->resize(900, 650);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Initialized; }, 10000));
+        form->ToolButton2Click(); // multi-article mode
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->ExitLectavoxClick();
+        QuillonTools::SetMessagePresenter(previous);
+    }
+    TMemoEntry *article(const QString &text)
+    {
+        TMemoEntry *e = form->AddMemo(text, QString(), false, 20, QStringLiteral("English (America)"));
+        e->VoiceName = QStringLiteral("English (America)");
+        form->DisplayArticleHandler(e);
+        return e;
+    }
+    bool waitFor(TAppState s, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] { return form->State == s; }, ms);
+    }
+    void click(const char *button) { form->findChild<QToolButton *>(QLatin1String(button))->click(); }
+
+    std::unique_ptr<TForm1> form;
+    QuillonTools::MessagePresenter previous;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
+{
+    const QString text = QStringLiteral("The river runs past the mill.\n\nChildren wave from the bridge, "
+                                        "and the baker opens early.\n\nEvening comes slowly over the hills.");
+    TMemoEntry *e = article(text);
+    QList<int> starts;
+    QStringList words;
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+        if (form->State == TAppState::stPlay && e->Editor()->SelLength() > 0) {
+            starts << e->Editor()->SelStart();
+            words << e->Editor()->SelText();
+        }
+    });
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    EXPECT_TRUE(e->Locked);
+    ASSERT_TRUE(waitFor(stIdle, 60000));
+    EXPECT_FALSE(e->Locked);
+
+    QList<int> expected;
+    QStringList expectedWords;
+    for (auto it = QRegularExpression(QStringLiteral("\\S+")).globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        expected << int(m.capturedStart());
+        expectedWords << m.captured();
+    }
+    // Every highlight is a word of the article at its own offset, in order,
+    // from the first word to the last. (The engine may voice a short word
+    // together with its neighbour, "from the", and report them once.)
+    ASSERT_FALSE(starts.isEmpty());
+    EXPECT_EQ(starts.first(), 0);
+    EXPECT_EQ(starts.last(), expected.last());
+    EXPECT_EQ(words.last(), QStringLiteral("hills."));
+    for (int i = 0; i < starts.size(); ++i) {
+        const qsizetype k = expected.indexOf(starts[i]);
+        ASSERT_GE(k, 0) << "highlight at " << starts[i] << " is not the start of a word";
+        EXPECT_EQ(words[i], expectedWords[k]);
+        if (i > 0)
+            EXPECT_GT(starts[i], starts[i - 1]);
+    }
+    EXPECT_GE(starts.size(), expected.size() * 9 / 10);
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("1 article"));
+}
+
+TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
+{
+    article(QStringLiteral("This is a long article. ").repeated(30));
+    click("SpeakToolButton");
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QToolButton *>(QStringLiteral("SpeakToolButton"))->isEnabled());
+    click("PauseToolButton");
+    EXPECT_EQ(form->State, stPause);
+    EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->text(), QStringLiteral("Resume"));
+    form->action(QStringLiteral("Pause1"))->trigger(); // resume from the menu
+    EXPECT_EQ(form->State, stPlay);
+    EXPECT_EQ(form->action(QStringLiteral("Pause1"))->text(), QStringLiteral("&Pause"));
+    form->action(QStringLiteral("Stop1"))->trigger();
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("SpeakToolButton"))->isEnabled());
+    EXPECT_FALSE(form->MemoList()->CurrentEntry->Locked);
+    // Speaking again after a stop works.
+    click("SpeakToolButton");
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    click("StopToolButton");
+    EXPECT_EQ(form->State, stIdle);
+}
+
+TEST_F(SpeakingTest, ArticlesInARowForwardAndInReverse)
+{
+    TMemoEntry *first = article(QStringLiteral("First one."));
+    TMemoEntry *second = article(QStringLiteral("Second one."));
+    ASSERT_EQ(form->MemoList()->Count(), 2);
+    QList<TMemoEntry *> order;
+    auto record = [&] {
+        if (form->State == stPlay && (order.isEmpty() || order.last() != form->SpokenArticle()))
+            order << form->SpokenArticle();
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, record);
+    poll.start(5);
+    form->PlayAllBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2 && form->State == stIdle; }, 60000));
+    EXPECT_EQ(order, (QList<TMemoEntry *>{first, second}));
+    order.clear();
+    form->mnuReverseOrderClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2 && form->State == stIdle; }, 60000));
+    EXPECT_EQ(order, (QList<TMemoEntry *>{second, first}));
+}
