@@ -7,19 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build >/dev/null
 work=$(mktemp -d)
+. bench/common.sh
 cleanup() {
-  if [[ -n "${own_pulse:-}" ]]; then pulseaudio --kill >/dev/null 2>&1 || true; fi
+  stop_own_sound_server
   rm -rf "$work"
 }
 trap cleanup EXIT
-if ! pactl info >/dev/null 2>&1; then
-  export XDG_RUNTIME_DIR="$work/run"; mkdir -m700 "$XDG_RUNTIME_DIR"
-  pulseaudio -D -n --exit-idle-time=-1 --disable-shm --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=nullsink sink_properties=device.description=NullSink" \
-    --load=module-always-sink --log-target="file:$work/pa.log"
-  own_pulse=1
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+ensure_sound_server "$work"
 python3 - "$work" <<'PY'
 import random, sys
 random.seed(3)

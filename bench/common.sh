@@ -10,3 +10,19 @@ best() {
   done
   echo "$best"
 }
+
+# ensure_sound_server WORKDIR — starts a PulseAudio server with a null sink when
+# none answers; sets own_pulse so that stop_own_sound_server can end it.
+ensure_sound_server() {
+  if ! pactl info >/dev/null 2>&1; then
+    export XDG_RUNTIME_DIR="$1/run"; mkdir -m700 "$XDG_RUNTIME_DIR"
+    pulseaudio -D -n --exit-idle-time=-1 --disable-shm --load=module-native-protocol-unix \
+      --load="module-null-sink sink_name=nullsink sink_properties=device.description=NullSink" \
+      --load=module-always-sink --log-target="file:$1/pa.log"
+    own_pulse=1
+    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  fi
+}
+stop_own_sound_server() {
+  if [[ -n "${own_pulse:-}" ]]; then pulseaudio --kill >/dev/null 2>&1 || true; fi
+}
