@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RenderedAudio.h"
 
 #include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
@@ -91,16 +92,6 @@ QString errorOfCode(int code)
     }
 }
 
-QString workFile(const QString &stem, const QString &ext)
-{
-    QByteArray tmpl = QFile::encodeName(os::tempFolder() + stem + QStringLiteral("-XXXXXX") + ext);
-    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
-    if (fd < 0)
-        throw EQuillonException(QStringLiteral("cannot make a work file in ") + os::tempFolder());
-    ::close(fd);
-    return QFile::decodeName(tmpl);
-}
-
 // Renders and encodes one text file; raises with the reason on failure.
 void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, const QString &out, const QString &voice,
                 int format, const QString &quality)
@@ -122,7 +113,7 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
                 QFile::remove(f);
         }
     } cleanup{temps};
-    const QString wav = workFile(QStringLiteral("render"), QStringLiteral(".wav"));
+    const QString wav = RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
     temps << wav;
     prefs.SetOUT_FileFormat(format);
     prefs.SetAudioQuality(quality);
@@ -154,34 +145,7 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
     if (code != 0)
         throw Exception(errorOfCode(code));
 
-    if (format == 0) {
-        const int rc = TFileUtils::MoveFileShell(wav, out);
-        if (rc != 0)
-            throw Exception(QStringLiteral("cannot write %1: %2").arg(out, QString::fromLocal8Bit(std::strerror(rc))));
-    } else {
-        int kbps = 0, rate = 0;
-        bool stereo = false;
-        TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
-        const int channels = stereo ? 2 : 1;
-        QString source = wav;
-        if (format == 2) {
-            // WMA always goes through 44.1 kHz stereo.
-            source = workFile(QStringLiteral("wma"), QStringLiteral(".wav"));
-            temps << source;
-            tts.ConvertWaveFile(wav, source, 44100, 2, 16);
-            tts.ConvertToWMA(source, out, channels, rate, kbps);
-        } else {
-            if (tts.GetWaveSampleRate(wav) != rate || channels == 2) {
-                source = workFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
-                temps << source;
-                tts.ConvertWaveFile(wav, source, rate, channels, 16);
-            }
-            LameUnit::ConvertWavToMp3(source, out, kbps, rate, channels);
-            QString tagError;
-            if (!Mp3Tags::WriteSpeakToFileTag(out, voice, &tagError))
-                UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
-        }
-    }
+    RenderedAudio::Finish(tts, wav, out, voice, format, quality, temps);
     if (tty)
         std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(file).fileName().toUtf8().constData());
 }

@@ -1,0 +1,82 @@
+#include "app/RenderedAudio.h"
+
+#include "audio/ITunesUnit.h"
+#include "audio/LameUnit.h"
+#include "platform/os/Exception.h"
+#include "platform/os/OsServices.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "util/FileUtils.h"
+#include "util/UtilsClass.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace RenderedAudio {
+
+QString WorkFile(const QString &stem, const QString &ext)
+{
+    QByteArray tmpl = QFile::encodeName(os::tempFolder() + stem + QStringLiteral("-XXXXXX") + ext);
+    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
+    if (fd < 0)
+        throw EQuillonException(QStringLiteral("cannot make a work file in ") + os::tempFolder());
+    ::close(fd);
+    return QFile::decodeName(tmpl);
+}
+
+void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
+            const QString &quality, QStringList &temps)
+{
+    if (format == 0) {
+        const int rc = TFileUtils::MoveFileShell(wav, target);
+        if (rc != 0)
+            throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
+        return;
+    }
+    int kbps = 0, rate = 0;
+    bool stereo = false;
+    TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
+    const int channels = stereo ? 2 : 1;
+    QString source = wav;
+    if (format == 2) {
+        // WMA always goes through 44.1 kHz stereo.
+        source = WorkFile(QStringLiteral("wma"), QStringLiteral(".wav"));
+        temps << source;
+        tts.ConvertWaveFile(wav, source, 44100, 2, 16);
+        tts.ConvertToWMA(source, target, channels, rate, kbps);
+        return;
+    }
+    if (tts.GetWaveSampleRate(wav) != rate || channels == 2) {
+        source = WorkFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
+        temps << source;
+        tts.ConvertWaveFile(wav, source, rate, channels, 16);
+    }
+    LameUnit::ConvertWavToMp3(source, target, kbps, rate, channels);
+    QString tagError;
+    if (!Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
+        UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+}
+
+QString SafeFileName(const QString &title, const QString &extension)
+{
+    QString name;
+    for (const QChar c : title.trimmed())
+        name += (c.unicode() < 32 || c == QChar(0x7F) || QStringView(u"/\\?*:\"<>|").contains(c)) ? QChar(u'_') : c;
+    while (name.contains(QLatin1String("..")))
+        name.replace(QLatin1String(".."), QLatin1String("_"));
+    name = name.trimmed();
+    while (name.startsWith(u'.'))
+        name[0] = u'_';
+    if (name.isEmpty())
+        name = QStringLiteral("Article");
+    // Names are bytes on this system: keep the whole name within 255 of them.
+    while (QFile::encodeName(name + extension).size() > 255)
+        name.chop(1);
+    return name + extension;
+}
+
+} // namespace RenderedAudio

@@ -1,0 +1,27 @@
+#pragma once
+// Turns a wave file the engine rendered into the audio file asked for: WAV
+// moved into place, MP3 (resampled when needed, tagged) or WMA. Shared by
+// the command line and the main window's speak-to-file.
+
+#include <QString>
+#include <QStringList>
+
+class TLectavoxTTS;
+
+namespace RenderedAudio {
+
+// A unique, empty work file in the program's temporary folder.
+QString WorkFile(const QString &stem, const QString &ext);
+
+// format: 0 WAV, 1 MP3, 2 WMA. The result is written beside `target` and
+// renamed into place, so a failure never leaves a partial target. Work files
+// made here are added to `temps` for the caller to delete. Raises on failure.
+void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
+            const QString &quality, QStringList &temps);
+
+// A file name made from an article title that stays inside its folder:
+// separators, "..", control and file-name characters replaced, never empty,
+// at most 255 bytes with the extension.
+QString SafeFileName(const QString &title, const QString &extension);
+
+} // namespace RenderedAudio
