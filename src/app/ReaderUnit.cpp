@@ -311,7 +311,7 @@ void TForm1::buildLayout()
     const struct {
         const char *caption;
         void (TForm1::*handler)();
-    } speaking[] = {{"Speak", &TForm1::PlayAllBtnClick}, {"Cursor", &TForm1::mnuReadFromCursorClick}, {"To File", nullptr},
+    } speaking[] = {{"Speak", &TForm1::PlayAllBtnClick}, {"Cursor", &TForm1::mnuReadFromCursorClick}, {"To File", &TForm1::PlayFileBtnClick},
                     {"Pause", &TForm1::PauseBtnClick},   {"Skip", &TForm1::SkipBtnClick},            {"Stop", &TForm1::StopBtnClick}};
     for (const auto &b : speaking) {
         QToolButton *button =
@@ -370,7 +370,7 @@ void TForm1::buildLayout()
     buttons->addWidget(read);
     auto *toFile = new QPushButton(QStringLiteral("Speak To File"), props);
     toFile->setObjectName(QStringLiteral("ReadToFileButton"));
-    toFile->setEnabled(false); // speaking to files arrives with its own commands
+    connect(toFile, &QPushButton::clicked, this, [this] { ReadToFileButtonClick(); });
     buttons->addWidget(toFile);
     auto *del = new QPushButton(QStringLiteral("Delete"), props);
     del->setObjectName(QStringLiteral("DeleteButton"));
@@ -554,7 +554,8 @@ void TForm1::buildMenus()
                       {"mnuReverseOrder", &TForm1::mnuReverseOrderClick}, {"LoopCurrent1", &TForm1::mnuLoopCurrentClick},
                       {"LoopAll1", &TForm1::mnuLoopAllClick},             {"Pause1", &TForm1::PauseBtnClick},
                       {"SkipNext1", &TForm1::SkipBtnClick},               {"SkipPrevious1", &TForm1::SkipBackMItmClick},
-                      {"Stop1", &TForm1::StopBtnClick}};
+                      {"Stop1", &TForm1::StopBtnClick},                   {"SpeakCurrentToFile1", &TForm1::ReadToFileButtonClick},
+                      {"SpeakAllToFile1", &TForm1::PlayFileBtnClick}};
     for (const auto &i : speakItems)
         connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, i.handler);
     connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
@@ -735,6 +736,7 @@ void TForm1::buildTray()
         a->setEnabled(false); // SetState enables them
     }
     connect(action(QStringLiteral("SpeakAllPoNtry")), &QAction::triggered, this, &TForm1::PlayAllBtnClick);
+    connect(action(QStringLiteral("SpeakAllToFilePoNtry")), &QAction::triggered, this, &TForm1::PlayFileBtnClick);
     connect(action(QStringLiteral("SkipPoNtry")), &QAction::triggered, this, &TForm1::SkipBtnClick);
     connect(action(QStringLiteral("PausePoNtry")), &QAction::triggered, this, &TForm1::PauseBtnClick);
     connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);

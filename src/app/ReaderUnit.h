@@ -99,8 +99,18 @@ public:
     void PlayFailed(TMemoEntry *article);
     void StopPlay(bool forPause);
     bool Abort();
-    // Ends a run: the controller inactive and its error reported; files come with speaking to files.
+    // Ends a run: the controller inactive, its error reported, and for a file
+    // run the rendered wave turned into the target file.
     int PostPlay(bool cancelled);
+
+    // Speaking to files.
+    void PlayFileBtnClick();
+    void ReadToFileButtonClick();
+    void PlayToFile(TMemoEntry *article);
+    bool ConfirmOutputDirectory();
+    bool PrePlay(TMemoEntry *article, int mode, bool interactive);
+    void MakeTargetNames(const QString &folder, const QString &title);
+    QString TempWaveFile, TargetFile;
     void OnAudioStart();
     void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());

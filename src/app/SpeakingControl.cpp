@@ -3,12 +3,14 @@
 // resume, stop and skipping between articles, and the controller's reports.
 
 #include "app/ReaderUnit.h"
+#include "app/RenderedAudio.h"
 
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,6 +37,9 @@ const QStringList kSpeakGroup = {QStringLiteral("SpeakToolButton"), QStringLiter
                                  QStringLiteral("SpeakAll1"),       QStringLiteral("SpeakAllPoNtry"),
                                  QStringLiteral("mnuReverseOrder"), QStringLiteral("ReadButton"),
                                  QStringLiteral("LoopCurrent1")};
+const QStringList kToFileGroup = {QStringLiteral("ToFileToolButton"), QStringLiteral("SpeakCurrentToFile1"),
+                                  QStringLiteral("SpeakAllToFile1"), QStringLiteral("SpeakAllToFilePoNtry"),
+                                  QStringLiteral("ReadToFileButton")};
 const QStringList kPauseGroup = {QStringLiteral("PauseToolButton"), QStringLiteral("Pause1"), QStringLiteral("PausePoNtry")};
 const QStringList kSkipGroup = {QStringLiteral("SkipToolButton"), QStringLiteral("SkipNext1"), QStringLiteral("SkipPrevious1"),
                                 QStringLiteral("SkipPoNtry")};
@@ -88,6 +96,7 @@ void TForm1::SetState(TAppState s)
     switch (s) {
     case stIdle:
         enable(kSpeakGroup, true);
+        enable(kToFileGroup, true);
         action(QStringLiteral("LoopAll1"))->setEnabled(multi);
         enable(kPauseGroup, false);
         skip(false);
@@ -103,6 +112,7 @@ void TForm1::SetState(TAppState s)
         break;
     case stPause:
         enable(kSpeakGroup, false);
+        enable(kToFileGroup, false);
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, true);
         skip(true);
@@ -111,6 +121,7 @@ void TForm1::SetState(TAppState s)
         break;
     case stSimPause:
         enable(kSpeakGroup, false);
+        enable(kToFileGroup, false);
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, true);
         skip(true);
@@ -128,6 +139,7 @@ void TForm1::SetState(TAppState s)
     case stMP3:
     case stWMA:
         enable(kSpeakGroup, false);
+        enable(kToFileGroup, false);
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, false);
         skip(false);
@@ -147,6 +159,7 @@ void TForm1::SetState(TAppState s)
         break;
     case stPlay:
         enable(kSpeakGroup, false);
+        enable(kToFileGroup, false);
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, !NavigationMode);
         skip(multi && !NavigationMode);
@@ -288,9 +301,33 @@ void TForm1::PlayAll(bool reverse)
     SkipAllowed = true;
     SkipDirection = 0;
     m_list->MarkEntry(position);
+    if (OutputMode == 1) {
+        // Every article needs a title and a free target before anything is rendered.
+        for (TMemoEntry *e : m_list->Entries()) {
+            QString problem;
+            if (e->Title.trimmed().isEmpty()) {
+                problem = QStringLiteral("A title is required for each article when creating multiple audio files");
+            } else {
+                MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
+                if (QFile::exists(TargetFile) && m_prefs->PromptOnOverwriteAudioFile()) {
+                    const int answer = ShowUserMessage(QStringLiteral("The target audio file\n") + TargetFile +
+                                                           QStringLiteral("\nalready exists.  Do you want to overwrite the file ?"),
+                                                       mtConfirmation, QString(), 0, btn(mbYes) | btn(mbCancel));
+                    if (answer != mrYes)
+                        return;
+                }
+            }
+            if (!problem.isEmpty()) {
+                m_list->MarkEntry(m_list->FindEntry(e));
+                ShowUserMessage(problem, mtError);
+                return;
+            }
+        }
+    }
     m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
     TMemoEntry *article = m_list->Entry(position - 1);
-    PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
+    if (PrePlay(article, OutputMode, true))
+        PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
 }
 
 void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
@@ -313,7 +350,8 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
     } else if (length < 0) {
         start = -1;
     }
-    PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
+    if (PrePlay(article, mode, true))
+        PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
 }
 
 void TForm1::PlayToSpeakers(TMemoEntry *article)
@@ -363,7 +401,13 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
             SetState(stVoiceInit);
         PieceOffset = start;
         LastPosition = start;
-        ok = m_tts->Play(piece, article->VoiceName);
+        if (mode == 2) {
+            ok = m_tts->Play(piece, article->VoiceName);
+        } else {
+            ShowStatus(statusText + QStringLiteral(" to file ") + QFileInfo(TargetFile).fileName());
+            article->SetReadOnly(true);
+            ok = m_tts->PlayToFile(article->VoiceName, start < 1 ? text : piece);
+        }
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("PlayMemoEntry Exception: ") + QString::fromUtf8(e.what()));
         ok = false;
@@ -453,6 +497,14 @@ void TForm1::PlayNext()
     }
     if (State == stShutdown)
         return;
+    if (m_tts->PlayMode == 1 && PostPlay(false) != 0) {
+        StatusPanel1->setText(QStringLiteral(" "));
+        unlockAll();
+        SetState(stIdle);
+        return;
+    }
+    if (State == stShutdown)
+        return;
     TMemoEntry *spoken = SpokenArticle();
     if (spoken) {
         spoken->Locked = false;
@@ -483,6 +535,8 @@ void TForm1::PlayNext()
     m_list->MarkEntry(position);
     m_tts->CurrentArticle = next;
     DisplayArticleHandler(next);
+    if (m_tts->PlayMode == 1 && !PrePlay(next, 1, true))
+        return;
     PlayMemoEntry(QStringLiteral("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
 }
 
@@ -515,12 +569,41 @@ void TForm1::PlaySelectedFinished()
 
 int TForm1::PostPlay(bool cancelled)
 {
-    Q_UNUSED(cancelled)
     UtilsClass::LogMessage("Entered PostPlay");
     m_tts->SetActive(false);
-    const int code = m_tts->ErrorCode();
+    int code = m_tts->ErrorCode();
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+    if (OutputMode != 2 && !TempWaveFile.isEmpty()) {
+        QStringList temps{TempWaveFile};
+        if (!cancelled && code == 0) {
+            const int format = m_prefs->OUT_FileFormat();
+            try {
+                if (format != 0) {
+                    SetState(format == 2 ? stWMA : stMP3);
+                    ShowStatus(QStringLiteral("Converting to %1 format: %2")
+                                   .arg(format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3"), QFileInfo(TargetFile).fileName()));
+                }
+                const TMemoEntry *a = SpokenArticle();
+                RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
+                                      m_prefs->AudioQuality(), temps);
+                UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+            } catch (const EDiskFull &) {
+                code = 2;
+                m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+            } catch (const EFileSizeException &) {
+                code = 1;
+                m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+            } catch (const std::exception &e) {
+                code = 3;
+                ShowUserMessage(QStringLiteral("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
+            }
+        }
+        for (const QString &f : std::as_const(temps))
+            QFile::remove(f);
+        TempWaveFile.clear();
+        ProgressGauge->hide();
+    }
     if (State != stShutdown)
         StatusPanel1->setText(QStringLiteral(" "));
     UtilsClass::LogMessage("Exit PostPlay");
@@ -661,5 +744,131 @@ void TForm1::SkipBackMItmClick()
         setPauseCaption(QStringLiteral("Pause"));
     } else {
         QApplication::beep();
+    }
+}
+
+// ---- speaking to files -------------------------------------------------------------------
+
+void TForm1::PlayFileBtnClick()
+{
+    UtilsClass::LogMessage("Entered PlayFileBtnClick");
+    if (!ConfirmOutputDirectory())
+        return;
+    const QString folder = m_prefs->OUT_Directory().trimmed();
+    if (!QFileInfo(folder).isDir()) {
+        AppRestore();
+        ShowUserMessage(QStringLiteral("Output Directory ") + folder + QStringLiteral(" does not exist."), mtError);
+        return;
+    }
+    if (m_tts->IsActive())
+        return;
+    OutputMode = uint8_t(m_prefs->FileDestination());
+    PlayAll(false);
+}
+
+void TForm1::ReadToFileButtonClick()
+{
+    if (ConfirmOutputDirectory())
+        PlayToFile(m_list->CurrentEntry);
+}
+
+void TForm1::PlayToFile(TMemoEntry *article)
+{
+    if (State != stIdle)
+        StopBtnClick();
+    const QString folder = m_prefs->OUT_Directory().trimmed();
+    if (!QFileInfo(folder).isDir()) {
+        ShowUserMessage(QStringLiteral("Output Directory ") + folder + QStringLiteral(" does not exist."), mtError);
+        return;
+    }
+    OutputMode = 0;
+    PlaySelected(article, 0, -1, -1);
+}
+
+bool TForm1::ConfirmOutputDirectory()
+{
+    if (!m_prefs->ShowOutputDirectoryConfirmation())
+        return true;
+    bool dontShow = false;
+    MessageRequest r;
+    r.caption = QStringLiteral("Confirm Output Directory");
+    r.text = QStringLiteral("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
+                            "different directory. \n\nDirectory: ") +
+             m_prefs->OUT_Directory() +
+             QStringLiteral("\n\nThe directory can also be set on the File Options panel.  See Voices and File Options under "
+                            "the Options menu.");
+    r.type = mtConfirmation;
+    r.buttons = mbOKCancel;
+    r.checkBox = QStringLiteral("Do not display this dialog in the future");
+    r.checkBoxValue = &dontShow;
+    const bool ok = MessageDialog(r) == mrOk;
+    if (dontShow) {
+        m_prefs->SetShowOutputDirectoryConfirmation(false);
+        m_prefs->Save();
+    }
+    return ok;
+}
+
+void TForm1::MakeTargetNames(const QString &folder, const QString &title)
+{
+    if (!QFileInfo(folder).isDir())
+        throw Exception(QStringLiteral("Output Directory (") + folder + QStringLiteral("} does not exist"));
+    static const char *const ext[] = {".wav", ".mp3", ".wma"};
+    const int format = qBound(0, m_prefs->OUT_FileFormat(), 2);
+    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, QLatin1String(ext[format])));
+    UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+}
+
+bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
+{
+    m_tts->CurrentArticle = article;
+    if (mode == 2)
+        return true;
+    try {
+        if (article->Title.trimmed().isEmpty()) {
+            if (!interactive)
+                throw Exception(QStringLiteral("Article title is required"));
+            AppRestore();
+            ShowUserMessage(QStringLiteral("A title is required to output speech to a file\r\rIn Single Article mode, you can "
+                                           "use the Generate\rDefault Article Titles option to generate titles\rautomatically"),
+                            mtError);
+            return false;
+        }
+        MakeTargetNames(m_prefs->OUT_Directory().trimmed(), article->Title);
+        if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(TargetFile) && mode != 1) {
+            bool dontAsk = false;
+            MessageRequest r;
+            r.caption = QStringLiteral("File Exists");
+            r.text = QStringLiteral("The target audio file\n") + TargetFile +
+                     QStringLiteral("\nalready exists.  Do you want to overwrite the file ?");
+            r.type = mtConfirmation;
+            r.buttons = btn(mbYes) | btn(mbCancel);
+            r.checkBox = QStringLiteral("Do not display this message again");
+            r.checkBoxValue = &dontAsk;
+            const int answer = MessageDialog(r);
+            if (dontAsk) {
+                m_prefs->SetPromptOnOverwriteAudioFile(false);
+                m_prefs->Save();
+            }
+            if (answer != mrYes) {
+                m_tts->CurrentArticle = nullptr;
+                return false;
+            }
+        }
+        // The old target stays until the new file is complete; it is replaced by a rename.
+        TempWaveFile = RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
+        if (State != stPlay)
+            SetState(stVoiceInit);
+        m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);
+        return true;
+    } catch (const std::exception &e) {
+        if (!TempWaveFile.isEmpty())
+            QFile::remove(TempWaveFile);
+        TempWaveFile.clear();
+        PlayFailed(article);
+        if (!interactive)
+            throw;
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        return false;
     }
 }

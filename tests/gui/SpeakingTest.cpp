@@ -3,10 +3,18 @@
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
 #include "util/QuillonTools.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,7 +33,7 @@ protected:
         ASSERT_TRUE(form->FormCreate());
         previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
             shown << r.text;
-            return int(QuillonTools::mrOk);
+            return answer;
         });
         form->resize(900, 650);
         form->show();
@@ -55,7 +63,18 @@ protected:
     std::unique_ptr<TForm1> form;
     QuillonTools::MessagePresenter previous;
     QStringList shown;
+    int answer = QuillonTools::mrOk;
 };
+
+QString probe(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=codec_name,sample_rate,channels"), QStringLiteral("-of"),
+                                        QStringLiteral("csv=p=0"), file});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 } // namespace
 
@@ -147,4 +166,52 @@ TEST_F(SpeakingTest, ArticlesInARowForwardAndInReverse)
     form->mnuReverseOrderClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2 && form->State == stIdle; }, 60000));
     EXPECT_EQ(order, (QList<TMemoEntry *>{second, first}));
+}
+
+TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
+{
+    QTemporaryDir out;
+    TPreferences *prefs = form->Preferences();
+    prefs->SetOUT_Directory(out.path());
+    prefs->SetShowOutputDirectoryConfirmation(false);
+    prefs->SetOUT_FileFormat(1);
+    prefs->SetAudioQuality(QStringLiteral("64 kbps   22.05 kHz   Stereo"));
+    TMemoEntry *e = article(QStringLiteral("Evening news from the valley."));
+    e->Title = QStringLiteral("../Evening news");
+
+    // One article: the name stays inside the output folder.
+    form->findChild<QPushButton *>(QStringLiteral("ReadToFileButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
+    const QString file = out.filePath(QStringLiteral("__Evening news.mp3"));
+    ASSERT_TRUE(QFile::exists(file)) << QDir(out.path()).entryList(QDir::Files).join(u',').toStdString();
+    EXPECT_EQ(probe(file), QStringLiteral("mp3,22050,2"));
+    QProcess tags;
+    tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), file});
+    tags.waitForFinished();
+    EXPECT_TRUE(tags.readAllStandardOutput().contains("Artist: Lectavox: English (America)"));
+    EXPECT_FALSE(e->Locked);
+    EXPECT_FALSE(e->ReadOnly);
+
+    // Again: the overwrite prompt; Cancel renders nothing and keeps the file.
+    const QDateTime before = QFileInfo(file).lastModified();
+    answer = QuillonTools::mrCancel;
+    form->ReadToFileButtonClick();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("already exists.  Do you want to overwrite the file ?")));
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_EQ(QFileInfo(file).lastModified(), before);
+
+    // All articles, one file each.
+    answer = QuillonTools::mrYes;
+    prefs->SetOUT_FileDest(1);
+    TMemoEntry *second = article(QStringLiteral("A second story."));
+    second->Title = QStringLiteral("Second story");
+    form->PlayFileBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() &&
+                                             QFile::exists(out.filePath(QStringLiteral("Second story.mp3"))); },
+                                90000));
+    EXPECT_EQ(probe(out.filePath(QStringLiteral("Second story.mp3"))), QStringLiteral("mp3,22050,2"));
+    EXPECT_EQ(probe(file), QStringLiteral("mp3,22050,2"));
+    // Nothing but the results in the output folder.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
