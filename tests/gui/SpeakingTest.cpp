@@ -215,3 +215,27 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     // Nothing but the results in the output folder.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
+
+TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
+{
+    QTemporaryDir out;
+    TPreferences *prefs = form->Preferences();
+    prefs->SetOUT_Directory(out.path());
+    prefs->SetShowOutputDirectoryConfirmation(false);
+    prefs->SetOUT_FileFormat(0);
+    prefs->SetAudioQuality(QStringLiteral("Default for voice"));
+    prefs->SetOUT_FileDest(0);
+    article(QStringLiteral("The first article is short."))->Title = QStringLiteral("Collection");
+    article(QStringLiteral("The second article follows it in the same file, and it is longer than the first."))->Title =
+        QStringLiteral("Other");
+    form->PlayFileBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("Collection.wav")});
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                                        out.filePath(QStringLiteral("Collection.wav"))});
+    p.waitForFinished(20000);
+    // Both articles are in it: far longer than the first alone (about 2 s).
+    EXPECT_GT(p.readAllStandardOutput().trimmed().toDouble(), 5.0);
+}
