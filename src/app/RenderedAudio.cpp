@@ -9,6 +9,7 @@
 #include "util/FileUtils.h"
 #include "util/UtilsClass.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,12 +19,13 @@
 
 namespace RenderedAudio {
 
-QString WorkFile(const QString &stem, const QString &ext)
+QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 {
-    QByteArray tmpl = QFile::encodeName(os::tempFolder() + stem + QStringLiteral("-XXXXXX") + ext);
+    const QString dir = folder.isEmpty() ? os::tempFolder() : QDir(folder).absolutePath() + u'/';
+    QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-XXXXXX") + ext);
     const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
     if (fd < 0)
-        throw EQuillonException(QStringLiteral("cannot make a work file in ") + os::tempFolder());
+        throw EQuillonException(QStringLiteral("cannot make a work file in ") + dir);
     ::close(fd);
     return QFile::decodeName(tmpl);
 }

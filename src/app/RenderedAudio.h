@@ -10,8 +10,8 @@ class TLectavoxTTS;
 
 namespace RenderedAudio {
 
-// A unique, empty work file in the program's temporary folder.
-QString WorkFile(const QString &stem, const QString &ext);
+// A unique, empty work file in `folder`, or in the program's temporary folder.
+QString WorkFile(const QString &stem, const QString &ext, const QString &folder = QString());
 
 // format: 0 WAV, 1 MP3, 2 WMA. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files

@@ -856,7 +856,16 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
             }
         }
         // The old target stays until the new file is complete; it is replaced by a rename.
-        TempWaveFile = RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
+        // Rendered beside the target (MP3 and WMA: in the "TempDirectory" switch's folder when set),
+        // so that the free-space guard watches the disk the file goes to.
+        QString workFolder = QFileInfo(TargetFile).absolutePath();
+        const QString tempSwitch = m_prefs->Switches.TempDirectory.trimmed();
+        if (m_prefs->OUT_FileFormat() != 0 && !tempSwitch.isEmpty()) {
+            if (!QDir().mkpath(tempSwitch))
+                throw Exception(QStringLiteral("Error creating temporary directory ") + tempSwitch);
+            workFolder = tempSwitch;
+        }
+        TempWaveFile = RenderedAudio::WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), workFolder);
         if (State != stPlay)
             SetState(stVoiceInit);
         m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);

@@ -4,6 +4,7 @@
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 
 #include <QAction>
@@ -238,4 +239,33 @@ TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
     p.waitForFinished(20000);
     // Both articles are in it: far longer than the first alone (about 2 s).
     EXPECT_GT(p.readAllStandardOutput().trimmed().toDouble(), 5.0);
+}
+
+TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small"));
+    QDir().mkpath(small);
+    // Below the 10 MB of free space a file run needs.
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=8m"), QStringLiteral("tmpfs"), small});
+    mount.waitForFinished();
+    if (mount.exitCode() != 0)
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    TPreferences *prefs = form->Preferences();
+    prefs->SetOUT_Directory(small);
+    prefs->SetShowOutputDirectoryConfirmation(false);
+    prefs->SetOUT_FileFormat(0);
+    prefs->SetAudioQuality(QStringLiteral("Default for voice"));
+    article(QStringLiteral("A long article fills the small disk before it ends. ").repeated(40))->Title = QStringLiteral("Long");
+    form->ReadToFileButtonClick();
+    const bool ended = QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000);
+    const QStringList left = QDir(small).entryList(QDir::Files | QDir::Hidden);
+    QProcess::execute(QStringLiteral("umount"), {small});
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(LXConstants::DiskFullText())) << shown.last().toStdString();
+    EXPECT_FALSE(form->MemoList()->CurrentEntry->Locked);
 }
