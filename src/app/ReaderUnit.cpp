@@ -445,7 +445,10 @@ void TForm1::buildMenus()
     add(file, {{"&Open", "Open1", K(Qt::CTRL | Qt::Key_O), false},
                {"New Article", "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
     QMenu *saveAs = file->addMenu(QStringLiteral("Save Article As"));
-    add(saveAs, {{"Text File", "SaveAsTextFile", {}, false}, {"Audio File", "SaveAsAudioFile", {}, false}});
+    add(saveAs, {{"Text File", "SaveAsTextFile", {}, false}, {"Audio File", "SaveAsAudioFile", {}, true}});
+    connect(action(QStringLiteral("SaveAsAudioFile")), &QAction::triggered, this, [this] {
+        ShowUserMessage(QStringLiteral("To save a single article as an audio file, use the \"Speak to File\" button."), mtInformation);
+    });
     add(file, {{"Save All Articles as Text Files", "SaveAllArticles", {}, false},
                {"Speak Floppy e-File", "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
                {"Append Current Article", "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},

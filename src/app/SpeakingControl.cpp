@@ -4,6 +4,7 @@
 
 #include "app/ReaderUnit.h"
 #include "app/RenderedAudio.h"
+#include "audio/ITunesUnit.h"
 
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -588,6 +589,12 @@ int TForm1::PostPlay(bool cancelled)
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
                                       m_prefs->AudioQuality(), temps);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+                // The playlist hand-off never fails the run.
+                if (format == 1 && m_prefs->ImportITunes())
+                    TITunes::AddFileToPlaylist(TargetFile,
+                                               m_prefs->ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox")
+                                                                                              : m_prefs->ITunesPlaylist(),
+                                               QStringLiteral("Lectavox"));
             } catch (const EDiskFull &) {
                 code = 2;
                 m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);

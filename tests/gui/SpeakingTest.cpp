@@ -269,3 +269,17 @@ TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)
     EXPECT_TRUE(shown.last().startsWith(LXConstants::DiskFullText())) << shown.last().toStdString();
     EXPECT_FALSE(form->MemoList()->CurrentEntry->Locked);
 }
+
+TEST_F(SpeakingTest, SkipGoesToTheNextArticleWhileSpeaking)
+{
+    TMemoEntry *first = article(QStringLiteral("The first article goes on for a while. ").repeated(20));
+    TMemoEntry *second = article(QStringLiteral("The second one is short."));
+    form->PlayAllBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == first; }, 10000));
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("SkipToolButton"))->isEnabled());
+    click("SkipToolButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->SpokenArticle() == second && form->State == stPlay; }, 10000));
+    EXPECT_FALSE(first->Locked);
+    form->action(QStringLiteral("Stop1"))->trigger();
+    EXPECT_EQ(form->State, stIdle);
+}
