@@ -265,6 +265,37 @@ bool TForm1::FormCreate()
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
     m_tts->AudioStartHandler = [this](TSpeechAPI *) { OnAudioStart(); };
+    for (const char *base : {"Speed", "Pitch"}) {
+        auto *bar = findChild<QSlider *>(QLatin1String(base) + QStringLiteral("TrackBar"));
+        auto *value = findChild<QLabel *>(QLatin1String(base) + QStringLiteral("ValueLabel"));
+        const bool speed = base == QByteArray("Speed");
+        connect(bar, &QSlider::valueChanged, this, [this, value, speed](int position) {
+            value->setText(QString::number(position));
+            if (CurrentVoice) {
+                (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
+                m_tts->SaveVoiceSetting(CurrentVoice, false);
+            }
+        });
+    }
+    auto *volumeBar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
+    auto *volumeTimer = new QTimer(this);
+    volumeTimer->setSingleShot(true);
+    connect(volumeTimer, &QTimer::timeout, this, &TForm1::SetWavVolume);
+    connect(volumeBar, &QSlider::valueChanged, this, [this, volumeTimer](int position) {
+        findChild<QLabel *>(QStringLiteral("WaveVolumeValueLabel"))->setText(QString::number(position));
+        volumeTimer->start(500);
+    });
+    AdjustWavVolumeTrackbar();
+    connect(action(QStringLiteral("IncSpeed1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(true, true); });
+    connect(action(QStringLiteral("DecSpeed1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(true, false); });
+    connect(action(QStringLiteral("IncPitch1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(false, true); });
+    connect(action(QStringLiteral("DecPitch1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(false, false); });
+    connect(action(QStringLiteral("ResetPitchSpeed1")), &QAction::triggered, this, &TForm1::ResetPitchandSpeed1Click);
+    for (const char *n : {"IncSpeed1", "DecSpeed1", "IncPitch1", "DecPitch1", "ResetPitchSpeed1"})
+        action(QString::fromLatin1(n))->setEnabled(true);
+    action(QStringLiteral("DecSpeed1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    action(QStringLiteral("IncPitch1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    action(QStringLiteral("DecPitch1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     fillVoiceBox();
     fillVoiceChangeMenu();
     applyCustomisation();
@@ -354,15 +385,26 @@ void TForm1::buildLayout()
     grid->addLayout(left, 3);
     auto *right = new QVBoxLayout;
     for (const char *name : {"Pitch", "Speed", "Volume"}) {
+        const QString base = QString::fromLatin1(name == QByteArray("Volume") ? "WaveVolume" : name);
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QString::fromLatin1(name) + u':', props));
         auto *bar = new QSlider(Qt::Horizontal, props);
-        bar->setObjectName(QString::fromLatin1(name == QByteArray("Volume") ? "WaveVolume" : name) + QStringLiteral("TrackBar"));
-        bar->setEnabled(false); // live voice controls arrive with the speaking commands
+        bar->setObjectName(base + QStringLiteral("TrackBar"));
         row->addWidget(bar, 1);
-        row->addWidget(new QLabel(QStringLiteral("000"), props));
+        auto *value = new QLabel(QStringLiteral("000"), props);
+        value->setObjectName(base + QStringLiteral("ValueLabel"));
+        row->addWidget(value);
+        if (base != QLatin1String("WaveVolume")) {
+            auto *unsupported = new QLabel(QStringLiteral("Voice does not support %1 adjustment").arg(QString::fromLatin1(name).toLower()), props);
+            unsupported->setObjectName(base + QStringLiteral("NotSupportedLabel"));
+            unsupported->hide();
+            row->addWidget(unsupported, 1);
+        }
         right->addLayout(row);
     }
+    auto *volume = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
+    volume->setRange(0, 255);
+    volume->setPageStep(20);
     auto *buttons = new QHBoxLayout;
     auto *read = new QPushButton(QStringLiteral("Speak"), props);
     read->setObjectName(QStringLiteral("ReadButton"));
@@ -1161,6 +1203,7 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
             CurrentVoice = m_tts->Voices->FindVoiceExact(entry->VoiceName);
         }
         VoiceComboBox->setCurrentIndex(VoiceComboBox->findText(entry->VoiceName, Qt::MatchExactly));
+        UpdateVoiceControls(CurrentVoice);
         const int index = ArticleDropDownList->findText(TitleEdit->text(), Qt::MatchExactly);
         if (index >= 0) {
             ArticleDropDownList->setCurrentIndex(index);
@@ -1400,6 +1443,7 @@ void TForm1::VoiceComboBoxChange(int index)
             m_list->ScheduleExport();
         }
         CurrentVoice = v;
+        UpdateVoiceControls(v);
     } catch (const Exception &ex) {
         UtilsClass::LogMessageW(QStringLiteral("VoiceComboBoxChange Exception: ") + ex.Message());
         ShowUserMessage(QStringLiteral("Error loading voice: ") + ex.Message(), mtError);

@@ -103,6 +103,13 @@ public:
     // run the rendered wave turned into the target file.
     int PostPlay(bool cancelled);
 
+    // Live voice controls.
+    void UpdateVoiceControls(TVoiceEntry *voice);
+    void AdjustWavVolumeTrackbar();
+    void SetWavVolume();
+    void ChangeVoiceSetting(bool speed, bool increase);
+    void ResetPitchandSpeed1Click();
+
     // Speaking to files.
     void PlayFileBtnClick();
     void ReadToFileButtonClick();

@@ -5,6 +5,8 @@
 #include "app/ReaderUnit.h"
 #include "app/RenderedAudio.h"
 #include "audio/ITunesUnit.h"
+#include "audio/QuillonWaveUnit.h"
+#include "speech/SpeechAPIUnit.h"
 
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace QuillonTools;
 
@@ -887,4 +891,101 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         ShowUserMessage(QString::fromUtf8(e.what()), mtError);
         return false;
     }
+}
+
+// ---- live voice controls -----------------------------------------------------------------
+
+void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
+{
+    UtilsClass::LogMessage("Entered UpdateVoiceControls");
+    if (!voice)
+        return;
+    const bool unknown = voice->Speed == -1 || voice->Speed == -999 || voice->Pitch == -1 || voice->Pitch == -999;
+    if (unknown) {
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    try {
+        if (unknown && voice->SpeechAPI)
+            voice->SpeechAPI->SetVoiceDefaultValues(voice);
+        const struct {
+            const char *base;
+            bool supported;
+            int min, max, value;
+        } bars[] = {{"Speed", voice->SpeedSupported, voice->SpeedMin, voice->SpeedMax, voice->Speed},
+                    {"Pitch", voice->PitchSupported, voice->PitchMin, voice->PitchMax, voice->Pitch}};
+        for (const auto &b : bars) {
+            auto *bar = findChild<QSlider *>(QLatin1String(b.base) + QStringLiteral("TrackBar"));
+            auto *value = findChild<QLabel *>(QLatin1String(b.base) + QStringLiteral("ValueLabel"));
+            auto *unsupported = findChild<QLabel *>(QLatin1String(b.base) + QStringLiteral("NotSupportedLabel"));
+            const QSignalBlocker block(bar);
+            const bool on = b.supported && b.min <= b.max;
+            bar->setVisible(on);
+            value->setVisible(on);
+            unsupported->setVisible(!on);
+            if (on) {
+                bar->setRange(b.min, b.max); // QSlider never lets the minimum pass the maximum
+                bar->setValue(b.value);
+                value->setText(QString::number(b.value));
+            }
+        }
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("UpdateVoiceControls Exception: ") + QString::fromUtf8(e.what()));
+    }
+    if (unknown) {
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+    }
+    UtilsClass::LogMessage("Exit UpdateVoiceControls");
+}
+
+void TForm1::AdjustWavVolumeTrackbar()
+{
+    try {
+        auto *bar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
+        const QSignalBlocker block(bar);
+        bar->setValue(int(std::lround(QuillonWave::GetWaveOutVolume() / 100.0 * 255)));
+        findChild<QLabel *>(QStringLiteral("WaveVolumeValueLabel"))->setText(QString::number(bar->value()));
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("AdjustWavVolumeTrackbar Exception: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::SetWavVolume()
+{
+    try {
+        QuillonWave::SetWaveOutVolume(findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"))->value() / 255.0 * 100.0);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("SetWavVolume Exception: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TForm1::ChangeVoiceSetting(bool speed, bool increase)
+{
+    TMemoEntry *a = SpokenArticle() ? SpokenArticle() : m_list->CurrentEntry;
+    TVoiceEntry *v = a ? m_tts->Voices->FindVoiceExact(a->VoiceName) : nullptr;
+    if (!v || !v->SpeechAPI)
+        return;
+    try {
+        if (speed)
+            increase ? v->SpeechAPI->IncreaseSpeed(v) : v->SpeechAPI->DecreaseSpeed(v);
+        else
+            increase ? v->SpeechAPI->IncreasePitch(v) : v->SpeechAPI->DecreasePitch(v);
+        m_tts->SaveVoiceSettings(true);
+        if (v == CurrentVoice)
+            UpdateVoiceControls(v);
+    } catch (const std::exception &e) {
+        if (m_prefs->Switches.VOVNavigationsEnabled)
+            ShowUserMessage(QString::fromUtf8(e.what()), mtError,
+                            m_prefs->Switches.Sounds.value(QStringLiteral("SoundInvalidVoiceIncrement")));
+    }
+}
+
+void TForm1::ResetPitchandSpeed1Click()
+{
+    TVoiceEntry *v = m_tts->Voices->FindVoiceExact(VoiceComboBox->currentText());
+    if (!v)
+        return;
+    findChild<QSlider *>(QStringLiteral("PitchTrackBar"))->setValue(v->PitchDefault);
+    findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->setValue(v->SpeedDefault);
 }

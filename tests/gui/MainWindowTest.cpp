@@ -5,6 +5,7 @@
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
+#include "speech/TTSVoiceUnit.h"
 #include "util/QuillonTools.h"
 
 #include <QAbstractNativeEventFilter>
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QLabel>
+#include <QSlider>
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -348,4 +351,32 @@ TEST(MainWindow, FirstStartTakesAVoiceOfTheUsersLanguage)
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(15000));
     }
+}
+
+TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
+    auto *speedValue = form->findChild<QLabel *>(QStringLiteral("SpeedValueLabel"));
+    ASSERT_TRUE(form->CurrentVoice);
+    TVoiceEntry *v = form->CurrentVoice;
+    // The bar shows the voice's own range and value.
+    EXPECT_TRUE(speed->isVisibleTo(form.get()));
+    EXPECT_EQ(speed->minimum(), v->SpeedMin);
+    EXPECT_EQ(speed->maximum(), v->SpeedMax);
+    EXPECT_EQ(speed->value(), v->Speed);
+    EXPECT_EQ(speedValue->text(), QString::number(v->Speed));
+    // Moving it changes the voice; the menu steps it; Reset goes back to the default.
+    speed->setValue(v->SpeedMin + 1);
+    EXPECT_EQ(v->Speed, v->SpeedMin + 1);
+    EXPECT_EQ(speedValue->text(), QString::number(v->SpeedMin + 1));
+    form->action(QStringLiteral("IncSpeed1"))->trigger();
+    EXPECT_GT(v->Speed, v->SpeedMin + 1);
+    EXPECT_EQ(speed->value(), v->Speed);
+    form->action(QStringLiteral("ResetPitchSpeed1"))->trigger();
+    EXPECT_EQ(v->Speed, v->SpeedDefault);
+    EXPECT_EQ(v->Pitch, v->PitchDefault);
+    form->ExitLectavoxClick();
 }
