@@ -96,6 +96,7 @@ public:
     void PlayNext();
     TMemoEntry *NextMemoEntry(TMemoEntry *article);
     void PlaySelectedFinished();
+    void EndOfArticlePause();
     void PlayFailed(TMemoEntry *article);
     void StopPlay(bool forPause);
     bool Abort();

@@ -329,7 +329,10 @@ void TForm1::PlayAll(bool reverse)
             }
         }
     }
-    m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+    if (m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { EndOfArticlePause(); };
+    else
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
     TMemoEntry *article = m_list->Entry(position - 1);
     if (PrePlay(article, OutputMode, true))
         PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
@@ -520,6 +523,20 @@ void TForm1::PlayNext()
     if (m_list->ReverseOrder)
         StartPosition = qMax(StartPosition, m_list->Count());
     SkipDirection = 0;
+    if (spoken && LoopMode == 0 && m_prefs->AutoDelete()) {
+        UtilsClass::LogMessage("PlayNext: Auto deleting article");
+        try {
+            const int position = m_list->FindEntry(spoken) - 1;
+            m_list->DeleteEntry(spoken, false);
+            ArticleDropDownList->removeItem(position);
+            m_prefs->SetCurrentArticleIndex(m_list->Position());
+            m_list->ExportList(ExportFileName);
+            m_tts->CurrentArticle = nullptr;
+            spoken = nullptr;
+        } catch (const std::exception &e) {
+            UtilsClass::LogMessageW(QStringLiteral("PlayNext DeleteHiddenEntries: ") + QString::fromUtf8(e.what()));
+        }
+    }
     if (!next) {
         UtilsClass::LogMessage("NextMemoEntry is nil");
         if (m_tts->PlayMode != 1)
@@ -550,6 +567,21 @@ TMemoEntry *TForm1::NextMemoEntry(TMemoEntry *article)
     if (m_list->ReverseOrder && StartPosition < m_list->Count())
         return m_list->Entry(m_list->Count() - 1); // appended during the run: spoken first
     return m_list->NextEntry(article, SkipDirection);
+}
+
+void TForm1::EndOfArticlePause()
+{
+    if (NavigationMode) {
+        SetState(stSimPause);
+        m_tts->SetActive(false);
+        return;
+    }
+    if (TMemoEntry *a = SpokenArticle())
+        a->Editor()->SetSelStart(a->Editor()->TextSize());
+    const QString sound = m_prefs->Switches.Sounds.value(QStringLiteral("SoundEndOfArticle"));
+    if (!sound.isEmpty())
+        ShowUserMessage(QString(), mtInformation, sound);
+    SetState(stSimPause);
 }
 
 void TForm1::PlaySelectedFinished()
@@ -633,6 +665,8 @@ void TForm1::PauseBtnClick()
         StatusPanel1->clear();
         if (PausedArticle)
             m_list->MarkEntry(m_list->FindEntry(PausedArticle));
+        if (SkipAllowed && m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
+            m_tts->OnTextDataDone = [this](TSpeechAPI *) { EndOfArticlePause(); };
         if (State == stPause) {
             UtilsClass::LogMessage("Resume");
             m_tts->Resume();

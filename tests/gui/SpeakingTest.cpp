@@ -283,3 +283,21 @@ TEST_F(SpeakingTest, SkipGoesToTheNextArticleWhileSpeaking)
     form->action(QStringLiteral("Stop1"))->trigger();
     EXPECT_EQ(form->State, stIdle);
 }
+
+TEST_F(SpeakingTest, APauseBetweenArticlesWaitsForResume)
+{
+    form->Preferences()->Switches.PauseBetweenArticles = true;
+    TMemoEntry *first = article(QStringLiteral("First."));
+    TMemoEntry *second = article(QStringLiteral("Second."));
+    form->PlayAllBtnClick();
+    // After the first article the run waits, paused, at its end.
+    ASSERT_TRUE(waitFor(stSimPause, 30000));
+    EXPECT_EQ(form->SpokenArticle(), first);
+    EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->text(), QStringLiteral("Resume"));
+    click("PauseToolButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->SpokenArticle() == second; }, 10000));
+    // The second article ends with the same pause; Stop ends the run.
+    ASSERT_TRUE(waitFor(stSimPause, 30000));
+    click("StopToolButton");
+    EXPECT_EQ(form->State, stIdle);
+}
