@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -64,6 +65,18 @@ std::unique_ptr<TPreferences> freshPreferences()
     prefs->Load();
     return prefs;
 }
+
+bool mountSmallDisk(const QString &folder, const char *size)
+{
+    QDir().mkpath(folder);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), folder});
+    mount.waitForFinished();
+    return mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+}
+
+void unmountSmallDisk(const QString &folder) { QProcess::execute(QStringLiteral("umount"), {folder}); }
 
 void cleanupEnvironment()
 {

@@ -39,6 +39,11 @@ void initEnvironment();
 // A settings object loaded from an empty settings file (every value its default).
 std::unique_ptr<TPreferences> freshPreferences();
 
+// Mounts a tmpfs of `size` (such as "8m") on `folder`; false where this
+// machine does not allow it. unmountSmallDisk undoes it.
+bool mountSmallDisk(const QString &folder, const char *size);
+void unmountSmallDisk(const QString &folder);
+
 // Removes the private folders.
 void cleanupEnvironment();
 

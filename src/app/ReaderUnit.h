@@ -199,6 +199,7 @@ private:
     void lookUp(const QString &address);
     void enable(const QStringList &names, bool on);
     void setPauseCaption(const QString &caption);
+    void skipArticle(uint8_t direction);
     void unlockAll();
 
     QStringList m_args;

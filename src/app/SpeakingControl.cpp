@@ -746,50 +746,33 @@ bool TForm1::Abort()
 void TForm1::SkipBtnClick()
 {
     UtilsClass::LogMessage("Skip");
-    if (State == stIdle) {
-        m_list->ScrollDown();
-        DisplayArticleHandler(m_list->CurrentEntry);
-        return;
-    }
-    TMemoEntry *spoken = SpokenArticle();
-    SkipDirection = 1;
-    if (spoken && m_list->NextEntry(spoken, 1)) {
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
-        if (State == stPause || State == stSimPause) {
-            StopPlay(true);
-            SkipDirection = 1;
-            PlayNext();
-        } else {
-            m_tts->Skip();
-        }
-        setPauseCaption(QStringLiteral("Pause"));
-    } else {
-        QApplication::beep();
-    }
+    skipArticle(1);
 }
 
-void TForm1::SkipBackMItmClick()
+void TForm1::SkipBackMItmClick() { skipArticle(2); }
+
+void TForm1::skipArticle(uint8_t direction)
 {
     if (State == stIdle) {
-        m_list->ScrollUp();
+        direction == 1 ? m_list->ScrollDown() : m_list->ScrollUp();
         DisplayArticleHandler(m_list->CurrentEntry);
         return;
     }
     TMemoEntry *spoken = SpokenArticle();
-    SkipDirection = 2;
-    if (spoken && m_list->NextEntry(spoken, 2)) {
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
-        if (State == stPause || State == stSimPause) {
-            StopPlay(true);
-            SkipDirection = 2;
-            PlayNext();
-        } else {
-            m_tts->Skip();
-        }
-        setPauseCaption(QStringLiteral("Pause"));
-    } else {
+    SkipDirection = direction;
+    if (!spoken || !m_list->NextEntry(spoken, direction)) {
         QApplication::beep();
+        return;
     }
+    m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+    if (State == stPause || State == stSimPause) {
+        StopPlay(true);
+        SkipDirection = direction;
+        PlayNext();
+    } else {
+        m_tts->Skip(); // the chain goes on when the engine has stopped
+    }
+    setPauseCaption(QStringLiteral("Pause"));
 }
 
 // ---- speaking to files -------------------------------------------------------------------

@@ -176,18 +176,13 @@ TEST_F(AudioFilesTest, BadInputLeavesNothingBehind)
 TEST_F(AudioFilesTest, AFullDiskIsRefusedBeforeWriting)
 {
     const QString small = dir.filePath(QStringLiteral("small"));
-    QDir().mkpath(small);
-    QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=256k"), QStringLiteral("tmpfs"), small});
-    mount.waitForFinished();
-    if (mount.exitCode() != 0)
+    if (!testsupport::mountSmallDisk(small, "256k"))
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     writeTone(dir.filePath(QStringLiteral("big.wav")), 22050, 1, 30.0); // 1.3 MB: needs 660 KB of MP3 room
     EXPECT_THROW(LameUnit::ConvertWavToMp3(dir.filePath(QStringLiteral("big.wav")), small + QStringLiteral("/out.mp3"), 32, 22050, 1),
                  EDiskFull);
     EXPECT_TRUE(QDir(small).entryList(QDir::Files).isEmpty());
-    QProcess::execute(QStringLiteral("umount"), {small});
+    testsupport::unmountSmallDisk(small);
 }
 
 TEST_F(AudioFilesTest, QualitiesAndResampleRates)

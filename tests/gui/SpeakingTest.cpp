@@ -65,6 +65,17 @@ protected:
     QuillonTools::MessagePresenter previous;
     QStringList shown;
     int answer = QuillonTools::mrOk;
+
+    // Files go to `folder` without the folder confirmation.
+    void toFiles(const QString &folder, int format, const QString &quality, int destination = 0)
+    {
+        TPreferences *prefs = form->Preferences();
+        prefs->SetOUT_Directory(folder);
+        prefs->SetShowOutputDirectoryConfirmation(false);
+        prefs->SetOUT_FileFormat(format);
+        prefs->SetAudioQuality(quality);
+        prefs->SetOUT_FileDest(destination);
+    }
 };
 
 QString probe(const QString &file)
@@ -173,10 +184,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
 {
     QTemporaryDir out;
     TPreferences *prefs = form->Preferences();
-    prefs->SetOUT_Directory(out.path());
-    prefs->SetShowOutputDirectoryConfirmation(false);
-    prefs->SetOUT_FileFormat(1);
-    prefs->SetAudioQuality(QStringLiteral("64 kbps   22.05 kHz   Stereo"));
+    toFiles(out.path(), 1, QStringLiteral("64 kbps   22.05 kHz   Stereo"));
     TMemoEntry *e = article(QStringLiteral("Evening news from the valley."));
     e->Title = QStringLiteral("../Evening news");
 
@@ -220,12 +228,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
 TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
 {
     QTemporaryDir out;
-    TPreferences *prefs = form->Preferences();
-    prefs->SetOUT_Directory(out.path());
-    prefs->SetShowOutputDirectoryConfirmation(false);
-    prefs->SetOUT_FileFormat(0);
-    prefs->SetAudioQuality(QStringLiteral("Default for voice"));
-    prefs->SetOUT_FileDest(0);
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"));
     article(QStringLiteral("The first article is short."))->Title = QStringLiteral("Collection");
     article(QStringLiteral("The second article follows it in the same file, and it is longer than the first."))->Title =
         QStringLiteral("Other");
@@ -245,24 +248,15 @@ TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)
 {
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small"));
-    QDir().mkpath(small);
     // Below the 10 MB of free space a file run needs.
-    QProcess mount;
-    mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=8m"), QStringLiteral("tmpfs"), small});
-    mount.waitForFinished();
-    if (mount.exitCode() != 0)
+    if (!testsupport::mountSmallDisk(small, "8m"))
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
-    TPreferences *prefs = form->Preferences();
-    prefs->SetOUT_Directory(small);
-    prefs->SetShowOutputDirectoryConfirmation(false);
-    prefs->SetOUT_FileFormat(0);
-    prefs->SetAudioQuality(QStringLiteral("Default for voice"));
+    toFiles(small, 0, QStringLiteral("Default for voice"));
     article(QStringLiteral("A long article fills the small disk before it ends. ").repeated(40))->Title = QStringLiteral("Long");
     form->ReadToFileButtonClick();
     const bool ended = QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000);
     const QStringList left = QDir(small).entryList(QDir::Files | QDir::Hidden);
-    QProcess::execute(QStringLiteral("umount"), {small});
+    testsupport::unmountSmallDisk(small);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
     ASSERT_FALSE(shown.isEmpty());
