@@ -353,11 +353,6 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
         return;
     if (State != stSimPause)
         m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlaySelectedFinished(); };
-    if (length < 0 && start >= 0) {
-        // from a position to the end
-    } else if (length < 0) {
-        start = -1;
-    }
     if (PrePlay(article, mode, true))
         PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
 }
