@@ -265,16 +265,29 @@ bool TForm1::FormCreate()
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
     m_tts->AudioStartHandler = [this](TSpeechAPI *) { OnAudioStart(); };
+    // A speed or pitch change while the shown article is spoken is heard a second later.
+    auto *settingsTimer = new QTimer(this);
+    settingsTimer->setSingleShot(true);
+    connect(settingsTimer, &QTimer::timeout, this, [this] {
+        if (State != stPlay)
+            return;
+        VoiceComboBox->setEnabled(false);
+        RestartAtPosition(SpokenArticle(), QString());
+        VoiceComboBox->setEnabled(true);
+    });
     for (const char *base : {"Speed", "Pitch"}) {
         auto *bar = findChild<QSlider *>(QLatin1String(base) + QStringLiteral("TrackBar"));
         auto *value = findChild<QLabel *>(QLatin1String(base) + QStringLiteral("ValueLabel"));
         const bool speed = base == QByteArray("Speed");
-        connect(bar, &QSlider::valueChanged, this, [this, value, speed](int position) {
+        connect(bar, &QSlider::valueChanged, this, [this, value, speed, settingsTimer](int position) {
             value->setText(QString::number(position));
             if (CurrentVoice) {
                 (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
                 m_tts->SaveVoiceSetting(CurrentVoice, false);
             }
+            if (OutputMode == 2 && State == stPlay && SpokenArticle() && SpokenArticle() == m_list->CurrentEntry)
+                settingsTimer->start(1000);
+            RestartOnResume = State == stPause;
         });
     }
     auto *volumeBar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));

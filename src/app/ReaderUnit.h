@@ -110,6 +110,10 @@ public:
     void SetWavVolume();
     void ChangeVoiceSetting(bool speed, bool increase);
     void ResetPitchandSpeed1Click();
+    // Stops and speaks again from the last reported position, so that new
+    // voice settings are heard at once.
+    void RestartAtPosition(TMemoEntry *article, const QString &sound);
+    bool RestartOnResume = false;
 
     // Speaking to files.
     void PlayFileBtnClick();

@@ -662,7 +662,10 @@ void TForm1::PauseBtnClick()
             m_list->MarkEntry(m_list->FindEntry(PausedArticle));
         if (SkipAllowed && m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
             m_tts->OnTextDataDone = [this](TSpeechAPI *) { EndOfArticlePause(); };
-        if (State == stPause) {
+        if (State == stPause && RestartOnResume) {
+            RestartOnResume = false;
+            RestartAtPosition(PausedArticle, QString());
+        } else if (State == stPause) {
             UtilsClass::LogMessage("Resume");
             m_tts->Resume();
             SetState(stPlay);
@@ -986,6 +989,11 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
         m_tts->SaveVoiceSettings(true);
         if (v == CurrentVoice)
             UpdateVoiceControls(v);
+        if (State == stPlay && OutputMode == 2)
+            RestartAtPosition(SpokenArticle(), m_prefs->Switches.Sounds.value(increase ? QStringLiteral("SoundIncreaseSpeed")
+                                                                                        : QStringLiteral("SoundDecreaseSpeed")));
+        else if (State == stPause)
+            RestartOnResume = true;
     } catch (const std::exception &e) {
         if (m_prefs->Switches.VOVNavigationsEnabled)
             ShowUserMessage(QString::fromUtf8(e.what()), mtError,
@@ -1000,4 +1008,24 @@ void TForm1::ResetPitchandSpeed1Click()
         return;
     findChild<QSlider *>(QStringLiteral("PitchTrackBar"))->setValue(v->PitchDefault);
     findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->setValue(v->SpeedDefault);
+}
+
+void TForm1::RestartAtPosition(TMemoEntry *article, const QString &sound)
+{
+    if (!article)
+        return;
+    if (State != stSimPause) {
+        const bool wasPaused = State == stPause;
+        const bool skip = SkipAllowed;
+        const auto done = m_tts->OnTextDataDone; // the run goes on as before after the restart
+        StopPlay(true);
+        SkipAllowed = skip;
+        m_tts->OnTextDataDone = done;
+        if (wasPaused)
+            SetState(stSimPause);
+    }
+    if (!sound.isEmpty())
+        ShowUserMessage(QString(), mtInformation, sound);
+    if (State != stSimPause && PrePlay(article, m_tts->PlayMode, true))
+        PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, -1, LastPosition, m_tts->PlayMode);
 }

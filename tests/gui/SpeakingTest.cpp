@@ -4,6 +4,7 @@
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSVoiceUnit.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QSlider>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -294,4 +296,33 @@ TEST_F(SpeakingTest, APauseBetweenArticlesWaitsForResume)
     ASSERT_TRUE(waitFor(stSimPause, 30000));
     click("StopToolButton");
     EXPECT_EQ(form->State, stIdle);
+}
+
+TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
+{
+    const QString text = QStringLiteral("One two three four five six seven eight nine ten. ").repeated(12);
+    TMemoEntry *e = article(text);
+    QList<int> starts;
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+        if (form->State == stPlay && e->Editor()->SelLength() > 0)
+            starts << e->Editor()->SelStart();
+    });
+    form->ReadButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return starts.size() >= 6; }, 20000));
+    auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
+    const QString log = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/QuillonTech/Lectavox/LectavoxMP3.dbg");
+    auto runsStarted = [&] { return testsupport::readFile(log).count("Entered PlayMemoEntry"); };
+    const qsizetype runs = runsStarted();
+    const int before = starts.size();
+    speed->setValue(speed->value() + 2);
+    // Within a few seconds the speech starts again where it was, not from the top.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return starts.size() >= before + 4; }, 20000));
+    EXPECT_EQ(runsStarted(), runs + 1); // the run was started again, once
+    const int restartedAt = form->LastPosition;
+    EXPECT_EQ(form->State, stPlay);
+    EXPECT_GT(restartedAt, 0);
+    for (qsizetype i = before; i < starts.size(); ++i)
+        EXPECT_GT(starts[i], 20) << "speech went back to the start";
+    EXPECT_EQ(form->CurrentVoice->Speed, speed->value());
+    form->StopBtnClick();
 }
