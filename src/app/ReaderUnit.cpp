@@ -601,6 +601,20 @@ void TForm1::buildMenus()
                 {"Speak Next Line", "NextLine1", {}, false},
                 {"Speak Previous Line", "PrevLine1", {}, false}});
     action(QStringLiteral("mnuReverseOrder"))->setVisible(false);
+    // The two skip submenus: by line, screen, paragraph and 25, 50, 100 lines.
+    for (const char *parent : {"SkipLineMItm", "SkipPrevLineMItm"}) {
+        auto *menu = new QMenu(this);
+        const bool forward = parent == QByteArray("SkipLineMItm");
+        for (const auto &[caption, tag] : {std::pair{"By Line", 1}, std::pair{"By Screen", 0}, std::pair{"By Paragraph", -1},
+                                           std::pair{"25 Lines", 25}, std::pair{"50 Lines", 50}, std::pair{"100 Lines", 100}}) {
+            QAction *item = menu->addAction(QString::fromLatin1(caption));
+            item->setStatusTip((forward ? QStringLiteral("Skip Speaking Forward - ") : QStringLiteral("Skip Speaking Back - ")) +
+                               QString::fromLatin1(caption));
+            const int t = tag;
+            connect(item, &QAction::triggered, this, [this, forward, t] { forward ? SkipSpeakingForward(t) : SkipSpeakingBack(t); });
+        }
+        action(QString::fromLatin1(parent))->setMenu(menu);
+    }
     menuBar()->addMenu(QStringLiteral("&Audio Help"))->setEnabled(false);
     menuBar()->addMenu(QStringLiteral("&Help"))->setEnabled(false);
 

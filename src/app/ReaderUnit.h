@@ -89,6 +89,10 @@ public:
     void StopBtnClick();
     void SkipBtnClick();
     void SkipBackMItmClick();
+    // Moves the reading position inside the spoken article: tag > 0 lines,
+    // 0 a screen, -1 a paragraph.
+    void SkipSpeakingForward(int tag);
+    void SkipSpeakingBack(int tag);
     void PlayAll(bool reverse);
     void PlaySelected(TMemoEntry *article, int mode, int length, int start);
     void PlayToSpeakers(TMemoEntry *article);

@@ -49,11 +49,16 @@ const QStringList kPauseGroup = {QStringLiteral("PauseToolButton"), QStringLiter
 const QStringList kSkipGroup = {QStringLiteral("SkipToolButton"), QStringLiteral("SkipNext1"), QStringLiteral("SkipPrevious1"),
                                 QStringLiteral("SkipPoNtry")};
 const QStringList kStopGroup = {QStringLiteral("StopToolButton"), QStringLiteral("Stop1"), QStringLiteral("StopPoNtry")};
+const QStringList kSkipInsideGroup = {QStringLiteral("SkipLineMItm"), QStringLiteral("SkipPrevLineMItm")};
 const QStringList kVoiceGroup = {QStringLiteral("VoiceComboBox"), QStringLiteral("PitchTrackBar"), QStringLiteral("SpeedTrackBar")};
 } // namespace
 
 void TForm1::enable(const QStringList &names, bool on)
 {
+    if (&names == &kStopGroup) {
+        const TMemoEntry *spoken = SpokenArticle();
+        enable(kSkipInsideGroup, on && OutputMode == 2 && spoken && spoken->ExternalFileName.isEmpty());
+    }
     for (const QString &n : names) {
         if (QAction *a = action(n))
             a->setEnabled(on);
@@ -1028,4 +1033,91 @@ void TForm1::RestartAtPosition(TMemoEntry *article, const QString &sound)
         ShowUserMessage(QString(), mtInformation, sound);
     if (State != stSimPause && PrePlay(article, m_tts->PlayMode, true))
         PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, -1, LastPosition, m_tts->PlayMode);
+}
+
+// ---- skipping inside the spoken article --------------------------------------------------
+
+namespace {
+bool blankLine(const TMyPlusMemoU *m, int line) { return m->Line(line).trimmed().isEmpty(); }
+} // namespace
+
+void TForm1::SkipSpeakingForward(int tag)
+{
+    TMemoEntry *a = SpokenArticle();
+    if (State == stPageBreak || !a)
+        return;
+    TMyPlusMemoU *m = a->Editor();
+    const int caretLine = m->textCursor().blockNumber();
+    const int lines = m->LineCount();
+    int target;
+    if (tag > 0) {
+        target = caretLine + tag;
+    } else if (tag == 0) {
+        target = caretLine + qMax(1, m->VisibleLineCount());
+    } else {
+        target = lines; // none unless a paragraph follows
+        for (int i = caretLine + 1; i < lines; ++i)
+            if (blankLine(m, i - 1) && !blankLine(m, i)) {
+                target = i;
+                break;
+            }
+    }
+    while (target < lines && blankLine(m, target))
+        ++target;
+    if (target >= lines) {
+        ShowUserMessage(QString(), mtInformation, m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
+        return;
+    }
+    const bool skip = SkipAllowed;
+    const auto done = m_tts->OnTextDataDone;
+    StopPlay(true);
+    SkipAllowed = skip;
+    m_tts->OnTextDataDone = done;
+    m->SetCaretLine(target);
+    a->CentreCaretLine();
+    if (PrePlay(a, m_tts->PlayMode, true))
+        PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
+}
+
+void TForm1::SkipSpeakingBack(int tag)
+{
+    TMemoEntry *a = SpokenArticle();
+    if (State == stPageBreak || !a)
+        return;
+    TMyPlusMemoU *m = a->Editor();
+    const int caretLine = m->textCursor().blockNumber();
+    int target;
+    if (tag > 0) {
+        target = caretLine - tag;
+    } else if (tag == 0) {
+        target = caretLine - qMax(1, m->VisibleLineCount());
+    } else {
+        // The first line of the paragraph before the one being read.
+        int i = caretLine;
+        while (i > 0 && !blankLine(m, i - 1))
+            --i;
+        int j = i - 1;
+        while (j >= 0 && blankLine(m, j))
+            --j;
+        while (j > 0 && !blankLine(m, j - 1))
+            --j;
+        target = j;
+    }
+    if (target < 0) {
+        ShowUserMessage(QStringLiteral("Top of article reached"), mtInformation,
+                        m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
+        return;
+    }
+    const bool skip = SkipAllowed;
+    const auto done = m_tts->OnTextDataDone;
+    StopPlay(true);
+    SkipAllowed = skip;
+    m_tts->OnTextDataDone = done;
+    m->SetCaretLine(target);
+    if (target == 0)
+        m->ScrollInView();
+    else
+        a->CentreCaretLine();
+    if (PrePlay(a, m_tts->PlayMode, true))
+        PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
 }

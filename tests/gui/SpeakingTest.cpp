@@ -326,3 +326,36 @@ TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
     EXPECT_EQ(form->CurrentVoice->Speed, speed->value());
     form->StopBtnClick();
 }
+
+TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
+{
+    const QString text = QStringLiteral("First paragraph is here and it is long enough to be skipped over.\n\n"
+                                        "Second paragraph starts the middle part.\n\n"
+                                        "Third paragraph ends it.");
+    TMemoEntry *e = article(text);
+    QList<int> starts;
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+        if (form->State == stPlay && e->Editor()->SelLength() > 0)
+            starts << e->Editor()->SelStart();
+    });
+    form->ReadButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
+    EXPECT_TRUE(form->action(QStringLiteral("SkipLineMItm"))->isEnabled());
+    const int second = int(text.indexOf(QStringLiteral("Second")));
+    const int third = int(text.indexOf(QStringLiteral("Third")));
+    starts.clear();
+    form->SkipSpeakingForward(-1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
+    EXPECT_EQ(starts.first(), second);
+    starts.clear();
+    form->SkipSpeakingForward(-1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
+    EXPECT_EQ(starts.first(), third);
+    // Back from the third paragraph goes to the start of the second.
+    starts.clear();
+    form->SkipSpeakingBack(-1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
+    EXPECT_EQ(starts.first(), second);
+    form->StopBtnClick();
+    EXPECT_EQ(form->State, stIdle);
+}
