@@ -208,6 +208,7 @@ private:
     void enable(const QStringList &names, bool on);
     void setPauseCaption(const QString &caption);
     void skipArticle(uint8_t direction);
+    void stopKeepingRun();
     void unlockAll();
 
     QStringList m_args;

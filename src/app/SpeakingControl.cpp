@@ -1015,17 +1015,23 @@ void TForm1::ResetPitchandSpeed1Click()
     findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->setValue(v->SpeedDefault);
 }
 
+void TForm1::stopKeepingRun()
+{
+    // Stops the speech; the run (skip buttons, what follows the article) goes on afterwards.
+    const bool skip = SkipAllowed;
+    const auto done = m_tts->OnTextDataDone;
+    StopPlay(true);
+    SkipAllowed = skip;
+    m_tts->OnTextDataDone = done;
+}
+
 void TForm1::RestartAtPosition(TMemoEntry *article, const QString &sound)
 {
     if (!article)
         return;
     if (State != stSimPause) {
         const bool wasPaused = State == stPause;
-        const bool skip = SkipAllowed;
-        const auto done = m_tts->OnTextDataDone; // the run goes on as before after the restart
-        StopPlay(true);
-        SkipAllowed = skip;
-        m_tts->OnTextDataDone = done;
+        stopKeepingRun();
         if (wasPaused)
             SetState(stSimPause);
     }
@@ -1068,11 +1074,7 @@ void TForm1::SkipSpeakingForward(int tag)
         ShowUserMessage(QString(), mtInformation, m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
         return;
     }
-    const bool skip = SkipAllowed;
-    const auto done = m_tts->OnTextDataDone;
-    StopPlay(true);
-    SkipAllowed = skip;
-    m_tts->OnTextDataDone = done;
+    stopKeepingRun();
     m->SetCaretLine(target);
     a->CentreCaretLine();
     if (PrePlay(a, m_tts->PlayMode, true))
@@ -1108,11 +1110,7 @@ void TForm1::SkipSpeakingBack(int tag)
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
         return;
     }
-    const bool skip = SkipAllowed;
-    const auto done = m_tts->OnTextDataDone;
-    StopPlay(true);
-    SkipAllowed = skip;
-    m_tts->OnTextDataDone = done;
+    stopKeepingRun();
     m->SetCaretLine(target);
     if (target == 0)
         m->ScrollInView();
