@@ -23,10 +23,10 @@ bool PulsePlayer::open(const QString &sinkName, int sampleRate, int channels, QS
     m_rate = sampleRate;
     m_channels = channels;
     m_written = 0;
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<uint32_t>(sampleRate);
-    spec.channels = static_cast<uint8_t>(channels);
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = static_cast<uint32_t>(sampleRate);
+    sampleFormat.channels = static_cast<uint8_t>(channels);
     // A short buffer keeps pause, stop and the spoken-word position close to
     // what is heard.
     pa_buffer_attr attr{};
@@ -38,7 +38,7 @@ bool PulsePlayer::open(const QString &sinkName, int sampleRate, int channels, QS
     int err = 0;
     const QByteArray dev = sinkName.toUtf8();
     m_pa = pa_simple_new(nullptr, "Lectavox", PA_STREAM_PLAYBACK, sinkName.isEmpty() ? nullptr : dev.constData(),
-                         "speech", &spec, nullptr, &attr, &err);
+                         "speech", &sampleFormat, nullptr, &attr, &err);
     if (!m_pa) {
         if (error)
             *error = QString::fromUtf8(pa_strerror(err));

@@ -116,15 +116,15 @@ QString defaultSinkName()
 
 int testWaveOut(const QString &sinkName)
 {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = 22050;
-    spec.channels = 1;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = 22050;
+    sampleFormat.channels = 1;
     int err = 0;
     const QByteArray dev = sinkName.toUtf8();
     pa_simple *s = pa_simple_new(nullptr, "Lectavox", PA_STREAM_PLAYBACK,
                                  sinkName.isEmpty() ? nullptr : dev.constData(), "device test",
-                                 &spec, nullptr, nullptr, &err);
+                                 &sampleFormat, nullptr, nullptr, &err);
     if (!s)
         return err == PA_ERR_BUSY ? 1 : -1;
     pa_simple_free(s);

@@ -85,8 +85,8 @@ std::shared_ptr<AudioSink> SpVoice::currentSink()
 
 QString SpVoice::resolveVoice(const QString &required, const QString &optional) const
 {
-    auto matches = [](const SpObjectTokenPtr &t, const QString &spec) {
-        for (const QString &pair : spec.split(u';', Qt::SkipEmptyParts)) {
+    auto matches = [](const SpObjectTokenPtr &t, const QString &wanted) {
+        for (const QString &pair : wanted.split(u';', Qt::SkipEmptyParts)) {
             const QString name = pair.section(u'=', 0, 0).trimmed();
             const QString value = pair.section(u'=', 1).trimmed();
             const QString have = t->GetAttribute(name);
