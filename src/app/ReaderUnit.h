@@ -209,6 +209,7 @@ private:
     void setPauseCaption(const QString &caption);
     void skipArticle(uint8_t direction);
     void stopKeepingRun();
+    void enableStop(bool on);
     void unlockAll();
 
     QStringList m_args;
@@ -218,4 +219,5 @@ private:
     QTimer *m_timer1 = nullptr;
     int m_timer1Tag = 0;
     bool m_shownOnce = false;
+    bool m_wordsByLength = false;
 };

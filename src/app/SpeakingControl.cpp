@@ -55,16 +55,20 @@ const QStringList kVoiceGroup = {QStringLiteral("VoiceComboBox"), QStringLiteral
 
 void TForm1::enable(const QStringList &names, bool on)
 {
-    if (&names == &kStopGroup) {
-        const TMemoEntry *spoken = SpokenArticle();
-        enable(kSkipInsideGroup, on && OutputMode == 2 && spoken && spoken->ExternalFileName.isEmpty());
-    }
     for (const QString &n : names) {
         if (QAction *a = action(n))
             a->setEnabled(on);
         else if (QWidget *w = findChild<QWidget *>(n))
             w->setEnabled(on);
     }
+}
+
+void TForm1::enableStop(bool on)
+{
+    // The skip-inside submenus follow Stop while speaking a text of the editor.
+    enable(kStopGroup, on);
+    const TMemoEntry *spoken = SpokenArticle();
+    enable(kSkipInsideGroup, on && OutputMode == 2 && spoken && spoken->ExternalFileName.isEmpty());
 }
 
 void TForm1::setPauseCaption(const QString &caption)
@@ -110,7 +114,7 @@ void TForm1::SetState(TAppState s)
         action(QStringLiteral("LoopAll1"))->setEnabled(multi);
         enable(kPauseGroup, false);
         skip(false);
-        enable(kStopGroup, false);
+        enableStop(false);
         enable(kVoiceGroup, true);
         if (TMemoEntry *e = m_list->CurrentEntry; e && e->ExternalFileName.isEmpty())
             e->SetReadOnly(false);
@@ -126,7 +130,7 @@ void TForm1::SetState(TAppState s)
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, true);
         skip(true);
-        enable(kStopGroup, true);
+        enableStop(true);
         enable(kVoiceGroup, speakers && spokenShown);
         break;
     case stSimPause:
@@ -135,7 +139,7 @@ void TForm1::SetState(TAppState s)
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, true);
         skip(true);
-        enable(kStopGroup, true);
+        enableStop(true);
         enable(kVoiceGroup, true);
         PausedArticle = spoken;
         PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
@@ -153,7 +157,7 @@ void TForm1::SetState(TAppState s)
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, false);
         skip(false);
-        enable(kStopGroup, s == stTitle || s == stPageBreak);
+        enableStop(s == stTitle || s == stPageBreak);
         if (s != stStopping)
             enable(kVoiceGroup, false);
         if (s == stVoiceInit)
@@ -173,7 +177,7 @@ void TForm1::SetState(TAppState s)
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
         enable(kPauseGroup, !NavigationMode);
         skip(multi && !NavigationMode);
-        enable(kStopGroup, true);
+        enableStop(true);
         enable(kVoiceGroup, speakers && spokenShown);
         if (!isVisible() && FloatingToolbar && !FloatingToolbar->isVisible() && m_prefs->ToolbarOnMinOption() == 2)
             FloatingToolbar->showNormal();
@@ -393,6 +397,13 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     m_tts->SetWordPositionExHandler(
         [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
     m_tts->PlayMode = quint8(mode);
+    // Chinese, Japanese and Korean words are not separated by spaces: their
+    // length comes from the engine. Decided once per run, not per word.
+    {
+        const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(article->VoiceName);
+        const int primary = v && v->Engine ? (v->Engine->Language & 0x3FF) : 0;
+        m_wordsByLength = primary == 4 || primary == 17 || primary == 18;
+    }
     ShowStatus(statusText + (article->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : '") + article->Title + u'\''));
     StatusPanel1->setText(QStringLiteral(" "));
     const int end = length < 1 ? int(text.size()) : qMin(int(text.size()), start + length);
@@ -473,9 +484,7 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     while (caret < size && (doc->characterAt(caret) == u'\r' || doc->characterAt(caret) == QChar::ParagraphSeparator))
         ++caret;
     int end = caret;
-    const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(a->VoiceName);
-    const int primary = v && v->Engine ? (v->Engine->Language & 0x3FF) : 0;
-    if ((primary == 4 || primary == 17 || primary == 18) && length > 0) {
+    if (m_wordsByLength && length > 0) {
         end = qMin(size, caret + length);
     } else {
         auto blank = [](QChar c) {
