@@ -848,7 +848,8 @@ void TForm1::loadArticles()
     if (m_prefs->FirstTimeUser()) {
         // The first start shows the introduction instead of the (empty) stored list.
         m_prefs->SetFirstTimeUser(false);
-        error = m_list->Import(UtilsClass::ProgramFolder() + QStringLiteral("LXIntro.chl"));
+        // A file shipped with the program is never moved.
+        error = m_list->Import(UtilsClass::ProgramFolder() + QStringLiteral("LXIntro.chl"), false);
         if (m_list->Count() > 0 && !m_prefs->TTS_DefaultVoiceName().isEmpty())
             m_list->Entry(0)->VoiceName = m_prefs->TTS_DefaultVoiceName();
     } else {

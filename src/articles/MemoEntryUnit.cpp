@@ -367,10 +367,20 @@ void TMemoEntry::NumberTitle(int n)
 
 void TMemoEntry::TitleFromText(int length)
 {
-    // A title needs only the start of the text.
-    const int take = length < 0 ? -1 : qMax(length * 8, switchMaxTitleLength() + 64) + 256;
-    const QString text = Text();
-    Title = MakeTitle(take < 0 ? text : text.left(take), length);
+    // A title needs only the start of the text: read that much from the
+    // editor instead of copying a long article whole.
+    if (length < 0) {
+        Title = MakeTitle(Text(), length);
+        return;
+    }
+    const QTextDocument *doc = Editor()->document();
+    const int take = qMin(Editor()->TextSize(), qMax(length * 8, switchMaxTitleLength() + 64) + 256);
+    QString start(take, Qt::Uninitialized);
+    for (int i = 0; i < take; ++i) {
+        const QChar c = doc->characterAt(i);
+        start[i] = c == QChar::ParagraphSeparator ? QChar(u'\n') : c;
+    }
+    Title = MakeTitle(start, length);
 }
 
 void TMemoEntry::TitleFromGiven(const QString &text, int length)

@@ -544,7 +544,7 @@ void TMemoListBox_2::SetCurrentReadOnly(bool flag)
         e->SetReadOnly(flag);
 }
 
-QString TMemoListBox_2::Import(const QString &path)
+QString TMemoListBox_2::Import(const QString &path, bool keepAside)
 {
     const ArticleListFile::ReadResult r = ArticleListFile::Read(path);
     if (r.empty)
@@ -576,7 +576,8 @@ QString TMemoListBox_2::Import(const QString &path)
         return QString();
     UtilsClass::LogMessageW(QStringLiteral("Import List Exception: ") + r.error);
     // The damaged file stays for the user; the next export writes what was read.
-    ArticleListFile::KeepAside(path);
+    if (keepAside)
+        ArticleListFile::KeepAside(path);
     return r.error;
 }
 

@@ -116,10 +116,10 @@ public:
     void SetHighlightTextColour(const QColor &c);
     void SetCurrentReadOnly(bool flag);
 
-    // Reads the stored list; returns the error text (empty when all was
-    // read). An unreadable file is kept aside so the next export cannot
-    // overwrite it.
-    QString Import(const QString &path);
+    // Reads a list file; returns the error text (empty when all was read).
+    // With `keepAside` (the list the program saves to), a file that could not
+    // be read whole is moved aside so the next export cannot overwrite it.
+    QString Import(const QString &path, bool keepAside = true);
     // Writes the stored list atomically; false when it could not be written.
     bool ExportList(const QString &path);
     // Where the list is saved shortly after every change (empty: nowhere).
