@@ -312,6 +312,31 @@ bool TSpeechAPI::PlayStream(const QString &fileName, TVoiceEntry *voice, int sta
     }
 }
 
+bool TSpeechAPI::openStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voice, int startOffset, bool spoken,
+                            QString &firstBuffer)
+{
+    const bool isFile = qobject_cast<QFile *>(stream.get()) != nullptr;
+    const qint64 size = stream->size();
+    StreamObject = std::make_unique<TTTSStreamObject>(std::move(stream), isFile, voice);
+    UtilsClass::LogMessageW(QStringLiteral("FileSize: ") + QString::number(size));
+    // Spoken text from memory, and AT&T voices, go in small buffers.
+    if (spoken && (!isFile || (voice && voice->Engine && voice->Engine->Vendor == QLatin1String("AT&T Labs"))))
+        StreamObject->BufferSize = 1024;
+    if (startOffset > 0) {
+        StreamObject->Source()->seek(startOffset);
+        if (isFile)
+            StreamObject->ReadByteOrderMark();
+    }
+    BuffersStarted = BuffersFinished = 0;
+    EngineFinished = false;
+    TextLength = static_cast<int>(size / 2);
+    if (StreamObject->ReadTTSBuf_2(firstBuffer) <= 0)
+        return false;
+    BuffersStarted = 1;
+    BufferLengths.append(static_cast<int>(firstBuffer.size()));
+    return true;
+}
+
 bool TSpeechAPI::PlayStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voice, int startOffset)
 {
     UtilsClass::LogMessage("Entered TSpeechAPI PlayStream");
@@ -320,24 +345,8 @@ bool TSpeechAPI::PlayStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voic
     FinishedSignalled = false;
     try {
         Activate(voice);
-        const bool isFile = qobject_cast<QFile *>(stream.get()) != nullptr;
-        const qint64 size = stream->size();
-        StreamObject = std::make_unique<TTTSStreamObject>(std::move(stream), isFile, voice);
-        UtilsClass::LogMessageW(QStringLiteral("FileSize: ") + QString::number(size));
-        if (!isFile || (voice && voice->Engine && voice->Engine->Vendor == QLatin1String("AT&T Labs")))
-            StreamObject->BufferSize = 1024;
-        if (startOffset > 0) {
-            StreamObject->Source()->seek(startOffset);
-            if (isFile)
-                StreamObject->ReadByteOrderMark();
-        }
-        BuffersStarted = BuffersFinished = 0;
-        EngineFinished = false;
-        TextLength = static_cast<int>(size / 2);
         QString buffer;
-        if (StreamObject->ReadTTSBuf_2(buffer) > 0) {
-            BuffersStarted = 1;
-            BufferLengths.append(static_cast<int>(buffer.size()));
+        if (openStream(std::move(stream), voice, startOffset, true, buffer)) {
             PlayText(buffer);
             return true;
         }
@@ -410,22 +419,8 @@ void TSpeechAPI::PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice>
     BufferLengths.clear();
     FinishedSignalled = false;
     try {
-        const bool isFile = qobject_cast<QFile *>(stream.get()) != nullptr;
-        const qint64 size = stream->size();
-        StreamObject = std::make_unique<TTTSStreamObject>(std::move(stream), isFile, voice);
-        UtilsClass::LogMessageW(QStringLiteral("FileSize: ") + QString::number(size));
-        if (startOffset > 0) {
-            StreamObject->Source()->seek(startOffset);
-            if (isFile)
-                StreamObject->ReadByteOrderMark();
-        }
-        BuffersStarted = BuffersFinished = 0;
-        EngineFinished = false;
-        TextLength = static_cast<int>(size / 2);
         QString buffer;
-        if (StreamObject->ReadTTSBuf_2(buffer) > 0) {
-            BuffersStarted = 1;
-            BufferLengths.append(static_cast<int>(buffer.size()));
+        if (openStream(std::move(stream), voice, startOffset, false, buffer)) {
             PlayToFile(voice, buffer);
             UtilsClass::LogMessageW(QStringLiteral("StreamBuffersStarted: [%1]").arg(BuffersStarted));
         }

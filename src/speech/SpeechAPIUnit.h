@@ -162,6 +162,9 @@ protected:
     // Maps an engine position to the article and raises the word events.
     void reportWord(int enginePosition, int checkPosition, int engineLength, bool useRecordLength);
     void freeStreamObject();
+    // Makes the stream object of a stream run and reads its first buffer;
+    // false when there is nothing to read.
+    bool openStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voice, int startOffset, bool spoken, QString &firstBuffer);
     // Speed and pitch steps within a range.
     static int stepUp(int value, int lo, int hi);
     static int stepDown(int value, int lo, int hi);
