@@ -6,14 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build >/dev/null
-work=$(mktemp -d)
 . bench/common.sh
-cleanup() {
-  stop_own_sound_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ensure_sound_server "$work"
+work_dir_with_sound_server
 python3 - "$work" <<'PY'
 import random, sys
 random.seed(3)

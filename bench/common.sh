@@ -26,3 +26,11 @@ ensure_sound_server() {
 stop_own_sound_server() {
   if [[ -n "${own_pulse:-}" ]]; then pulseaudio --kill >/dev/null 2>&1 || true; fi
 }
+
+# work_dir_with_sound_server — sets $work to a fresh folder, starts a sound
+# server when none answers, and removes both when the script exits.
+work_dir_with_sound_server() {
+  work=$(mktemp -d)
+  trap 'stop_own_sound_server; rm -rf "$work"' EXIT
+  ensure_sound_server "$work"
+}

@@ -6,14 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build >/dev/null
-work=$(mktemp -d)
 . bench/common.sh
-cleanup() {
-  stop_own_sound_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-ensure_sound_server "$work"
+work_dir_with_sound_server
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 if [ -n "${DISPLAY:-}" ]; then
   build/lectavox_speak_start_bench "${1:-10}" "${2:-5}"
