@@ -594,6 +594,8 @@ void TForm1::buildMenus()
                 {"Skip to &Previous Article", "SkipPrevious1", K(Qt::SHIFT | Qt::Key_F9), false},
                 {"&Stop", "Stop1", K(Qt::CTRL | Qt::Key_F10), false},
                 sep,
+                {"Skip Speaking Forward", "VOVSkipLineMItm", {}, false},
+                {"Skip Speaking Back", "VOVSkipPrevLineMItm", {}, false},
                 {"Speak Next Letter", "NextLetter1", {}, false},
                 {"Speak Previous Letter", "PrevLetter1", {}, false},
                 {"Speak Next Word", "NextWord1", {}, false},
@@ -630,6 +632,19 @@ void TForm1::buildMenus()
                       {"SpeakAllToFile1", &TForm1::PlayFileBtnClick}};
     for (const auto &i : speakItems)
         connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, i.handler);
+    connect(action(QStringLiteral("VOVSkipLineMItm")), &QAction::triggered, this, [this] { SkipSpeakingForward(0); });
+    connect(action(QStringLiteral("VOVSkipPrevLineMItm")), &QAction::triggered, this, [this] { SkipSpeakingBack(0); });
+    const struct {
+        const char *name;
+        bool forward;
+        int unit;
+    } navigationItems[] = {{"NextLetter1", true, 0}, {"PrevLetter1", false, 0}, {"NextWord1", true, 1},
+                           {"PrevWord1", false, 1},  {"NextLine1", true, 2},    {"PrevLine1", false, 2}};
+    for (const auto &i : navigationItems)
+        connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, [this, i] {
+            if (m_prefs->Switches.VOVNavigationsEnabled)
+                NavigateArticle(i.forward, i.unit);
+        });
     connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
     connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
@@ -1566,6 +1581,8 @@ void TForm1::applyCustomisation()
         action(QString::fromLatin1(n))->setVisible(vov);
     for (const char *n : {"SkipLineMItm", "SkipPrevLineMItm"})
         action(QString::fromLatin1(n))->setVisible(!vov);
+    for (const char *n : {"VOVSkipLineMItm", "VOVSkipPrevLineMItm"})
+        action(QString::fromLatin1(n))->setVisible(vov);
     if (vov) {
         const struct {
             const char *name;

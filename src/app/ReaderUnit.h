@@ -93,6 +93,16 @@ public:
     // 0 a screen, -1 a paragraph.
     void SkipSpeakingForward(int tag);
     void SkipSpeakingBack(int tag);
+    void SkipForward();
+    void SkipBack();
+    // Letter, word and line navigation: speaks the unit after (before) the caret.
+    void NavigateArticle(bool forward, int unit);
+    // Warns once per choice when the voice's engine ignores pause tags the article relies on.
+    void CheckPauseSupport(TMemoEntry *article);
+    // Speaks a text that is not an article (hotkeys, clipboard, automation).
+    bool PlayText(const QString &text, const QString &voiceName, bool withWordEvents, int mode);
+    void PlayTextFinished();
+    void TitleSpoken();
     void PlayAll(bool reverse);
     void PlaySelected(TMemoEntry *article, int mode, int length, int start);
     void PlayToSpeakers(TMemoEntry *article);
@@ -144,6 +154,11 @@ public:
     int PieceOffset = 0;
     int LastPosition = 0;
     bool NavigationMode = false;
+    uint8_t NavigationUnit = 3; // 0 letter, 1 word, 2 line, 3 none
+    bool NavigationBusy = false;
+    bool SpeakTitleNext = false;
+    bool Proofreading = false;
+    QString ExternalTextFile;
 
     // Editing commands.
     void InsertPause(const QString &seconds);
@@ -208,6 +223,14 @@ private:
     void enable(const QStringList &names, bool on);
     void setPauseCaption(const QString &caption);
     void skipArticle(uint8_t direction);
+    void speakTitle(TMemoEntry *article);
+    void restartAtLine(TMemoEntry *article, int line, bool pastLine, const QString &page, bool backward);
+    void setDoneHandler(void (TForm1::*handler)());
+    void leaveNavigation();
+    void playSound(const char *name);
+    void showEngineBusy(const std::exception &e);
+    // The "File Exists" prompt for TargetFile; the button pressed.
+    int overwritePrompt(bool yesToAll);
     void stopKeepingRun();
     void enableStop(bool on);
     void unlockAll();

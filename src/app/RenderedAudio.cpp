@@ -31,8 +31,24 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 }
 
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps)
+            const QString &quality, QStringList &temps, const Progress &progress)
 {
+    Stage stage = Preparing;
+    auto report = [&](int percent) {
+        if (progress)
+            progress(stage, percent);
+    };
+    auto enter = [&](Stage s) {
+        stage = s;
+        report(0);
+    };
+    const auto previous = tts.ConversionProgress;
+    tts.ConversionProgress = report;
+    struct Restore {
+        TLectavoxTTS &tts;
+        std::function<void(int)> previous;
+        ~Restore() { tts.ConversionProgress = previous; }
+    } restore{tts, previous};
     if (format == 0) {
         const int rc = TFileUtils::MoveFileShell(wav, target);
         if (rc != 0)
@@ -48,16 +64,23 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         // WMA always goes through 44.1 kHz stereo.
         source = WorkFile(QStringLiteral("wma"), QStringLiteral(".wav"));
         temps << source;
+        enter(Preparing);
         tts.ConvertWaveFile(wav, source, 44100, 2, 16);
+        enter(Encoding);
         tts.ConvertToWMA(source, target, channels, rate, kbps);
         return;
     }
     if (tts.GetWaveSampleRate(wav) != rate || channels == 2) {
         source = WorkFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
         temps << source;
+        enter(Preparing);
         tts.ConvertWaveFile(wav, source, rate, channels, 16);
     }
-    LameUnit::ConvertWavToMp3(source, target, kbps, rate, channels);
+    enter(Encoding);
+    LameUnit::ConvertWavToMp3(source, target, kbps, rate, channels, [&](int percent) {
+        report(percent);
+        return true;
+    });
     QString tagError;
     if (!Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
         UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TLectavoxTTS;
 
 namespace RenderedAudio {
@@ -16,8 +18,11 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder 
 // format: 0 WAV, 1 MP3, 2 WMA. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files
 // made here are added to `temps` for the caller to delete. Raises on failure.
+// `progress` hears which step runs (Preparing: resampling, Encoding) and how far it is, in percent.
+enum Stage { Preparing, Encoding };
+using Progress = std::function<void(Stage, int percent)>;
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps);
+            const QString &quality, QStringList &temps, const Progress &progress = {});
 
 // A file name made from an article title that stays inside its folder:
 // separators, "..", control and file-name characters replaced, never empty,

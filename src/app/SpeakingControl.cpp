@@ -19,16 +19,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
+#include <QTextBlock>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -49,7 +63,10 @@ const QStringList kPauseGroup = {QStringLiteral("PauseToolButton"), QStringLiter
 const QStringList kSkipGroup = {QStringLiteral("SkipToolButton"), QStringLiteral("SkipNext1"), QStringLiteral("SkipPrevious1"),
                                 QStringLiteral("SkipPoNtry")};
 const QStringList kStopGroup = {QStringLiteral("StopToolButton"), QStringLiteral("Stop1"), QStringLiteral("StopPoNtry")};
-const QStringList kSkipInsideGroup = {QStringLiteral("SkipLineMItm"), QStringLiteral("SkipPrevLineMItm")};
+const QStringList kSkipInsideGroup = {QStringLiteral("SkipLineMItm"), QStringLiteral("SkipPrevLineMItm"),
+                                      QStringLiteral("VOVSkipLineMItm"), QStringLiteral("VOVSkipPrevLineMItm")};
+const QStringList kNavigationGroup = {QStringLiteral("NextLetter1"), QStringLiteral("PrevLetter1"), QStringLiteral("NextWord1"),
+                                      QStringLiteral("PrevWord1"),   QStringLiteral("NextLine1"),   QStringLiteral("PrevLine1")};
 const QStringList kVoiceGroup = {QStringLiteral("VoiceComboBox"), QStringLiteral("PitchTrackBar"), QStringLiteral("SpeedTrackBar")};
 } // namespace
 
@@ -100,9 +117,15 @@ void TForm1::SetState(TAppState s)
     }
     const TAppState previous = State;
     Q_UNUSED(previous)
-    State = s;
     TMemoEntry *spoken = SpokenArticle();
     const bool speakers = OutputMode == 2;
+    {
+        const bool editorText = spoken && spoken->ExternalFileName.isEmpty();
+        const bool navigation = s == stIdle || ((s == stPause || s == stSimPause) && editorText) ||
+                                (s == stPlay && editorText && speakers);
+        enable(kNavigationGroup, navigation);
+    }
+    State = s;
     const bool spokenShown = spoken && spoken == m_list->CurrentEntry;
     const bool multi = m_list->MultiArticle;
     auto skip = [&](bool on) { enable(kSkipGroup, on && (SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled)); };
@@ -175,7 +198,7 @@ void TForm1::SetState(TAppState s)
         enable(kSpeakGroup, false);
         enable(kToFileGroup, false);
         action(QStringLiteral("LoopAll1"))->setEnabled(false);
-        enable(kPauseGroup, !NavigationMode);
+        enable(kPauseGroup, !NavigationMode || NavigationUnit == 2); // a line read by navigation can be paused
         skip(multi && !NavigationMode);
         enableStop(true);
         enable(kVoiceGroup, speakers && spokenShown);
@@ -209,6 +232,15 @@ void TForm1::ShowStatus(const QString &text)
             } else {
                 brief = detail = QStringLiteral("Reading Text");
             }
+        } else if (State == stMP3 || State == stWMA) {
+            const QString kind = State == stMP3 ? QStringLiteral("MP3") : QStringLiteral("WMA");
+            brief = QStringLiteral("Converting to ") + kind;
+            detail = QStringLiteral("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+            ProgressGauge->show();
+        } else if (State == stMP3Prep || State == stWMAPrep) {
+            brief = State == stMP3Prep ? QStringLiteral("Preparing for MP3 Conversion") : QStringLiteral("Preparing for WMA Conversion");
+            detail = brief + QStringLiteral(" ...");
+            ProgressGauge->hide();
         } else {
             brief = detail = ArticleCountText();
         }
@@ -234,7 +266,11 @@ void TForm1::ResetStatus()
 
 // ---- commands ----------------------------------------------------------------------------
 
-void TForm1::ReadButtonClick() { PlayToSpeakers(m_list->CurrentEntry); }
+void TForm1::ReadButtonClick()
+{
+    CheckPauseSupport(m_list->CurrentEntry);
+    PlayToSpeakers(m_list->CurrentEntry);
+}
 
 void TForm1::PlayAllBtnClick()
 {
@@ -243,6 +279,7 @@ void TForm1::PlayAllBtnClick()
         return;
     }
     OutputMode = 2;
+    CheckPauseSupport(nullptr);
     PlayAll(false);
 }
 
@@ -276,6 +313,7 @@ void TForm1::ReadfromCursor1Click()
         return;
     }
     OutputMode = 2;
+    CheckPauseSupport(e);
     PlaySelected(e, 2, -1, e->Editor()->SelStart());
 }
 
@@ -297,6 +335,7 @@ void TForm1::mnuReadSelectedTextClick()
         return;
     }
     OutputMode = 2;
+    CheckPauseSupport(e);
     PlaySelected(e, 2, e->Editor()->SelLength(), e->Editor()->SelStart());
 }
 
@@ -317,31 +356,35 @@ void TForm1::PlayAll(bool reverse)
     m_list->MarkEntry(position);
     if (OutputMode == 1) {
         // Every article needs a title and a free target before anything is rendered.
+        bool prompt = m_prefs->PromptOnOverwriteAudioFile();
         for (TMemoEntry *e : m_list->Entries()) {
             QString problem;
-            if (e->Title.trimmed().isEmpty()) {
-                problem = QStringLiteral("A title is required for each article when creating multiple audio files");
-            } else {
+            try {
+                if (e->Title.trimmed().isEmpty())
+                    throw Exception(QStringLiteral("A title is required for each article when creating multiple audio files"));
                 MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
-                if (QFile::exists(TargetFile) && m_prefs->PromptOnOverwriteAudioFile()) {
-                    const int answer = ShowUserMessage(QStringLiteral("The target audio file\n") + TargetFile +
-                                                           QStringLiteral("\nalready exists.  Do you want to overwrite the file ?"),
-                                                       mtConfirmation, QString(), 0, btn(mbYes) | btn(mbCancel));
-                    if (answer != mrYes)
-                        return;
+                if (prompt && QFile::exists(TargetFile)) {
+                    const int answer = overwritePrompt(true);
+                    if (answer == mrYesToAll)
+                        prompt = false;
+                    else if (answer != mrYes)
+                        throw ETTSCancelException();
                 }
+            } catch (const ETTSCancelException &) {
+                return; // cancelled: nothing is spoken
+            } catch (const std::exception &ex) {
+                problem = QString::fromUtf8(ex.what());
             }
             if (!problem.isEmpty()) {
+                AppRestore();
                 m_list->MarkEntry(m_list->FindEntry(e));
+                DisplayArticleHandler(e);
                 ShowUserMessage(problem, mtError);
                 return;
             }
         }
     }
-    if (m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { EndOfArticlePause(); };
-    else
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+    setDoneHandler(m_prefs->Switches.PauseBetweenArticles && OutputMode == 2 ? &TForm1::EndOfArticlePause : &TForm1::PlayNext);
     TMemoEntry *article = m_list->Entry(position - 1);
     if (PrePlay(article, OutputMode, true))
         PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
@@ -392,43 +435,112 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     while (start < text.size() && text[start].unicode() <= 32)
         ++start;
     ReadingOffset = start > 0 ? start : 0;
+    ExternalTextFile.clear();
     m_tts->CurrentArticle = article;
     findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(article != m_list->CurrentEntry);
-    m_tts->SetWordPositionExHandler(
-        [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+    if (!article->ExternalFileName.isEmpty()) {
+        // Documents other than text files are read through their text conversion.
+        ExternalTextFile = article->ExternalFileName;
+        if (!QFileInfo(ExternalTextFile).isFile()) {
+            PlayFailed(article);
+            ShowUserMessage(QStringLiteral("File ") + ExternalTextFile + QStringLiteral(" not found"), mtError);
+            return false;
+        }
+    }
+    const bool letterOrWord = NavigationMode && NavigationUnit < 2;
+    if (letterOrWord)
+        m_tts->SetWordPositionExHandler(nullptr);
+    else
+        m_tts->SetWordPositionExHandler(
+            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
     m_tts->PlayMode = quint8(mode);
     // Chinese, Japanese and Korean words are not separated by spaces: their
     // length comes from the engine. Decided once per run, not per word.
+    const TVoiceEntry *voice = m_tts->Voices->FindVoiceExact(article->VoiceName);
     {
-        const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(article->VoiceName);
-        const int primary = v && v->Engine ? (v->Engine->Language & 0x3FF) : 0;
+        const int primary = voice && voice->Engine ? (voice->Engine->Language & 0x3FF) : 0;
         m_wordsByLength = primary == 4 || primary == 17 || primary == 18;
     }
     ShowStatus(statusText + (article->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : '") + article->Title + u'\''));
     StatusPanel1->setText(QStringLiteral(" "));
-    const int end = length < 1 ? int(text.size()) : qMin(int(text.size()), start + length);
-    const QString piece = text.mid(start, end - start);
+    const int end = !ExternalTextFile.isEmpty() ? int(qMin<qint64>(QFileInfo(ExternalTextFile).size(), INT_MAX))
+                    : length < 1             ? int(text.size())
+                                             : qMin(int(text.size()), start + length);
+    const QString piece = ExternalTextFile.isEmpty() ? text.mid(start, end - start) : QString();
+
+    // Texts the engine must see whole: several NeoSpeech voice switches, Arabic, sound clips.
+    int bufferLimit = m_prefs->Switches.MaxBufferSize;
+    {
+        static const QRegularExpression neoSwitch(QStringLiteral("<voice.{0,35}VW "),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+        auto it = neoSwitch.globalMatch(piece);
+        if (it.hasNext() && (it.next(), it.hasNext())) {
+            UtilsClass::LogMessage("Multiple NeoSpeech voice switch calls detected.  Forcing large maxbuffersize.");
+            bufferLimit = 1000000;
+        } else if (voice && voice->Engine && voice->Engine->LanguageName.startsWith(QLatin1String("Arabic"))) {
+            UtilsClass::LogMessage("Arabic voice - sending all text to engine in one call");
+            bufferLimit = 1000000;
+        } else if (piece.contains(QLatin1String("{{audio="), Qt::CaseInsensitive)) {
+            bufferLimit = 1000000;
+        }
+    }
+    const bool streamed = length < 0 && bufferLimit < end - start;
+    auto articleStream = [&] {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    };
     bool ok = false;
     try {
-        // Speakers: the article is locked while it is read.
-        article->Locked = true;
-        ProgressGauge->setRange(0, end);
+        const int gaugeMax = NavigationMode ? int(text.size()) : end;
+        ProgressGauge->setRange(0, gaugeMax);
         ProgressGauge->setValue(0);
         ProgressGauge->show();
-        FloatingToolbar->Gauge->setRange(0, end);
-        if (State != stPlay)
-            SetState(stVoiceInit);
+        FloatingToolbar->Gauge->setRange(0, gaugeMax);
         PieceOffset = start;
         LastPosition = start;
         if (mode == 2) {
-            ok = m_tts->Play(piece, article->VoiceName);
+            article->Locked = true;
+            if (State != stPlay)
+                SetState(stVoiceInit);
+            if (!ExternalTextFile.isEmpty()) {
+                ok = m_tts->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
+            } else if (SpeakTitleNext && start == 0) {
+                article->Editor()->SetSelStart(0);
+                setDoneHandler(&TForm1::TitleSpoken);
+                SetState(stTitle);
+                ok = m_tts->Play(article->Title, article->VoiceName);
+                SetState(stTitle);
+            } else if (streamed) {
+                ok = m_tts->PlayStream(articleStream(), article->VoiceName, start * 2);
+            } else {
+                ok = m_tts->Play(piece, article->VoiceName);
+            }
         } else {
+            const QString folder = m_prefs->OUT_Directory().trimmed();
+            if (!QFileInfo(folder).isDir()) {
+                ShowUserMessage(QStringLiteral("Output directory ") + folder + QStringLiteral(" is not valid"), mtError);
+                PlayFailed(article);
+                return false;
+            }
             ShowStatus(statusText + QStringLiteral(" to file ") + QFileInfo(TargetFile).fileName());
+            article->Locked = true;
             article->SetReadOnly(true);
-            ok = m_tts->PlayToFile(article->VoiceName, start < 1 ? text : piece);
+            if (State != stPlay)
+                SetState(stVoiceInit);
+            if (!ExternalTextFile.isEmpty()) {
+                m_tts->PlayStreamToFile(article->VoiceName, ExternalTextFile, 0, true);
+                ok = true;
+            } else if (streamed) {
+                ok = m_tts->PlayStreamToFile(article->VoiceName, articleStream(), start * 2, true);
+            } else {
+                ok = m_tts->PlayToFile(article->VoiceName, start < 1 ? text : piece);
+            }
         }
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("PlayMemoEntry Exception: ") + QString::fromUtf8(e.what()));
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
         ok = false;
     }
     if (!ok) {
@@ -452,6 +564,9 @@ void TForm1::PlayFailed(TMemoEntry *article)
 
 void TForm1::OnAudioStart()
 {
+    // A title or a page number is heard in its own state until it ends.
+    if (State == stTitle || State == stPageBreak)
+        return;
     SetState(stPlay);
     ShowStatus();
 }
@@ -475,8 +590,10 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     ProgressGauge->setValue(position + ReadingOffset);
     FloatingToolbar->Gauge->setValue(position + ReadingOffset);
     TMemoEntry *a = SpokenArticle();
-    if (!a)
-        return;
+    if (OutputMode != 2 || !ExternalTextFile.isEmpty() || !a)
+        LastPosition = position + ReadingOffset;
+    if (!a || !ExternalTextFile.isEmpty())
+        return; // nothing of the editor is being read
     TMyPlusMemoU *m = a->Editor();
     const int size = m->TextSize();
     int caret = qBound(0, position + PieceOffset, size);
@@ -569,6 +686,7 @@ void TForm1::PlayNext()
     if (m_tts->PlayMode == 1 && !PrePlay(next, 1, true))
         return;
     PlayMemoEntry(QStringLiteral("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
+    SpeakTitleNext = false;
 }
 
 TMemoEntry *TForm1::NextMemoEntry(TMemoEntry *article)
@@ -625,14 +743,23 @@ int TForm1::PostPlay(bool cancelled)
         if (!cancelled && code == 0) {
             const int format = m_prefs->OUT_FileFormat();
             try {
-                if (format != 0) {
-                    SetState(format == 2 ? stWMA : stMP3);
-                    ShowStatus(QStringLiteral("Converting to %1 format: %2")
-                                   .arg(format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3"), QFileInfo(TargetFile).fileName()));
-                }
                 const TMemoEntry *a = SpokenArticle();
+                // Each step shows itself in the status line and its progress on both gauges.
+                auto progress = [this, format, shownStage = -1](RenderedAudio::Stage stage, int percent) mutable {
+                    if (int(stage) != shownStage) {
+                        shownStage = int(stage);
+                        const bool preparing = stage == RenderedAudio::Preparing;
+                        SetState(format == 2 ? (preparing ? stWMAPrep : stWMA) : (preparing ? stMP3Prep : stMP3));
+                        ShowStatus();
+                        ProgressGauge->setRange(0, 100);
+                        FloatingToolbar->Gauge->setRange(0, 100);
+                    }
+                    ProgressGauge->setValue(percent);
+                    FloatingToolbar->Gauge->setValue(percent);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                };
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
-                                      m_prefs->AudioQuality(), temps);
+                                      m_prefs->AudioQuality(), temps, progress);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
                 // The playlist hand-off never fails the run.
                 if (format == 1 && m_prefs->ImportITunes())
@@ -684,7 +811,7 @@ void TForm1::PauseBtnClick()
             m_tts->Resume();
             SetState(stPlay);
         } else if (State == stSimPause && PausedArticle) {
-            NavigationMode = false;
+            leaveNavigation();
             PausedArticle->Editor()->SetSelStart(PausedPosition);
             if (PausedPosition >= PausedArticle->TextLength())
                 PlayNext();
@@ -694,21 +821,49 @@ void TForm1::PauseBtnClick()
         return;
     }
     PausedArticle = SpokenArticle();
+    // Engines that cannot pause are stopped and read on later from the caret.
+    bool simulated = NavigationMode;
+    if (!simulated && PausedArticle && OutputMode == 2 && PausedArticle->ExternalFileName.isEmpty()) {
+        const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(PausedArticle->VoiceName);
+        const TEngineEntry *engine = v ? v->Engine : nullptr;
+        simulated = engine && (engine->Vendor == QLatin1String("Lernout & Hauspie") || engine->Vendor == QLatin1String("Cepstral") ||
+                               (engine->Vendor == QLatin1String("AT&T Labs") && engine->Interface == QLatin1String("Sapi4")));
+    }
+    if (simulated && PausedArticle) {
+        TMemoEntry *paused = PausedArticle;
+        leaveNavigation();
+        stopKeepingRun();
+        PausedArticle = paused;
+        m_tts->CurrentArticle = paused;
+        SetState(stSimPause); // remembers the caret as the place to go on from
+        return;
+    }
     UtilsClass::LogMessage("Pause");
     try {
         m_tts->Pause();
         SetState(stPause);
         setPauseCaption(QStringLiteral("Resume"));
         StatusPanel1->setText(QStringLiteral("Pause"));
+    } catch (const ETTSEngineBusy &e) {
+        showEngineBusy(e);
+    } catch (const ETTSEngineIdle &e) {
+        UtilsClass::LogMessageW(QStringLiteral("Pause: ") + QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         ShowUserMessage(QStringLiteral("Pause failed: ") + QString::fromUtf8(e.what()), mtError);
     }
 }
 
+void TForm1::showEngineBusy(const std::exception &e)
+{
+    UtilsClass::LogMessageW(QString::fromUtf8(e.what()));
+    ShowUserMessage(QStringLiteral("Lectavox has detected that the Speech Engine is busy and cannot process this request.\n\r"
+                                   "Please try again shortly."),
+                    mtWarning);
+}
+
 void TForm1::StopBtnClick()
 {
-    NavigationMode = false;
-    m_tts->SetKeepEngineActive(false);
+    leaveNavigation();
     StopPlay(false);
 }
 
@@ -744,6 +899,9 @@ bool TForm1::Abort()
         m_tts->Stop();
         PostPlay(true);
         return true;
+    } catch (const ETTSEngineBusy &e) {
+        showEngineBusy(e);
+        return false;
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("Audio Reset Failed: ") + QString::fromUtf8(e.what()));
         if (m_prefs->Switches.AllowInterrupt) {
@@ -755,36 +913,114 @@ bool TForm1::Abort()
     }
 }
 
-void TForm1::SkipBtnClick()
+void TForm1::playSound(const char *name)
+{
+    // "Playing" a sound switch: the user message without text, which beeps when it is not set.
+    ShowUserMessage(QString(), mtInformation, m_prefs->Switches.Sounds.value(QLatin1String(name)));
+}
+
+void TForm1::setDoneHandler(void (TForm1::*handler)())
+{
+    if (handler)
+        m_tts->OnTextDataDone = [this, handler](TSpeechAPI *) { (this->*handler)(); };
+    else
+        m_tts->OnTextDataDone = nullptr;
+}
+
+void TForm1::leaveNavigation()
+{
+    NavigationMode = false;
+    m_tts->SetKeepEngineActive(false);
+    NavigationUnit = 3;
+}
+
+void TForm1::speakTitle(TMemoEntry *article)
+{
+    m_tts->CurrentArticle = article;
+    setDoneHandler(&TForm1::TitleSpoken);
+    SetState(stTitle);
+    if (!m_tts->Play(article->Title, article->VoiceName)) {
+        PlayFailed(article);
+        return;
+    }
+    SetState(stTitle);
+}
+
+void TForm1::TitleSpoken()
+{
+    if (TMemoEntry *a = SpokenArticle())
+        a->Editor()->SetSelStart(0);
+    if (SkipAllowed)
+        setDoneHandler(m_prefs->Switches.PauseBetweenArticles && OutputMode == 2 ? &TForm1::EndOfArticlePause
+                                                                                  : &TForm1::PlayNext);
+    else
+        setDoneHandler(&TForm1::PlaySelectedFinished);
+    SpeakTitleNext = false;
+    SetState(stSimPause); // Resume reads the article
+}
+
+void TForm1::SkipBtnClick() { SkipForward(); }
+
+void TForm1::SkipBackMItmClick() { SkipBack(); }
+
+void TForm1::SkipForward()
 {
     UtilsClass::LogMessage("Skip");
     skipArticle(1);
 }
 
-void TForm1::SkipBackMItmClick() { skipArticle(2); }
+void TForm1::SkipBack() { skipArticle(2); }
 
 void TForm1::skipArticle(uint8_t direction)
 {
-    if (State == stIdle) {
-        direction == 1 ? m_list->ScrollDown() : m_list->ScrollUp();
-        DisplayArticleHandler(m_list->CurrentEntry);
-        return;
-    }
-    TMemoEntry *spoken = SpokenArticle();
-    SkipDirection = direction;
-    if (!spoken || !m_list->NextEntry(spoken, direction)) {
-        QApplication::beep();
-        return;
-    }
-    m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
-    if (State == stPause || State == stSimPause) {
-        StopPlay(true);
+    const bool forward = direction == 1;
+    try {
+        TMemoEntry *shown = m_list->CurrentEntry;
+        const int position = shown ? m_list->FindEntry(shown) : 0;
+        const bool atEdge = forward ? position >= m_list->Count() : position <= 1;
+        if (atEdge && !(forward && LoopMode == 2)) {
+            if (State != stPlay || !forward)
+                playSound("SoundSkipAheadFailed");
+            return;
+        }
+        if (State == stIdle) {
+            forward ? m_list->ScrollDown() : m_list->ScrollUp();
+            TMemoEntry *next = m_list->CurrentEntry;
+            DisplayArticleHandler(next);
+            if (next && m_prefs->Switches.SpeakArticleTitlesOnSkip && !next->Title.trimmed().isEmpty())
+                speakTitle(next);
+            return;
+        }
+        PausedArticle = nullptr;
+        PausedPosition = 0;
         SkipDirection = direction;
-        PlayNext();
-    } else {
-        m_tts->Skip(); // the chain goes on when the engine has stopped
+        TMemoEntry *spoken = SpokenArticle();
+        TMemoEntry *next = spoken ? NextMemoEntry(spoken) : nullptr;
+        if (next) {
+            SpeakTitleNext = m_prefs->Switches.SpeakArticleTitlesOnSkip;
+            setDoneHandler(&TForm1::PlayNext);
+            if (State == stPause || State == stSimPause) {
+                stopKeepingRun();
+                SkipDirection = direction;
+                PlayNext();
+                enable(kSkipGroup, true);
+            } else {
+                m_tts->Skip(); // the chain goes on when the engine has stopped
+            }
+            setPauseCaption(QStringLiteral("Pause"));
+        } else if (!forward) {
+            playSound("SoundSkipAheadFailed");
+        } else {
+            // The last article: the run ends, or starts over when looping.
+            stopKeepingRun();
+            if (LoopMode == 2)
+                SkipAllowed = true;
+            SkipDirection = direction;
+            PlayNext();
+        }
+    } catch (const std::exception &e) {
+        ShowUserMessage(QStringLiteral("Skip Failed: ") + QString::fromUtf8(e.what()), mtError);
     }
-    setPauseCaption(QStringLiteral("Pause"));
 }
 
 // ---- speaking to files -------------------------------------------------------------------
@@ -803,13 +1039,16 @@ void TForm1::PlayFileBtnClick()
     if (m_tts->IsActive())
         return;
     OutputMode = uint8_t(m_prefs->FileDestination());
+    CheckPauseSupport(nullptr);
     PlayAll(false);
 }
 
 void TForm1::ReadToFileButtonClick()
 {
-    if (ConfirmOutputDirectory())
+    if (ConfirmOutputDirectory()) {
+        CheckPauseSupport(m_list->CurrentEntry);
         PlayToFile(m_list->CurrentEntry);
+    }
 }
 
 void TForm1::PlayToFile(TMemoEntry *article)
@@ -825,28 +1064,157 @@ void TForm1::PlayToFile(TMemoEntry *article)
     PlaySelected(article, 0, -1, -1);
 }
 
+namespace {
+// Centred over the main window when it is shown, else over the desktop.
+void centreDialog(QDialog &d, QWidget *main)
+{
+    d.adjustSize();
+    const QRect area = main->isVisible() ? main->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    d.move(area.center() - d.rect().center());
+}
+} // namespace
+
 bool TForm1::ConfirmOutputDirectory()
 {
     if (!m_prefs->ShowOutputDirectoryConfirmation())
         return true;
-    bool dontShow = false;
-    MessageRequest r;
-    r.caption = QStringLiteral("Confirm Output Directory");
-    r.text = QStringLiteral("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
-                            "different directory. \n\nDirectory: ") +
-             m_prefs->OUT_Directory() +
-             QStringLiteral("\n\nThe directory can also be set on the File Options panel.  See Voices and File Options under "
-                            "the Options menu.");
-    r.type = mtConfirmation;
-    r.buttons = mbOKCancel;
-    r.checkBox = QStringLiteral("Do not display this dialog in the future");
-    r.checkBoxValue = &dontShow;
-    const bool ok = MessageDialog(r) == mrOk;
-    if (dontShow) {
-        m_prefs->SetShowOutputDirectoryConfirmation(false);
+    QDialog d(isVisible() ? this : nullptr);
+    d.setObjectName(QStringLiteral("OutputDirectoryForm"));
+    d.setWindowTitle(QStringLiteral("Confirm Output Directory"));
+    auto *layout = new QVBoxLayout(&d);
+    for (const char *line : {"Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
+                             "different directory. ",
+                             "The directory can also be set on the File Options panel.  See Voices and File Options under "
+                             "the Options menu."}) {
+        auto *label = new QLabel(QString::fromLatin1(line), &d);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Directory:"), &d));
+    auto *edit = new QLineEdit(m_prefs->OUT_Directory(), &d);
+    edit->setObjectName(QStringLiteral("DirectoryEdit"));
+    edit->setMinimumWidth(320);
+    row->addWidget(edit, 1);
+    auto *browse = new QPushButton(QStringLiteral("Browse"), &d);
+    browse->setObjectName(QStringLiteral("BrowseButton"));
+    row->addWidget(browse);
+    layout->addLayout(row);
+    auto *box = new QCheckBox(QStringLiteral("Do not display this dialog in the future"), &d);
+    box->setObjectName(QStringLiteral("DontShowCheckBox"));
+    layout->addWidget(box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    layout->addWidget(buttons);
+    bool edited = false, boxClicked = false;
+    connect(edit, &QLineEdit::textEdited, &d, [&] { edited = true; });
+    connect(box, &QCheckBox::clicked, &d, [&] { boxClicked = true; });
+    connect(browse, &QPushButton::clicked, &d, [&] {
+        try {
+            const QString typed = edit->text().trimmed();
+            const QString from = QFileInfo(typed).isDir() ? typed : m_prefs->OUT_Directory();
+            const QString chosen = QFileDialog::getExistingDirectory(&d, QStringLiteral("Browse"), from);
+            if (!chosen.isEmpty()) {
+                edit->setText(QDir::toNativeSeparators(chosen));
+                edited = true;
+            }
+        } catch (const std::exception &e) {
+            UtilsClass::LogMessageW(QStringLiteral("PBFolderException: ") + QString::fromUtf8(e.what()));
+            ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        }
+    });
+    connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
+        const QString folder = edit->text().trimmed();
+        if (folder.isEmpty())
+            ShowUserMessage(QStringLiteral("Output Directory cannot be blank"), mtError);
+        else if (!QFileInfo(folder).isDir())
+            ShowUserMessage(QStringLiteral("The directory ") + folder + QStringLiteral(" does not exist"), mtError);
+        else
+            d.accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    centreDialog(d, this);
+    const bool ok = d.exec() == QDialog::Accepted;
+    if (edited || boxClicked) {
+        // A folder typed and then cancelled is kept only when it exists.
+        const QString folder = edit->text().trimmed();
+        if (edited && QFileInfo(folder).isDir())
+            m_prefs->SetOUT_Directory(folder);
+        m_prefs->SetShowOutputDirectoryConfirmation(!box->isChecked());
         m_prefs->Save();
     }
     return ok;
+}
+
+void TForm1::CheckPauseSupport(TMemoEntry *article)
+{
+    if (!m_prefs->ShowATTPauseBugWarning())
+        return;
+    const bool automaticPauses = UtilsClass::MyStrToFloat(m_prefs->PauseBetweenSentences()) > 0 ||
+                                 UtilsClass::MyStrToFloat(m_prefs->PauseBetweenParagraphs()) > 0;
+    auto qualifies = [&](TMemoEntry *a) -> TVoiceEntry * {
+        TVoiceEntry *v = a ? m_tts->Voices->FindVoiceExact(a->VoiceName) : nullptr;
+        if (!v || !v->Engine || v->Engine->SupportsPauses)
+            return nullptr;
+        return automaticPauses || a->ContainsText(QStringLiteral("{{Pause="), false) ? v : nullptr;
+    };
+    TVoiceEntry *voice = nullptr;
+    if (article) {
+        voice = qualifies(article);
+    } else {
+        for (TMemoEntry *a : m_list->Entries())
+            if ((voice = qualifies(a))) {
+                article = a;
+                break;
+            }
+    }
+    if (!voice)
+        return;
+    UtilsClass::LogMessage("Showing pause not supported dialog");
+    UtilsClass::LogMessageW(QStringLiteral("Title: ") + article->Title);
+    UtilsClass::LogMessageW(QStringLiteral("Voice: ") + voice->Name);
+    UtilsClass::LogMessageW(QStringLiteral("Engine Version: ") + voice->Engine->Version);
+    UtilsClass::LogMessageW(QStringLiteral("Sapi Version: ") + voice->Engine->Interface);
+
+    QDialog d(isVisible() ? this : nullptr);
+    d.setObjectName(QStringLiteral("PauseSupportForm"));
+    d.setWindowTitle(QStringLiteral("Automatic Pauses Not Supported"));
+    auto *layout = new QVBoxLayout(&d);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Article Title:"), &d), 0, 0);
+    grid->addWidget(new QLabel(article->Title, &d), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Voice:"), &d), 1, 0);
+    grid->addWidget(new QLabel(voice->Name, &d), 1, 1);
+    layout->addLayout(grid);
+    auto *text = new QPlainTextEdit(&d);
+    text->setObjectName(QStringLiteral("ExplanationMemo"));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setPlainText(voice->Engine->Interface +
+                       QStringLiteral(" pause tags are not supported by all speech engines, including versions \n"
+                                      "of AT&T prior to version 1.4.  Pause tags in the text will be ignored for this voice. \n"
+                                      " This includes all automatically generated and manually inserted pauses.\n"
+                                      "\n"
+                                      "For help, see the Audio Help menu or contact the distributor of your speech engine.\n"
+                                      "Newer versions of many engines support pauses."));
+    layout->addWidget(text);
+    auto *box = new QCheckBox(QStringLiteral("Disable this dialog in the future"), &d);
+    box->setObjectName(QStringLiteral("DisableCheckBox"));
+    layout->addWidget(box);
+    auto *continueButton = new QPushButton(QStringLiteral("Continue"), &d);
+    continueButton->setObjectName(QStringLiteral("ContinueButton"));
+    layout->addWidget(continueButton, 0, Qt::AlignRight);
+    bool boxClicked = false;
+    connect(box, &QCheckBox::clicked, &d, [&] { boxClicked = true; });
+    connect(continueButton, &QPushButton::clicked, &d, [&] {
+        if (boxClicked) {
+            m_prefs->SetShowATTPauseBugWarning(!box->isChecked());
+            m_prefs->Save();
+        }
+        d.accept();
+    });
+    d.resize(520, 320);
+    centreDialog(d, this);
+    d.exec();
 }
 
 void TForm1::MakeTargetNames(const QString &folder, const QString &title)
@@ -857,6 +1225,25 @@ void TForm1::MakeTargetNames(const QString &folder, const QString &title)
     const int format = qBound(0, m_prefs->OUT_FileFormat(), 2);
     TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, QLatin1String(ext[format])));
     UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+}
+
+int TForm1::overwritePrompt(bool yesToAll)
+{
+    bool dontAsk = false;
+    MessageRequest r;
+    r.caption = QStringLiteral("File Exists");
+    r.text = QStringLiteral("The target audio file\n") + TargetFile + QStringLiteral("\nalready exists.  Do you want to overwrite the file ?");
+    r.type = mtConfirmation;
+    r.buttons = btn(mbYes) | btn(mbCancel) | (yesToAll ? btn(mbYesToAll) : 0u);
+    r.checkBox = QStringLiteral("Do not display this message again");
+    r.checkBoxValue = &dontAsk;
+    r.owner = isVisible() ? this : nullptr;
+    const int answer = MessageDialog(r);
+    if (dontAsk) {
+        m_prefs->SetPromptOnOverwriteAudioFile(false);
+        m_prefs->Save();
+    }
+    return answer;
 }
 
 bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
@@ -876,20 +1263,7 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         }
         MakeTargetNames(m_prefs->OUT_Directory().trimmed(), article->Title);
         if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(TargetFile) && mode != 1) {
-            bool dontAsk = false;
-            MessageRequest r;
-            r.caption = QStringLiteral("File Exists");
-            r.text = QStringLiteral("The target audio file\n") + TargetFile +
-                     QStringLiteral("\nalready exists.  Do you want to overwrite the file ?");
-            r.type = mtConfirmation;
-            r.buttons = btn(mbYes) | btn(mbCancel);
-            r.checkBox = QStringLiteral("Do not display this message again");
-            r.checkBoxValue = &dontAsk;
-            const int answer = MessageDialog(r);
-            if (dontAsk) {
-                m_prefs->SetPromptOnOverwriteAudioFile(false);
-                m_prefs->Save();
-            }
+            const int answer = overwritePrompt(false);
             if (answer != mrYes) {
                 m_tts->CurrentArticle = nullptr;
                 return false;
@@ -1026,11 +1400,13 @@ void TForm1::ResetPitchandSpeed1Click()
 
 void TForm1::stopKeepingRun()
 {
-    // Stops the speech; the run (skip buttons, what follows the article) goes on afterwards.
+    // Stops the speech; the run (skip buttons, loop mode, what follows the article) goes on afterwards.
     const bool skip = SkipAllowed;
+    const uint8_t loop = LoopMode;
     const auto done = m_tts->OnTextDataDone;
     StopPlay(true);
     SkipAllowed = skip;
+    LoopMode = loop;
     m_tts->OnTextDataDone = done;
 }
 
@@ -1056,16 +1432,42 @@ namespace {
 bool blankLine(const TMyPlusMemoU *m, int line) { return m->Line(line).trimmed().isEmpty(); }
 } // namespace
 
+namespace {
+// The page number a page-break line carries: what stands between the two page-break strings.
+QString pageText(const QString &line, const QString &before, const QString &after)
+{
+    const qsizetype end = line.indexOf(after);
+    const qsizetype from = qMin<qsizetype>(before.size(), line.size());
+    return QStringLiteral("Page ") + line.mid(from, qMax<qsizetype>(0, (end < 0 ? line.size() : end) - from)).trimmed();
+}
+} // namespace
+
 void TForm1::SkipSpeakingForward(int tag)
 {
     TMemoEntry *a = SpokenArticle();
     if (State == stPageBreak || !a)
         return;
+    leaveNavigation();
     TMyPlusMemoU *m = a->Editor();
-    const int caretLine = m->textCursor().blockNumber();
+    const QString breakString = m_prefs->Switches.ArticlePageBreakString2;
+    const bool byPage = tag == 0 && !breakString.isEmpty();
+    const int caretLine = m->CaretLine();
     const int lines = m->LineCount();
+    QString page;
     int target;
-    if (tag > 0) {
+    if (byPage) {
+        const int caret = m->SelStart();
+        try {
+            a->ScrollToText(false, breakString);
+        } catch (const EScrollTextNotFound &) {
+            m->SetSelStart(caret);
+            playSound("SoundSkipAheadFailed");
+            return;
+        }
+        target = m->CaretLine();
+        if (m_prefs->Switches.SpeakPageBreaks)
+            page = pageText(m->Line(target), m_prefs->Switches.ArticlePageBreakString1, breakString);
+    } else if (tag > 0) {
         target = caretLine + tag;
     } else if (tag == 0) {
         target = caretLine + qMax(1, m->VisibleLineCount());
@@ -1080,14 +1482,10 @@ void TForm1::SkipSpeakingForward(int tag)
     while (target < lines && blankLine(m, target))
         ++target;
     if (target >= lines) {
-        ShowUserMessage(QString(), mtInformation, m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
+        playSound("SoundSkipAheadFailed");
         return;
     }
-    stopKeepingRun();
-    m->SetCaretLine(target);
-    a->CentreCaretLine();
-    if (PrePlay(a, m_tts->PlayMode, true))
-        PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
+    restartAtLine(a, target, byPage, page, false);
 }
 
 void TForm1::SkipSpeakingBack(int tag)
@@ -1095,10 +1493,30 @@ void TForm1::SkipSpeakingBack(int tag)
     TMemoEntry *a = SpokenArticle();
     if (State == stPageBreak || !a)
         return;
+    leaveNavigation();
     TMyPlusMemoU *m = a->Editor();
-    const int caretLine = m->textCursor().blockNumber();
+    const QString breakString = m_prefs->Switches.ArticlePageBreakString2;
+    const bool byPage = tag == 0 && !breakString.isEmpty();
+    const int caretLine = m->CaretLine();
+    QString page;
     int target;
-    if (tag > 0) {
+    if (byPage) {
+        const int caret = m->SelStart();
+        try {
+            a->ScrollToText(true, breakString);
+            target = m->CaretLine();
+            if (m_prefs->Switches.SpeakPageBreaks)
+                page = pageText(m->Line(target), m_prefs->Switches.ArticlePageBreakString1, breakString);
+        } catch (const ETopOfArticleReached &) {
+            // Before the first page break: the first page.
+            target = 0;
+            if (m_prefs->Switches.SpeakPageBreaks)
+                page = QStringLiteral("Page 1");
+        } catch (const EScrollTextNotFound &) {
+            m->SetSelStart(caret);
+            target = -1;
+        }
+    } else if (tag > 0) {
         target = caretLine - tag;
     } else if (tag == 0) {
         target = caretLine - qMax(1, m->VisibleLineCount());
@@ -1119,12 +1537,176 @@ void TForm1::SkipSpeakingBack(int tag)
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
         return;
     }
-    stopKeepingRun();
-    m->SetCaretLine(target);
-    if (target == 0)
-        m->ScrollInView();
+    const int lines = m->LineCount();
+    while (target < lines - 1 && blankLine(m, target))
+        ++target;
+    // The first page starts at the top, not past the first line.
+    restartAtLine(a, target, byPage && !(target == 0 && page == QLatin1String("Page 1")), page, true);
+}
+
+void TForm1::restartAtLine(TMemoEntry *a, int line, bool pastLine, const QString &page, bool backward)
+{
+    TMyPlusMemoU *m = a->Editor();
+    try {
+        stopKeepingRun();
+        m->SetCaretLine(line);
+        if (backward && line == 0)
+            m->ScrollInView();
+        else
+            a->CentreCaretLine();
+        if (pastLine)
+            m->SetSelStart(m->SelStart() + int(m->Line(line).size()));
+        if (!page.isEmpty()) {
+            // The page number is heard first; Resume reads on from the page's text.
+            SetState(stPageBreak);
+            m_tts->OnTextDataDone = [this](TSpeechAPI *) { SetState(stSimPause); };
+            if (!m_tts->Play(page, a->VoiceName)) {
+                PlayFailed(a);
+                return;
+            }
+            SetState(stPageBreak);
+            return;
+        }
+        if (PrePlay(a, m_tts->PlayMode, true))
+            PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
+    } catch (const std::exception &e) {
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+    }
+}
+
+// ---- letter, word and line navigation ----------------------------------------------------
+
+void TForm1::NavigateArticle(bool forward, int unit)
+{
+    UtilsClass::LogMessage("Entered Navigate Article");
+    if (NavigationBusy) {
+        QApplication::beep();
+        return;
+    }
+    NavigationMode = true;
+    m_tts->SetKeepEngineActive(unit != TMemoEntry::LineUnit);
+    TMemoEntry *a = nullptr;
+    if (State != stIdle) {
+        a = SpokenArticle();
+        const bool skip = SkipAllowed;
+        NavigationBusy = true;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            try {
+                StopPlay(false);
+                break;
+            } catch (const ETTSEngineBusy &) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            }
+        }
+        NavigationBusy = false;
+        SkipAllowed = skip;
+    }
+    if (!a) {
+        a = m_list->CurrentEntry;
+        m_tts->PlayMode = 2;
+    }
+    // After a stop the single-article end applies; a run's chain is not followed while navigating.
+    setDoneHandler(&TForm1::PlaySelectedFinished);
+    setPauseCaption(QStringLiteral("Pause"));
+    if (!a)
+        return;
+    m_tts->CurrentArticle = a;
+    TMyPlusMemoU *m = a->Editor();
+    const QString text = a->Text();
+    int caret = m->SelStart();
+    // A tag that starts at the caret is passed over as a whole.
+    if (text.mid(caret, 2) == QLatin1String("{{")) {
+        const qsizetype close = text.indexOf(QLatin1String("}}"), caret);
+        if (close >= 0)
+            caret = int(close) + 2;
+    }
+    QPair<int, int> found{-1, -1};
+    if (unit == TMemoEntry::LineUnit) {
+        const QTextDocument *doc = m->document();
+        const int line = doc->findBlock(qMin(caret, int(text.size()))).blockNumber();
+        for (int i = forward ? line + 1 : line - 1; i >= 0 && i < doc->blockCount(); i += forward ? 1 : -1) {
+            const QTextBlock b = doc->findBlockByNumber(i);
+            if (!b.text().trimmed().isEmpty()) {
+                found = {b.position(), int(b.text().size())};
+                break;
+            }
+        }
+    } else {
+        found = TMemoEntry::LocateUnit(text, caret, forward ? TMemoEntry::Next : TMemoEntry::Previous,
+                                       unit == 0 ? TMemoEntry::Letter : TMemoEntry::Word);
+    }
+    if (found.first < 0) {
+        playSound("SoundSkipAheadFailed");
+        SetState(stSimPause);
+        return;
+    }
+    auto insideTag = [&](int position) {
+        const qsizetype open = text.lastIndexOf(QLatin1String("{{"), position);
+        if (open < 0)
+            return false;
+        const qsizetype close = text.indexOf(QLatin1String("}}"), open);
+        return close < 0 || close + 1 >= position;
+    };
+    static const QString delimiters = QStringLiteral("\r\n !\"'(),-.;?");
+    if ((found.second == 1 && delimiters.contains(text[found.first])) || insideTag(found.first)) {
+        // Punctuation and markup are shown, not spoken.
+        m->Select(found.first, found.second);
+        playSound("SoundPunctuation");
+        SetState(stSimPause);
+        return;
+    }
+    NavigationUnit = uint8_t(unit);
+    if (unit != TMemoEntry::LineUnit) {
+        int end = found.first;
+        while (end < text.size() && !text[end].isSpace() && text[end] != QChar())
+            ++end;
+        m->Select(found.first, unit == 0 ? 1 : end - found.first);
+    }
+    if (PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, found.second, found.first, m_tts->PlayMode) &&
+        unit == TMemoEntry::LineUnit) {
+        enable(kStopGroup, true);
+        enable(kPauseGroup, true);
+    }
+}
+
+// ---- texts that are not articles ---------------------------------------------------------
+
+bool TForm1::PlayText(const QString &text, const QString &voiceName, bool withWordEvents, int mode)
+{
+    ReadingOffset = 0;
+    PieceOffset = 0;
+    if (withWordEvents)
+        m_tts->SetWordPositionExHandler(
+            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
     else
-        a->CentreCaretLine();
-    if (PrePlay(a, m_tts->PlayMode, true))
-        PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
+        m_tts->SetWordPositionExHandler(nullptr);
+    m_tts->CurrentArticle = nullptr;
+    setDoneHandler(&TForm1::PlayTextFinished);
+    const QString voice = voiceName.isEmpty() ? ChooseNewArticleVoice() : voiceName;
+    if (State != stPlay)
+        SetState(stPlay);
+    enable(kSkipGroup, false);
+    m_tts->PlayMode = quint8(mode);
+    OutputMode = uint8_t(mode);
+    bool ok = false;
+    try {
+        ok = mode == 2 ? m_tts->Play(text, voice) : m_tts->PlayToFile(voice, text);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("PlayText Exception: ") + QString::fromUtf8(e.what()));
+    }
+    if (!ok) {
+        SetState(stIdle);
+        ResetStatus();
+    }
+    return ok;
+}
+
+void TForm1::PlayTextFinished()
+{
+    UtilsClass::LogMessage("Entered PlayTextFinished");
+    PostPlay(false);
+    m_tts->SetWordPositionExHandler(
+        [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+    SetState(stIdle);
+    ResetStatus();
 }

@@ -129,8 +129,9 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
         const qsizetype k = expected.indexOf(starts[i]);
         ASSERT_GE(k, 0) << "highlight at " << starts[i] << " is not the start of a word";
         EXPECT_EQ(words[i], expectedWords[k]);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(starts[i], starts[i - 1]);
+        }
     }
     EXPECT_GE(starts.size(), expected.size() * 9 / 10);
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("1 article"));
