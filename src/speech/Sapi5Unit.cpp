@@ -131,6 +131,9 @@ void TSapi5::releaseVoice()
 {
     m_voice.reset();
     m_prefixLength.clear();
+    // A new voice object numbers its streams from 1 again.
+    m_ignoreEndsUpTo = 0;
+    m_settingsStream = 0;
 }
 
 void TSapi5::assignAudioDevice()

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "SpeakingFixture.h"
 
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -28,57 +28,7 @@
 
 namespace {
 
-class SpeakingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TForm1>(QStringList{});
-        ASSERT_TRUE(form->FormCreate());
-        previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
-            shown << r.text;
-            return answer;
-        });
-        form->resize(900, 650);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Initialized; }, 10000));
-        form->ToolButton2Click(); // multi-article mode
-    }
-    void TearDown() override
-    {
-        if (form)
-            form->ExitLectavoxClick();
-        QuillonTools::SetMessagePresenter(previous);
-    }
-    TMemoEntry *article(const QString &text)
-    {
-        TMemoEntry *e = form->AddMemo(text, QString(), false, 20, QStringLiteral("English (America)"));
-        e->VoiceName = QStringLiteral("English (America)");
-        form->DisplayArticleHandler(e);
-        return e;
-    }
-    bool waitFor(TAppState s, int ms = 30000)
-    {
-        return QTest::qWaitFor([&] { return form->State == s; }, ms);
-    }
-    void click(const char *button) { form->findChild<QToolButton *>(QLatin1String(button))->click(); }
-
-    std::unique_ptr<TForm1> form;
-    QuillonTools::MessagePresenter previous;
-    QStringList shown;
-    int answer = QuillonTools::mrOk;
-
-    // Files go to `folder` without the folder confirmation.
-    void toFiles(const QString &folder, int format, const QString &quality, int destination = 0)
-    {
-        TPreferences *prefs = form->Preferences();
-        prefs->SetOUT_Directory(folder);
-        prefs->SetShowOutputDirectoryConfirmation(false);
-        prefs->SetOUT_FileFormat(format);
-        prefs->SetAudioQuality(quality);
-        prefs->SetOUT_FileDest(destination);
-    }
-};
+class SpeakingTest : public SpeakingFixture {};
 
 QString probe(const QString &file)
 {

@@ -1,0 +1,160 @@
+// Moving around while speaking: letter, word and line navigation, page
+// breaks, titles heard when skipping, and skipping past the last article.
+
+#include "SpeakingFixture.h"
+
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class MovingWhileSpeaking : public SpeakingFixture {
+protected:
+    // Runs a navigation item and waits until its unit has been read (or refused).
+    void navigate(const char *item)
+    {
+        form->action(QLatin1String(item))->trigger();
+        ASSERT_TRUE(waitFor(stSimPause, 20000)) << item;
+    }
+    QString selected() const { return form->MemoList()->CurrentEntry->Editor()->SelText(); }
+};
+
+TEST_F(MovingWhileSpeaking, LettersWordsAndLinesAreReadOneByOne)
+{
+    form->Preferences()->Switches.VOVNavigationsEnabled = true;
+    const QString text = QStringLiteral("Hello, big world.\nNext line here\n\nLast line.");
+    TMemoEntry *e = article(text);
+    e->Editor()->SetSelStart(0);
+    const qsizetype runs = logged("Entered PlayMemoEntry");
+
+    navigate("NextWord1");
+    EXPECT_EQ(selected(), QStringLiteral("big"));
+    navigate("NextWord1");
+    EXPECT_EQ(selected(), QStringLiteral("world."));
+    navigate("PrevWord1");
+    EXPECT_EQ(selected(), QStringLiteral("big"));
+    navigate("NextLetter1");
+    EXPECT_EQ(selected(), QStringLiteral("i"));
+    EXPECT_EQ(logged("Entered PlayMemoEntry"), runs + 4); // each unit was spoken
+
+    // A punctuation mark is shown, not spoken.
+    e->Editor()->SetSelStart(4);
+    navigate("NextLetter1");
+    EXPECT_EQ(selected(), QStringLiteral(","));
+    EXPECT_EQ(logged("Entered PlayMemoEntry"), runs + 4);
+
+    // Lines: the next non-blank line is read with its words highlighted.
+    e->Editor()->SetSelStart(0);
+    QList<int> *words = recordHighlights(e);
+    navigate("NextLine1");
+    ASSERT_FALSE(words->isEmpty());
+    EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Next")));
+    EXPECT_LT(words->last(), text.indexOf(QStringLiteral("Last")));
+    words->clear();
+    navigate("NextLine1"); // over the blank line
+    ASSERT_FALSE(words->isEmpty());
+    EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Last")));
+    // Nothing after the last line: the run stays paused where it is.
+    const qsizetype before = logged("Entered PlayMemoEntry");
+    navigate("NextLine1");
+    EXPECT_EQ(logged("Entered PlayMemoEntry"), before);
+
+    // Resume leaves navigation and reads on from the caret; Stop ends it all.
+    click("StopToolButton");
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_FALSE(form->NavigationMode);
+    EXPECT_FALSE(e->Locked);
+}
+
+TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
+{
+    TResellerSwitches &sw = form->Preferences()->Switches;
+    sw.ArticlePageBreakString1 = QStringLiteral("[Page ");
+    sw.ArticlePageBreakString2 = QStringLiteral("]");
+    sw.SpeakPageBreaks = true;
+    const QString text = QStringLiteral("Apples grow on the first page of this long story about an orchard.\n"
+                                        "[Page 2]\n"
+                                        "Bananas fill the second page.\n"
+                                        "[Page 3]\n"
+                                        "Cherries end it.");
+    TMemoEntry *e = article(text);
+    QList<int> *words = recordHighlights(e);
+    form->ReadButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
+
+    // Forward by screen goes to the next page break and reads its number first.
+    form->action(QStringLiteral("SkipLineMItm"))->menu()->actions()[1]->trigger(); // "By Screen"
+    EXPECT_EQ(form->State, stPageBreak);
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Reading Page Break ..."));
+    ASSERT_TRUE(waitFor(stSimPause, 20000));
+    words->clear();
+    click("PauseToolButton"); // Resume: the page's text, not the break line
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
+    EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Bananas")));
+
+    // Back from the second page: before the first break lies page 1, the top.
+    form->SkipSpeakingBack(0);
+    ASSERT_TRUE(waitFor(stSimPause, 20000));
+    words->clear();
+    click("PauseToolButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
+    EXPECT_EQ(words->first(), 0);
+    form->StopBtnClick();
+
+    // Without a break after the caret nothing moves.
+    e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Cherries"))));
+    form->ReadfromCursor1Click();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    form->SkipSpeakingForward(0);
+    EXPECT_EQ(form->State, stPlay);
+    form->StopBtnClick();
+}
+
+TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
+{
+    TMemoEntry *first = article(QStringLiteral("The first article is long enough to still be speaking when skipped. ").repeated(4));
+    first->Title = QStringLiteral("Morning");
+    TMemoEntry *second = article(QStringLiteral("Second article."));
+    second->Title = QStringLiteral("Evening");
+    form->Preferences()->Switches.SpeakArticleTitlesOnSkip = true;
+
+    form->PlayAllBtnClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    bool titleSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { titleSeen = titleSeen || form->State == stTitle; });
+    poll.start(2);
+    click("SkipToolButton");
+    // The title is heard, then the run waits for Resume to read the article.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stSimPause; }, 20000));
+    EXPECT_TRUE(titleSeen);
+    EXPECT_EQ(form->SpokenArticle(), second);
+    EXPECT_EQ(second->Editor()->SelStart(), 0);
+    click("PauseToolButton");
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    EXPECT_EQ(form->SpokenArticle(), second);
+    form->StopBtnClick();
+
+    // Looping over all articles, Skip on the last one goes on with the first.
+    form->Preferences()->Switches.SpeakArticleTitlesOnSkip = false;
+    first->SetText(QStringLiteral("Short one."));
+    second->SetText(QStringLiteral("The last article is long enough to still be speaking when skipped. ").repeated(4));
+    form->mnuLoopAllClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == second; }, 20000));
+    click("SkipToolButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == first; }, 20000));
+    EXPECT_EQ(form->LoopMode, 2);
+    form->StopBtnClick();
+    EXPECT_EQ(form->State, stIdle);
+}
+
+} // namespace
