@@ -10,12 +10,16 @@
 #include "speech/LectavoxTTSUnit.h"
 #include "util/QuillonTools.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class SpeakingFixture : public ::testing::Test {
@@ -69,6 +73,21 @@ protected:
         return starts;
     }
     std::unique_ptr<QList<int>> recorded;
+    // Acts on the window called `name` as soon as it is shown (modal windows run their own loop).
+    void whenShown(const char *name, std::function<void(QDialog *)> act)
+    {
+        auto *poll = new QTimer(form.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->objectName() == QLatin1String(name)) {
+                    poll->deleteLater();
+                    poll->stop();
+                    act(d);
+                    return;
+                }
+        });
+        poll->start(20);
+    }
     void click(const char *button) { form->findChild<QToolButton *>(QLatin1String(button))->click(); }
 
     std::unique_ptr<TForm1> form;

@@ -4,17 +4,22 @@
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -141,9 +146,20 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     TMemoEntry *e = article(QStringLiteral("Evening news from the valley."));
     e->Title = QStringLiteral("../Evening news");
 
-    // One article: the name stays inside the output folder.
+    // One article: the name stays inside the output folder; the status line shows the encoding.
+    QStringList statuses;
+    auto record = [&] {
+        if (statuses.isEmpty() || statuses.last() != form->StatusPanel0->text())
+            statuses << form->StatusPanel0->text();
+    };
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, record);
+    poll.start(1);
+    QObject::connect(form->ProgressGauge, &QProgressBar::valueChanged, record);
     form->findChild<QPushButton *>(QStringLiteral("ReadToFileButton"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
+    poll.stop();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Converting to MP3 format: __Evening news.mp3"))) << statuses.join(u'|').toStdString();
     const QString file = out.filePath(QStringLiteral("__Evening news.mp3"));
     ASSERT_TRUE(QFile::exists(file)) << QDir(out.path()).entryList(QDir::Files).join(u',').toStdString();
     EXPECT_EQ(probe(file), QStringLiteral("mp3,22050,2"));
@@ -309,4 +325,157 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
     EXPECT_EQ(starts.first(), second);
     form->StopBtnClick();
     EXPECT_EQ(form->State, stIdle);
+}
+
+TEST_F(SpeakingTest, TheOutputFolderIsConfirmedInItsWindow)
+{
+    QTemporaryDir first, second;
+    TPreferences *prefs = form->Preferences();
+    prefs->SetOUT_Directory(first.path());
+    prefs->SetShowOutputDirectoryConfirmation(true);
+    auto retype = [](QDialog *d, const QString &text) {
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    };
+    auto ok = [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); };
+
+    // Cancel: no run, nothing changed.
+    whenShown("OutputDirectoryForm", [](QDialog *d) { d->reject(); });
+    EXPECT_FALSE(form->ConfirmOutputDirectory());
+    EXPECT_EQ(prefs->OUT_Directory(), first.path());
+
+    // A missing and a blank folder are refused and the window stays; an existing one is taken.
+    bool stayedOpen = false;
+    whenShown("OutputDirectoryForm", [&](QDialog *d) {
+        EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"))->text(), first.path());
+        retype(d, QStringLiteral("/no/such/folder"));
+        ok(d);
+        retype(d, QString());
+        ok(d);
+        stayedOpen = d->isVisible();
+        retype(d, second.path());
+        d->findChild<QCheckBox *>(QStringLiteral("DontShowCheckBox"))->click();
+        ok(d);
+    });
+    EXPECT_TRUE(form->ConfirmOutputDirectory());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2], QStringLiteral("The directory /no/such/folder does not exist"));
+    EXPECT_EQ(shown.last(), QStringLiteral("Output Directory cannot be blank"));
+    EXPECT_EQ(prefs->OUT_Directory(), second.path());
+    EXPECT_FALSE(prefs->ShowOutputDirectoryConfirmation());
+    // Not asked again.
+    EXPECT_TRUE(form->ConfirmOutputDirectory());
+}
+
+TEST_F(SpeakingTest, AVoiceWithoutPausesWarnsUntilTheWarningIsTurnedOff)
+{
+    TVoiceEntry *voice = form->SpeechController()->Voices->FindVoiceExact(QStringLiteral("English (America)"));
+    ASSERT_TRUE(voice && voice->Engine);
+    voice->Engine->SupportsPauses = false; // as engines that ignore pause tags report themselves
+    QStringList windows;
+    auto watch = [&] {
+        whenShown("PauseSupportForm", [&](QDialog *d) {
+            windows << d->windowTitle();
+            d->findChild<QCheckBox *>(QStringLiteral("DisableCheckBox"))->click();
+            d->findChild<QPushButton *>(QStringLiteral("ContinueButton"))->click();
+        });
+    };
+    // No pauses asked for: no warning.
+    article(QStringLiteral("Plain words only."));
+    watch();
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stIdle, 20000));
+    EXPECT_TRUE(windows.isEmpty());
+    // A pause tag: the warning, then the article is read all the same.
+    article(QStringLiteral("Wait {{Pause=1}} here."));
+    form->ReadButtonClick();
+    EXPECT_EQ(windows, QStringList{QStringLiteral("Automatic Pauses Not Supported")});
+    EXPECT_NE(form->State, stIdle);
+    ASSERT_TRUE(waitFor(stIdle, 20000));
+    EXPECT_FALSE(form->Preferences()->ShowATTPauseBugWarning());
+    // Turned off: speaking starts without it.
+    watch();
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stIdle, 20000));
+    EXPECT_EQ(windows.size(), 1);
+    voice->Engine->SupportsPauses = true;
+}
+
+TEST_F(SpeakingTest, LongTextsAreReadAsAStreamAndSelectionsNever)
+{
+    form->Preferences()->Switches.MaxBufferSize = 5120;
+    QString text;
+    for (int i = 0; text.size() < 10000; ++i)
+        text += QStringLiteral("Sentence number %1 goes here. ").arg(i);
+    TMemoEntry *e = article(text);
+    QList<int> *words = recordHighlights(e);
+    struct Case {
+        const char *what;
+        int caret, selection;
+        bool streamed;
+    } cases[] = {{"whole article", 0, -1, true},
+                 {"from a cursor with 8000 characters after it", int(text.indexOf(QStringLiteral("Sentence"), text.size() - 8000)), -1, true},
+                 {"from a cursor with 3000 characters after it", int(text.indexOf(QStringLiteral("Sentence"), text.size() - 3000)), -1, false},
+                 {"a selection of 6000 characters", int(text.indexOf(QStringLiteral("Sentence"), 1000)), 6000, false}};
+    for (const Case &c : cases) {
+        const qsizetype streams = logged("Entered TSpeechAPI PlayStream");
+        words->clear();
+        if (c.selection > 0) {
+            e->Editor()->Select(c.caret, c.selection);
+            form->mnuReadSelectedTextClick();
+        } else {
+            e->Editor()->SetSelStart(c.caret);
+            c.caret == 0 ? form->ReadButtonClick() : form->ReadfromCursor1Click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return words->size() >= 2; }, 10000)) << c.what;
+        // Either way the highlight starts where the reading started.
+        EXPECT_EQ(words->first(), c.caret) << c.what;
+        EXPECT_EQ(logged("Entered TSpeechAPI PlayStream") > streams, c.streamed) << c.what;
+        form->StopBtnClick();
+    }
+}
+
+TEST_F(SpeakingTest, ATextFileArticleIsReadFromItsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    testsupport::writeFile(path, "The notes are read straight from the file.\n");
+    TMemoEntry *e = article(QStringLiteral("notes.txt"));
+    e->ExternalFileName = path;
+    const qsizetype streams = logged("Entered TSpeechAPI PlayStream");
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    EXPECT_EQ(logged("Entered TSpeechAPI PlayStream"), streams + 1);
+    ASSERT_TRUE(waitFor(stIdle, 30000));
+    // A file that went away is reported and nothing is left running.
+    QFile::remove(path);
+    form->ReadButtonClick();
+    EXPECT_EQ(shown.last(), QStringLiteral("File ") + path + QStringLiteral(" not found"));
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_FALSE(e->Locked);
+}
+
+TEST_F(SpeakingTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"), 1);
+    article(QStringLiteral("One."))->Title = QStringLiteral("One");
+    article(QStringLiteral("Two."))->Title = QStringLiteral("Two");
+    for (const char *name : {"One.wav", "Two.wav"})
+        testsupport::writeFile(out.filePath(QLatin1String(name)), "old");
+    // Cancel: nothing is spoken and both files stay.
+    answer = QuillonTools::mrCancel;
+    form->PlayFileBtnClick();
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_EQ(testsupport::readFile(out.filePath(QStringLiteral("One.wav"))), QByteArray("old"));
+    shown.clear();
+    answer = QuillonTools::mrYesToAll;
+    form->PlayFileBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
+    EXPECT_EQ(shown.size(), 1);
+    for (const char *name : {"One.wav", "Two.wav"})
+        EXPECT_TRUE(testsupport::readFile(out.filePath(QLatin1String(name))).startsWith("RIFF")) << name;
 }
