@@ -1,5 +1,6 @@
 #include "app/RenderedAudio.h"
 
+#include "audio/AudioEncoderUnit.h"
 #include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
 #include "platform/os/Exception.h"
@@ -70,14 +71,22 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         tts.ConvertToWMA(source, target, channels, rate, kbps);
         return;
     }
-    if (tts.GetWaveSampleRate(wav) != rate || channels == 2) {
+    // The engine's wave is resampled to the rate the table gives for the quality
+    // (a combination outside it: the quality's own rate); the table may also
+    // change the rate the MP3 file is written at.
+    const int engineRate = tts.GetWaveSampleRate(wav);
+    int outRate = rate;
+    int resample = TBaseAudioEncoder::ResampleRule(engineRate, kbps, channels, outRate);
+    if (resample == 0)
+        resample = outRate;
+    if (engineRate != resample || channels == 2) {
         source = WorkFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
         temps << source;
         enter(Preparing);
-        tts.ConvertWaveFile(wav, source, rate, channels, 16);
+        tts.ConvertWaveFile(wav, source, resample, channels, 16);
     }
     enter(Encoding);
-    LameUnit::ConvertWavToMp3(source, target, kbps, rate, channels, [&](int percent) {
+    LameUnit::ConvertWavToMp3(source, target, kbps, outRate, channels, [&](int percent) {
         report(percent);
         return true;
     });

@@ -738,10 +738,23 @@ int TForm1::PostPlay(bool cancelled)
     int code = m_tts->ErrorCode();
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+    const int format = m_prefs->OUT_FileFormat();
+    if (OutputMode != 2 && !TempWaveFile.isEmpty() && !cancelled && code == 0 && format != 0) {
+        // Waves the encoders cannot take are not converted.
+        try {
+            m_tts->GetWaveSampleRate(TempWaveFile);
+        } catch (const std::exception &e) {
+            code = 4;
+            UtilsClass::LogMessageW(QStringLiteral("Error reading sample rate: ") + QString::fromUtf8(e.what()));
+        }
+        if (code == 0 && QFileInfo(TempWaveFile).size() > 2000000000LL)
+            code = 1;
+        if (code != 0)
+            m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+    }
     if (OutputMode != 2 && !TempWaveFile.isEmpty()) {
         QStringList temps{TempWaveFile};
         if (!cancelled && code == 0) {
-            const int format = m_prefs->OUT_FileFormat();
             try {
                 const TMemoEntry *a = SpokenArticle();
                 // Each step shows itself in the status line and its progress on both gauges.

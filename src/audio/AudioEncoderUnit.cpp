@@ -108,38 +108,37 @@ int TBaseAudioEncoder::GetSampleRate(const QString &wavPath)
     return info.sampleRate;
 }
 
-void TBaseAudioEncoder::ChooseResampleRate()
+int TBaseAudioEncoder::ResampleRule(int src, int kbps, int channels, int &T)
 {
-    int &T = TargetRate;
-    const int src = SourceRate;
-    if (Channels == 1) {
+    int rate = 0;
+    if (channels == 1) {
         const bool low = src == 8000 || src == 16000;
-        switch (BitrateKbps) {
+        switch (kbps) {
         case 16:
             if (low || src == 22050) {
-                ResampleRate = 16000;
+                rate = 16000;
                 if (T == 11025)
                     T = 16000;
             } else if (src == 11025) {
-                ResampleRate = 11025;
+                rate = 11025;
             }
             break;
         case 32:
             if (low) {
-                ResampleRate = 32000;
+                rate = 32000;
                 if (T == 22050)
                     T = 32000;
             } else if (src == 11025 || src == 22050) {
-                ResampleRate = 22050;
+                rate = 22050;
             }
             break;
         case 56:
             if (low) {
-                ResampleRate = 48000;
+                rate = 48000;
                 if (T == 44100)
                     T = 48000;
             } else if (src == 11025 || src == 22050) {
-                ResampleRate = 44100;
+                rate = 44100;
             }
             break;
         case 24:
@@ -147,37 +146,38 @@ void TBaseAudioEncoder::ChooseResampleRate()
         case 48:
         case 64:
             if (low || src == 11025 || src == 22050)
-                ResampleRate = T;
+                rate = T;
             break;
         default: break;
         }
     } else {
         const bool low = src == 8000 || src == 16000;
         const bool mid = src == 11025 || src == 22050;
-        switch (BitrateKbps) {
+        switch (kbps) {
         case 32:
-            if (low && (T == 11025 || T == 16000)) {
-                T = 16000;
-                ResampleRate = 16000;
+            if (low) {
+                rate = 16000;
+                if (T == 11025 || T == 16000)
+                    T = 16000;
             } else if (mid) {
-                ResampleRate = 16000;
+                rate = 16000;
                 T = 16000;
             }
             break;
         case 64:
             if (low) {
-                ResampleRate = 32000;
+                rate = 32000;
                 T = 32000;
             } else if (mid) {
-                ResampleRate = T;
+                rate = T;
             }
             break;
         case 112:
             if (low) {
-                ResampleRate = 48000;
+                rate = 48000;
                 T = 48000;
             } else if (mid) {
-                ResampleRate = T;
+                rate = T;
             }
             break;
         case 80:
@@ -185,12 +185,15 @@ void TBaseAudioEncoder::ChooseResampleRate()
         case 128:
         case 256:
             if (low || mid)
-                ResampleRate = T;
+                rate = T;
             break;
         default: break;
         }
     }
+    return rate;
 }
+
+void TBaseAudioEncoder::ChooseResampleRate() { ResampleRate = ResampleRule(SourceRate, BitrateKbps, Channels, TargetRate); }
 
 void TBaseAudioEncoder::ConvertWaveFile(const QString &in, const QString &out, int bits, int channels, int rate)
 {

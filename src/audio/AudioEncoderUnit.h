@@ -39,6 +39,10 @@ public:
     void SetQuality(const QString &quality);
     void PrepareFiles(const QString &outputDir, const QString &tempDir, const QString &baseName);
     int GetSampleRate(const QString &wavPath);
+    // The rate to resample the engine's wave to before MP3 encoding, by the
+    // engine's rate and the quality; 0 when the table has no rule. May change
+    // the encoder's output rate `targetRate`.
+    static int ResampleRule(int sourceRate, int kbps, int channels, int &targetRate);
     void ChooseResampleRate();
     void ConvertWaveFile(const QString &in, const QString &out, int bits, int channels, int rate);
     void NotifyEncodeStart();

@@ -203,7 +203,7 @@ TEST_F(AudioFilesTest, QualitiesAndResampleRates)
                  {"56 kbps   44.10 kHz   Mono", 16000, 48000, 48000}, {"56 kbps   44.10 kHz   Mono", 11025, 44100, 44100},
                  {"48 kbps   32.00 kHz   Mono", 22050, 32000, 32000}, {"32 kbps   11.02 kHz   Stereo", 22050, 16000, 16000},
                  {"64 kbps   22.05 kHz   Stereo", 16000, 32000, 32000}, {"112 kbps  44.10 kHz   Stereo", 8000, 48000, 48000},
-                 {"128 kbps  44.10 kHz   Stereo", 22050, 44100, 44100}};
+                 {"128 kbps  44.10 kHz   Stereo", 22050, 44100, 44100}, {"32 kbps   22.05 kHz   Stereo", 8000, 16000, 22050}};
     for (const Case &c : cases) {
         TMP3Encoder x;
         x.SetQuality(QLatin1String(c.quality));

@@ -14,6 +14,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,8 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
     TMemoEntry *e = article(text);
     QList<int> starts;
     QStringList words;
-    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+    QObject guard; // the connection ends with this test's locals
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
         if (form->State == TAppState::stPlay && e->Editor()->SelLength() > 0) {
             starts << e->Editor()->SelStart();
             words << e->Editor()->SelText();
@@ -155,7 +157,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, record);
     poll.start(1);
-    QObject::connect(form->ProgressGauge, &QProgressBar::valueChanged, record);
+    QObject::connect(form->ProgressGauge, &QProgressBar::valueChanged, &poll, record);
     form->findChild<QPushButton *>(QStringLiteral("ReadToFileButton"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
     poll.stop();
@@ -179,17 +181,18 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     EXPECT_EQ(form->State, stIdle);
     EXPECT_EQ(QFileInfo(file).lastModified(), before);
 
-    // All articles, one file each.
+    // All articles, one file each; at 16 kbps mono the files are written at 16 kHz.
     answer = QuillonTools::mrYes;
     prefs->SetOUT_FileDest(1);
+    prefs->SetAudioQuality(QStringLiteral("16 kbps   11.02 kHz   Mono"));
     TMemoEntry *second = article(QStringLiteral("A second story."));
     second->Title = QStringLiteral("Second story");
     form->PlayFileBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() &&
                                              QFile::exists(out.filePath(QStringLiteral("Second story.mp3"))); },
                                 90000));
-    EXPECT_EQ(probe(out.filePath(QStringLiteral("Second story.mp3"))), QStringLiteral("mp3,22050,2"));
-    EXPECT_EQ(probe(file), QStringLiteral("mp3,22050,2"));
+    EXPECT_EQ(probe(out.filePath(QStringLiteral("Second story.mp3"))), QStringLiteral("mp3,16000,1"));
+    EXPECT_EQ(probe(file), QStringLiteral("mp3,16000,1"));
     // Nothing but the results in the output folder.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
@@ -270,7 +273,8 @@ TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
     const QString text = QStringLiteral("One two three four five six seven eight nine ten. ").repeated(12);
     TMemoEntry *e = article(text);
     QList<int> starts;
-    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+    QObject guard; // the connection ends with this test's locals
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
         if (form->State == stPlay && e->Editor()->SelLength() > 0)
             starts << e->Editor()->SelStart();
     });
@@ -301,7 +305,8 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
                                         "Third paragraph ends it.");
     TMemoEntry *e = article(text);
     QList<int> starts;
-    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+    QObject guard; // the connection ends with this test's locals
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
         if (form->State == stPlay && e->Editor()->SelLength() > 0)
             starts << e->Editor()->SelStart();
     });
@@ -478,4 +483,33 @@ TEST_F(SpeakingTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
     EXPECT_EQ(shown.size(), 1);
     for (const char *name : {"One.wav", "Two.wav"})
         EXPECT_TRUE(testsupport::readFile(out.filePath(QLatin1String(name))).startsWith("RIFF")) << name;
+}
+
+TEST_F(SpeakingTest, ARenderedWaveOverTwoGigabytesIsNotConverted)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), 1, QStringLiteral("48 kbps   22.05 kHz   Mono"));
+    // A canonical 22 050 Hz header in front of a sparse 2.1 GB body.
+    const QString wave = out.filePath(QStringLiteral("rendered.wav"));
+    {
+        QFile f(wave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream d(&f);
+        d.setByteOrder(QDataStream::LittleEndian);
+        const quint32 data = 2100000000u;
+        f.write("RIFF");
+        d << quint32(36 + data);
+        f.write("WAVEfmt ");
+        d << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2) << quint16(16);
+        f.write("data");
+        d << data;
+        ASSERT_TRUE(f.resize(44 + qint64(data)));
+    }
+    form->OutputMode = 1;
+    form->TempWaveFile = wave;
+    form->TargetFile = out.filePath(QStringLiteral("Big.mp3"));
+    EXPECT_EQ(form->PostPlay(false), 1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(wave));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
