@@ -1300,11 +1300,21 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
     } catch (const std::exception &e) {
         if (!TempWaveFile.isEmpty())
             QFile::remove(TempWaveFile);
+        const QString workFile = TempWaveFile;
         TempWaveFile.clear();
         PlayFailed(article);
         if (!interactive)
             throw;
-        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        if (const auto *ole = dynamic_cast<const EOleSysError *>(&e)) {
+            if (uint32_t(ole->ErrorCode()) == 0x80030002u) // the file cannot be found or opened
+                ShowUserMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\r\n\rCheck if the file '") + workFile +
+                                    QStringLiteral("' is already open by another application."),
+                                mtError);
+            else
+                m_tts->ShowSpeechError(e, QStringLiteral("TForm1.PrePlay"));
+        } else if (!dynamic_cast<const ETTSCancelException *>(&e)) {
+            ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        }
         return false;
     }
 }
@@ -1382,24 +1392,37 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
     TVoiceEntry *v = a ? m_tts->Voices->FindVoiceExact(a->VoiceName) : nullptr;
     if (!v || !v->SpeechAPI)
         return;
+    // Held-down shortcut keys must not pile up changes: the window takes no input meanwhile.
+    setEnabled(false);
+    const QString sound =
+        m_prefs->Switches.Sounds.value(increase ? QStringLiteral("SoundIncreaseSpeed") : QStringLiteral("SoundDecreaseSpeed"));
     try {
         if (speed)
             increase ? v->SpeechAPI->IncreaseSpeed(v) : v->SpeechAPI->DecreaseSpeed(v);
         else
             increase ? v->SpeechAPI->IncreasePitch(v) : v->SpeechAPI->DecreasePitch(v);
         m_tts->SaveVoiceSettings(true);
-        if (v == CurrentVoice)
-            UpdateVoiceControls(v);
-        if (State == stPlay && OutputMode == 2)
-            RestartAtPosition(SpokenArticle(), m_prefs->Switches.Sounds.value(increase ? QStringLiteral("SoundIncreaseSpeed")
-                                                                                        : QStringLiteral("SoundDecreaseSpeed")));
-        else if (State == stPause)
-            RestartOnResume = true;
-    } catch (const std::exception &e) {
+        DisplayArticleHandler(m_list->CurrentEntry); // the labels show the new value
+        if (State == stIdle || OutputMode == 2) {
+            if (State == stPlay) {
+                RestartAtPosition(SpokenArticle(), sound);
+            } else if (State == stPause) {
+                // Heard from where the reading stopped when it goes on.
+                stopKeepingRun();
+                SetState(stSimPause);
+            } else if (State == stSimPause || State == stIdle) {
+                ShowUserMessage(QString(), mtInformation, sound);
+            }
+        }
+    } catch (const ESpeechAPIException &e) {
+        // At the end of the voice's range.
         if (m_prefs->Switches.VOVNavigationsEnabled)
             ShowUserMessage(QString::fromUtf8(e.what()), mtError,
                             m_prefs->Switches.Sounds.value(QStringLiteral("SoundInvalidVoiceIncrement")));
+    } catch (const std::exception &e) {
+        ShowUserMessage(QString::fromUtf8(e.what()), mtError);
     }
+    setEnabled(true);
 }
 
 void TForm1::ResetPitchandSpeed1Click()
