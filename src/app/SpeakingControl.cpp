@@ -506,7 +506,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
                 SetState(stVoiceInit);
             if (!ExternalTextFile.isEmpty()) {
                 ok = m_tts->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
-            } else if (SpeakTitleNext && start == 0) {
+            } else if (SpeakTitleNext && start == 0 && !article->Title.trimmed().isEmpty()) {
                 article->Editor()->SetSelStart(0);
                 setDoneHandler(&TForm1::TitleSpoken);
                 SetState(stTitle);
