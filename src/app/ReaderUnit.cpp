@@ -12,6 +12,8 @@
 #include "util/FileUtils.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
+#include "platform/audio/ClipPlayer.h"
+#include "platform/audio/SoundTheme.h"
 #include "platform/audio/WaveOutDevices.h"
 #include "platform/desktop/ClientMessages.h"
 #include "platform/os/LanguageTags.h"
@@ -144,6 +146,8 @@ TForm1::~TForm1()
 }
 
 QAction *TForm1::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
+
+bool TForm1::SoundPlaying() const { return m_soundPlayer && m_soundPlayer->IsPlaying(); }
 
 bool TForm1::FormCreate()
 {
@@ -1127,7 +1131,17 @@ int TForm1::ShowUserMessage(const QString &text, int kind, const QString &sound,
         }
         return MessageDialog(r);
     }
-    Q_UNUSED(sound) // sounds are played once the sound switches have their player
+    // No box: the sound tells it (a file, or a sound of the desktop's theme), else the beep.
+    const QString file = sound.startsWith(u'/') ? sound : audio::SoundThemeFile(sound);
+    QString error;
+    if (!file.isEmpty()) {
+        if (!m_soundPlayer)
+            m_soundPlayer = std::make_unique<audio::ClipPlayer>();
+        m_soundPlayer->Stop();
+        if (m_soundPlayer->Play(file, &error))
+            return mrNone;
+        UtilsClass::LogMessageW(QStringLiteral("Sound ") + file + QStringLiteral(" not played: ") + error);
+    }
     QApplication::beep();
     return mrNone;
 }

@@ -25,6 +25,9 @@ class TMemoEntry;
 class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
+namespace audio {
+class ClipPlayer;
+}
 
 enum TAppState : uint8_t {
     stIdle, stPause, stSimPause, stVoiceInit, stPlay, stStopping, stTitle, stPageBreak,
@@ -243,4 +246,9 @@ private:
     int m_timer1Tag = 0;
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
+    std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
+
+public:
+    // A sound of ShowUserMessage is playing.
+    bool SoundPlaying() const;
 };

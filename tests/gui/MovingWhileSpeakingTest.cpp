@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -155,6 +156,30 @@ TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
     EXPECT_EQ(form->LoopMode, 2);
     form->StopBtnClick();
     EXPECT_EQ(form->State, stIdle);
+}
+
+TEST_F(MovingWhileSpeaking, SkipPastTheLastArticleSoundsOnlyWhenNotSpeaking)
+{
+    // The skip-failed sound: first a file, then a name of the desktop's sound theme.
+    const QByteArray halfSecond = testsupport::waveHeader(22050, 1, 22050) + QByteArray(22050, '\0');
+    const QString file = testsupport::root() + QStringLiteral("/skip-failed.wav");
+    testsupport::writeFile(file, halfSecond);
+    const QString theme = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/sounds/freedesktop/stereo");
+    QDir().mkpath(theme);
+    testsupport::writeFile(theme + QStringLiteral("/bell.wav"), halfSecond);
+    article(QStringLiteral("Only article, long enough to be speaking when Skip is pressed. ").repeated(3));
+    for (const QString &sound : {file, QStringLiteral("bell")}) {
+        form->Preferences()->Switches.Sounds[QStringLiteral("SoundSkipAheadFailed")] = sound;
+        form->SkipForward(); // idle, on the last article
+        EXPECT_TRUE(form->SoundPlaying()) << sound.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SoundPlaying(); }, 5000));
+    }
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    form->SkipForward(); // speaking the last article: nothing happens
+    EXPECT_FALSE(form->SoundPlaying());
+    EXPECT_EQ(form->State, stPlay);
+    form->StopBtnClick();
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -492,17 +491,10 @@ TEST_F(SpeakingTest, ARenderedWaveOverTwoGigabytesIsNotConverted)
     // A canonical 22 050 Hz header in front of a sparse 2.1 GB body.
     const QString wave = out.filePath(QStringLiteral("rendered.wav"));
     {
+        const quint32 data = 2100000000u;
         QFile f(wave);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QDataStream d(&f);
-        d.setByteOrder(QDataStream::LittleEndian);
-        const quint32 data = 2100000000u;
-        f.write("RIFF");
-        d << quint32(36 + data);
-        f.write("WAVEfmt ");
-        d << quint32(16) << quint16(1) << quint16(1) << quint32(22050) << quint32(44100) << quint16(2) << quint16(16);
-        f.write("data");
-        d << data;
+        f.write(testsupport::waveHeader(22050, 1, data));
         ASSERT_TRUE(f.resize(44 + qint64(data)));
     }
     form->OutputMode = 1;
