@@ -227,6 +227,7 @@ private:
     void setPauseCaption(const QString &caption);
     void skipArticle(uint8_t direction);
     void speakTitle(TMemoEntry *article);
+    void setState(TAppState s);
     void restartAtLine(TMemoEntry *article, int line, bool pastLine, const QString &page, bool backward);
     void setDoneHandler(void (TForm1::*handler)());
     void leaveNavigation();

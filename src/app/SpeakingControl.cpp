@@ -110,6 +110,15 @@ void TForm1::unlockAll()
 
 void TForm1::SetState(TAppState s)
 {
+    try {
+        setState(s);
+    } catch (const std::exception &e) {
+        ShowUserMessage(QStringLiteral("SetState Exception: ") + QString::fromUtf8(e.what()), mtError);
+    }
+}
+
+void TForm1::setState(TAppState s)
+{
     UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
     if (s == stMP3Prep || s == stWMAPrep || s == stShutdown) {
         State = s;
@@ -580,7 +589,7 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         return;
     if (total < 0) {
         ProgressGauge->hide();
-        StatusPanel1->setText(QStringLiteral("Wav Output: ") + QString::number(position / 1024) + u'K');
+        StatusPanel1->setText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
     }
     if (total > 0) {
