@@ -1602,9 +1602,14 @@ void TForm1::restartAtLine(TMemoEntry *a, int line, bool pastLine, const QString
         if (pastLine)
             m->SetSelStart(m->SelStart() + int(m->Line(line).size()));
         if (!page.isEmpty()) {
-            // The page number is heard first; Resume reads on from the page's text.
+            // Resume reads on from the page's text.
+            // The page number is heard; then the run waits with what ends its reading unchanged.
             SetState(stPageBreak);
-            m_tts->OnTextDataDone = [this](TSpeechAPI *) { SetState(stSimPause); };
+            m_tts->OnTextDataDone = [this, runDone = m_tts->OnTextDataDone](TSpeechAPI *) {
+                TForm1 *self = this;
+                self->m_tts->OnTextDataDone = runDone; // this handler is gone from here on
+                self->SetState(stSimPause);
+            };
             if (!m_tts->Play(page, a->VoiceName)) {
                 PlayFailed(a);
                 return;
@@ -1649,6 +1654,7 @@ void TForm1::NavigateArticle(bool forward, int unit)
     if (!a) {
         a = m_list->CurrentEntry;
         m_tts->PlayMode = 2;
+        OutputMode = 2;
     }
     // After a stop the single-article end applies; a run's chain is not followed while navigating.
     setDoneHandler(&TForm1::PlaySelectedFinished);

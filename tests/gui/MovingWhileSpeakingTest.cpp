@@ -109,7 +109,17 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     click("PauseToolButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
     EXPECT_EQ(words->first(), 0);
-    form->StopBtnClick();
+
+    // On to the last page, paused or not; its reading ends the run as reading the article would.
+    form->SkipSpeakingForward(0);
+    ASSERT_TRUE(waitFor(stSimPause, 20000));
+    form->SkipSpeakingForward(0);
+    ASSERT_TRUE(waitFor(stSimPause, 20000));
+    words->clear();
+    click("PauseToolButton");
+    ASSERT_TRUE(waitFor(stIdle, 20000));
+    ASSERT_FALSE(words->isEmpty());
+    EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Cherries")));
 
     // Without a break after the caret nothing moves.
     e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Cherries"))));
