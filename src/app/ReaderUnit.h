@@ -228,6 +228,9 @@ private:
     void skipArticle(uint8_t direction);
     void speakTitle(TMemoEntry *article);
     void setState(TAppState s);
+    // The line of the next (previous) page break from the caret, -1 when there is none; `page` gets
+    // the page number to speak ("SpeakPageBreaks"), `pastLine` whether reading starts after that line.
+    int pageBreakLine(TMemoEntry *article, bool backward, QString &page, bool &pastLine);
     void restartAtLine(TMemoEntry *article, int line, bool pastLine, const QString &page, bool backward);
     void setDoneHandler(void (TForm1::*handler)());
     void leaveNavigation();

@@ -1494,24 +1494,17 @@ void TForm1::SkipSpeakingForward(int tag)
         return;
     leaveNavigation();
     TMyPlusMemoU *m = a->Editor();
-    const QString breakString = m_prefs->Switches.ArticlePageBreakString2;
-    const bool byPage = tag == 0 && !breakString.isEmpty();
     const int caretLine = m->CaretLine();
     const int lines = m->LineCount();
     QString page;
+    bool pastLine = false;
     int target;
-    if (byPage) {
-        const int caret = m->SelStart();
-        try {
-            a->ScrollToText(false, breakString);
-        } catch (const EScrollTextNotFound &) {
-            m->SetSelStart(caret);
+    if (tag == 0 && !m_prefs->Switches.ArticlePageBreakString2.isEmpty()) {
+        target = pageBreakLine(a, false, page, pastLine);
+        if (target < 0) {
             playSound("SoundSkipAheadFailed");
             return;
         }
-        target = m->CaretLine();
-        if (m_prefs->Switches.SpeakPageBreaks)
-            page = pageText(m->Line(target), m_prefs->Switches.ArticlePageBreakString1, breakString);
     } else if (tag > 0) {
         target = caretLine + tag;
     } else if (tag == 0) {
@@ -1530,7 +1523,7 @@ void TForm1::SkipSpeakingForward(int tag)
         playSound("SoundSkipAheadFailed");
         return;
     }
-    restartAtLine(a, target, byPage, page, false);
+    restartAtLine(a, target, pastLine, page, false);
 }
 
 void TForm1::SkipSpeakingBack(int tag)
@@ -1540,27 +1533,12 @@ void TForm1::SkipSpeakingBack(int tag)
         return;
     leaveNavigation();
     TMyPlusMemoU *m = a->Editor();
-    const QString breakString = m_prefs->Switches.ArticlePageBreakString2;
-    const bool byPage = tag == 0 && !breakString.isEmpty();
     const int caretLine = m->CaretLine();
     QString page;
+    bool pastLine = false;
     int target;
-    if (byPage) {
-        const int caret = m->SelStart();
-        try {
-            a->ScrollToText(true, breakString);
-            target = m->CaretLine();
-            if (m_prefs->Switches.SpeakPageBreaks)
-                page = pageText(m->Line(target), m_prefs->Switches.ArticlePageBreakString1, breakString);
-        } catch (const ETopOfArticleReached &) {
-            // Before the first page break: the first page.
-            target = 0;
-            if (m_prefs->Switches.SpeakPageBreaks)
-                page = QStringLiteral("Page 1");
-        } catch (const EScrollTextNotFound &) {
-            m->SetSelStart(caret);
-            target = -1;
-        }
+    if (tag == 0 && !m_prefs->Switches.ArticlePageBreakString2.isEmpty()) {
+        target = pageBreakLine(a, true, page, pastLine);
     } else if (tag > 0) {
         target = caretLine - tag;
     } else if (tag == 0) {
@@ -1585,8 +1563,31 @@ void TForm1::SkipSpeakingBack(int tag)
     const int lines = m->LineCount();
     while (target < lines - 1 && blankLine(m, target))
         ++target;
-    // The first page starts at the top, not past the first line.
-    restartAtLine(a, target, byPage && !(target == 0 && page == QLatin1String("Page 1")), page, true);
+    restartAtLine(a, target, pastLine, page, true);
+}
+
+int TForm1::pageBreakLine(TMemoEntry *a, bool backward, QString &page, bool &pastLine)
+{
+    TMyPlusMemoU *m = a->Editor();
+    const TResellerSwitches &sw = m_prefs->Switches;
+    const int caret = m->SelStart();
+    try {
+        a->ScrollToText(backward, sw.ArticlePageBreakString2);
+    } catch (const ETopOfArticleReached &) {
+        // Before the first page break lies the first page, read from the top.
+        if (sw.SpeakPageBreaks)
+            page = QStringLiteral("Page 1");
+        pastLine = false;
+        return 0;
+    } catch (const EScrollTextNotFound &) {
+        m->SetSelStart(caret);
+        return -1;
+    }
+    const int line = m->CaretLine();
+    if (sw.SpeakPageBreaks)
+        page = pageText(m->Line(line), sw.ArticlePageBreakString1, sw.ArticlePageBreakString2);
+    pastLine = true; // the break line itself is not read
+    return line;
 }
 
 void TForm1::restartAtLine(TMemoEntry *a, int line, bool pastLine, const QString &page, bool backward)
@@ -1602,8 +1603,8 @@ void TForm1::restartAtLine(TMemoEntry *a, int line, bool pastLine, const QString
         if (pastLine)
             m->SetSelStart(m->SelStart() + int(m->Line(line).size()));
         if (!page.isEmpty()) {
-            // Resume reads on from the page's text.
-            // The page number is heard; then the run waits with what ends its reading unchanged.
+            // The page number is heard; then the run waits, with what ends its reading unchanged,
+            // and Resume reads on from the page's text.
             SetState(stPageBreak);
             m_tts->OnTextDataDone = [this, runDone = m_tts->OnTextDataDone](TSpeechAPI *) {
                 TForm1 *self = this;

@@ -121,6 +121,18 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     ASSERT_FALSE(words->isEmpty());
     EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Cherries")));
 
+    // Without the page numbers, back from the second page reads on at once from the top.
+    sw.SpeakPageBreaks = false;
+    e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Bananas"))));
+    form->ReadfromCursor1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
+    words->clear();
+    form->SkipSpeakingBack(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
+    EXPECT_EQ(words->first(), 0);
+    EXPECT_EQ(form->State, stPlay);
+    form->StopBtnClick();
+
     // Without a break after the caret nothing moves.
     e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Cherries"))));
     form->ReadfromCursor1Click();
