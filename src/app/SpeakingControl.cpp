@@ -124,8 +124,6 @@ void TForm1::setState(TAppState s)
         State = s;
         return;
     }
-    const TAppState previous = State;
-    Q_UNUSED(previous)
     TMemoEntry *spoken = SpokenArticle();
     const bool speakers = OutputMode == 2;
     {
@@ -330,7 +328,7 @@ void TForm1::mnuReadFromCursorClick()
 {
     ReadfromCursor1Click();
     if (m_list->MultiArticle && m_list->CurrentEntry) {
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlayNext(); };
+        setDoneHandler(&TForm1::PlayNext);
         SkipAllowed = true;
         SkipDirection = 0;
     }
@@ -368,21 +366,21 @@ void TForm1::PlayAll(bool reverse)
         bool prompt = m_prefs->PromptOnOverwriteAudioFile();
         for (TMemoEntry *e : m_list->Entries()) {
             QString problem;
-            try {
-                if (e->Title.trimmed().isEmpty())
-                    throw Exception(QStringLiteral("A title is required for each article when creating multiple audio files"));
-                MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
-                if (prompt && QFile::exists(TargetFile)) {
-                    const int answer = overwritePrompt(true);
-                    if (answer == mrYesToAll)
-                        prompt = false;
-                    else if (answer != mrYes)
-                        throw ETTSCancelException();
+            if (e->Title.trimmed().isEmpty()) {
+                problem = QStringLiteral("A title is required for each article when creating multiple audio files");
+            } else {
+                try {
+                    MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
+                } catch (const std::exception &ex) {
+                    problem = QString::fromUtf8(ex.what());
                 }
-            } catch (const ETTSCancelException &) {
-                return; // cancelled: nothing is spoken
-            } catch (const std::exception &ex) {
-                problem = QString::fromUtf8(ex.what());
+            }
+            if (problem.isEmpty() && prompt && QFile::exists(TargetFile)) {
+                const int answer = overwritePrompt(true);
+                if (answer == mrYesToAll)
+                    prompt = false;
+                else if (answer != mrYes)
+                    return; // cancelled: nothing is spoken
             }
             if (!problem.isEmpty()) {
                 AppRestore();
@@ -413,7 +411,7 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
     if (!article)
         return;
     if (State != stSimPause)
-        m_tts->OnTextDataDone = [this](TSpeechAPI *) { PlaySelectedFinished(); };
+        setDoneHandler(&TForm1::PlaySelectedFinished);
     if (PrePlay(article, mode, true))
         PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
 }
@@ -824,7 +822,7 @@ void TForm1::PauseBtnClick()
         if (PausedArticle)
             m_list->MarkEntry(m_list->FindEntry(PausedArticle));
         if (SkipAllowed && m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
-            m_tts->OnTextDataDone = [this](TSpeechAPI *) { EndOfArticlePause(); };
+            setDoneHandler(&TForm1::EndOfArticlePause);
         if (State == stPause && RestartOnResume) {
             RestartOnResume = false;
             RestartAtPosition(PausedArticle, QString());
@@ -1640,17 +1638,14 @@ void TForm1::NavigateArticle(bool forward, int unit)
     if (State != stIdle) {
         a = SpokenArticle();
         const bool skip = SkipAllowed;
-        NavigationBusy = true;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            try {
-                StopPlay(false);
-                break;
-            } catch (const ETTSEngineBusy &) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-            }
-        }
+        NavigationBusy = true; // the stop processes events: a second request meanwhile only beeps
+        StopPlay(false);
         NavigationBusy = false;
         SkipAllowed = skip;
+        if (m_tts->IsActive()) {
+            leaveNavigation(); // the engine refused to stop and has said so
+            return;
+        }
     }
     if (!a) {
         a = m_list->CurrentEntry;
