@@ -271,17 +271,11 @@ TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
 {
     const QString text = QStringLiteral("One two three four five six seven eight nine ten. ").repeated(12);
     TMemoEntry *e = article(text);
-    QList<int> starts;
-    QObject guard; // the connection ends with this test's locals
-    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
-        if (form->State == stPlay && e->Editor()->SelLength() > 0)
-            starts << e->Editor()->SelStart();
-    });
+    QList<int> &starts = *recordHighlights(e);
     form->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return starts.size() >= 6; }, 20000));
     auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
-    const QString log = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/QuillonTech/Lectavox/LectavoxMP3.dbg");
-    auto runsStarted = [&] { return testsupport::readFile(log).count("Entered PlayMemoEntry"); };
+    auto runsStarted = [] { return logged("Entered PlayMemoEntry"); };
     const qsizetype runs = runsStarted();
     const int before = starts.size();
     speed->setValue(speed->value() + 2);
@@ -303,12 +297,7 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
                                         "Second paragraph starts the middle part.\n\n"
                                         "Third paragraph ends it.");
     TMemoEntry *e = article(text);
-    QList<int> starts;
-    QObject guard; // the connection ends with this test's locals
-    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
-        if (form->State == stPlay && e->Editor()->SelLength() > 0)
-            starts << e->Editor()->SelStart();
-    });
+    QList<int> &starts = *recordHighlights(e);
     form->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
     EXPECT_TRUE(form->action(QStringLiteral("SkipLineMItm"))->isEnabled());
