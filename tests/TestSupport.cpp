@@ -84,30 +84,4 @@ void cleanupEnvironment()
     g_root = nullptr;
 }
 
-QByteArray waveHeader(quint32 rate, quint16 channels, quint32 dataBytes)
-{
-    QByteArray h;
-    auto u32 = [&h](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            h += char((v >> (8 * i)) & 0xFF);
-    };
-    auto u16 = [&h](quint16 v) {
-        h += char(v & 0xFF);
-        h += char(v >> 8);
-    };
-    h += "RIFF";
-    u32(36 + dataBytes);
-    h += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * 2);
-    u16(quint16(channels * 2));
-    u16(16);
-    h += "data";
-    u32(dataBytes);
-    return h;
-}
-
 } // namespace testsupport

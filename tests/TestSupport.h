@@ -32,8 +32,6 @@ QString root();
 QString buildDir();
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &data);
-// The 44-byte header of a canonical 16-bit PCM wave file with `dataBytes` of samples.
-QByteArray waveHeader(quint32 rate, quint16 channels, quint32 dataBytes);
 
 // Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,
 // TMPDIR and the program folder at them. Called once by the test main.

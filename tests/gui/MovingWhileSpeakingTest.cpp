@@ -3,6 +3,7 @@
 
 #include "SpeakingFixture.h"
 
+#include "platform/audio/WaveFileWriter.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -183,12 +186,16 @@ TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
 TEST_F(MovingWhileSpeaking, SkipPastTheLastArticleSoundsOnlyWhenNotSpeaking)
 {
     // The skip-failed sound: first a file, then a name of the desktop's sound theme.
-    const QByteArray halfSecond = testsupport::waveHeader(22050, 1, 22050) + QByteArray(22050, '\0');
+    auto halfSecond = [](const QString &path) {
+        audio::WaveFileWriter w;
+        const std::vector<int16_t> silence(11025);
+        return w.open(path, 1, 22050, 16) && w.write(silence.data(), silence.size() * 2) && w.close();
+    };
     const QString file = testsupport::root() + QStringLiteral("/skip-failed.wav");
-    testsupport::writeFile(file, halfSecond);
+    ASSERT_TRUE(halfSecond(file));
     const QString theme = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/sounds/freedesktop/stereo");
     QDir().mkpath(theme);
-    testsupport::writeFile(theme + QStringLiteral("/bell.wav"), halfSecond);
+    ASSERT_TRUE(halfSecond(theme + QStringLiteral("/bell.wav")));
     article(QStringLiteral("Only article, long enough to be speaking when Skip is pressed. ").repeated(3));
     for (const QString &sound : {file, QStringLiteral("bell")}) {
         form->Preferences()->Switches.Sounds[QStringLiteral("SoundSkipAheadFailed")] = sound;

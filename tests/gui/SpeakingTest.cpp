@@ -1,6 +1,7 @@
 #include "SpeakingFixture.h"
 
 #include "app/ReaderUnit.h"
+#include "platform/audio/WaveFileWriter.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -477,14 +478,14 @@ TEST_F(SpeakingTest, ARenderedWaveOverTwoGigabytesIsNotConverted)
 {
     QTemporaryDir out;
     toFiles(out.path(), 1, QStringLiteral("48 kbps   22.05 kHz   Mono"));
-    // A canonical 22 050 Hz header in front of a sparse 2.1 GB body.
+    // A 22 050 Hz wave made sparse up to 2.1 GB.
     const QString wave = out.filePath(QStringLiteral("rendered.wav"));
     {
-        const quint32 data = 2100000000u;
+        audio::WaveFileWriter w;
+        ASSERT_TRUE(w.open(wave, 1, 22050, 16));
+        ASSERT_TRUE(w.close());
         QFile f(wave);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testsupport::waveHeader(22050, 1, data));
-        ASSERT_TRUE(f.resize(44 + qint64(data)));
+        ASSERT_TRUE(f.resize(2100000000LL));
     }
     form->OutputMode = 1;
     form->TempWaveFile = wave;
