@@ -562,6 +562,11 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
 void TForm1::PlayFailed(TMemoEntry *article)
 {
     m_tts->SetActive(false);
+    // A file run that never started leaves no work file behind.
+    if (!TempWaveFile.isEmpty()) {
+        QFile::remove(TempWaveFile);
+        TempWaveFile.clear();
+    }
     SetState(stIdle);
     if (article)
         article->Locked = false;
@@ -1305,11 +1310,8 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);
         return true;
     } catch (const std::exception &e) {
-        if (!TempWaveFile.isEmpty())
-            QFile::remove(TempWaveFile);
         const QString workFile = TempWaveFile;
-        TempWaveFile.clear();
-        PlayFailed(article);
+        PlayFailed(article); // also removes the work file
         if (!interactive)
             throw;
         if (const auto *ole = dynamic_cast<const EOleSysError *>(&e)) {

@@ -450,6 +450,16 @@ TEST_F(SpeakingTest, ATextFileArticleIsReadFromItsFile)
     EXPECT_EQ(shown.last(), QStringLiteral("File ") + path + QStringLiteral(" not found"));
     EXPECT_EQ(form->State, stIdle);
     EXPECT_FALSE(e->Locked);
+    // Also to a file: nothing is left in the output folder.
+    QTemporaryDir out;
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"));
+    e->Title = QStringLiteral("Notes");
+    shown.clear();
+    form->ReadToFileButtonClick();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("File ") + path + QStringLiteral(" not found"));
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(SpeakingTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
