@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace testsupport {
@@ -54,6 +56,26 @@ void initEnvironment()
     // The user's own folders (music, documents) are never touched.
     qputenv("HOME", QFile::encodeName(r + QStringLiteral("/home")));
     os::setProgramFolder(r + QStringLiteral("/program"));
+}
+
+void freshProfile()
+{
+    UtilsClass::CloseLog();
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        QDir folder(qEnvironmentVariable(var));
+        folder.removeRecursively();
+        QDir().mkpath(folder.path());
+    }
+    os::dataFolder(); // made again, private, at the path the program keeps
+    reg::CurrentUser().Reload();
+}
+
+void freshProfileForEveryTest()
+{
+    struct Listener : ::testing::EmptyTestEventListener {
+        void OnTestStart(const ::testing::TestInfo &) override { freshProfile(); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Listener);
 }
 
 std::unique_ptr<TPreferences> freshPreferences()

@@ -36,6 +36,12 @@ void writeFile(const QString &path, const QByteArray &data);
 // Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,
 // TMPDIR and the program folder at them. Called once by the test main.
 void initEnvironment();
+// Empties the settings and data folders (settings file, article list, copied data files,
+// log) so that the next window starts as on a first start, whatever ran before it in
+// this process. The test mains do it before every test.
+void freshProfile();
+// Calls freshProfile before every test of the run.
+void freshProfileForEveryTest();
 // A settings object loaded from an empty settings file (every value its default).
 std::unique_ptr<TPreferences> freshPreferences();
 

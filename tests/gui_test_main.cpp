@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     testsupport::initEnvironment();
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    testsupport::freshProfileForEveryTest();
     const int rc = RUN_ALL_TESTS();
     testsupport::cleanupEnvironment();
     return rc;

@@ -1335,7 +1335,7 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
     UtilsClass::LogMessage("Entered UpdateVoiceControls");
     if (!voice)
         return;
-    const bool unknown = voice->Speed == -1 || voice->Speed == -999 || voice->Pitch == -1 || voice->Pitch == -999;
+    const bool unknown = voice->RangesUndetermined();
     if (unknown) {
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);

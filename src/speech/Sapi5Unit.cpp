@@ -398,11 +398,8 @@ void TSapi5::LoadVoices(TVoiceList &voices, TEngineList &engines)
 
 void TSapi5::SetVoiceDefaultValues(TVoiceEntry *voice)
 {
-    const TPreferences *p = prefs();
-    voice->PitchMin = p ? p->Switches.Sapi5MinVoicePitch : -30;
-    voice->PitchMax = p ? p->Switches.Sapi5MaxVoicePitch : 30;
-    voice->SpeedMin = p ? p->Switches.Sapi5MinVoiceSpeed : -30;
-    voice->SpeedMax = p ? p->Switches.Sapi5MaxVoiceSpeed : 30;
+    speedRange(voice->SpeedMin, voice->SpeedMax);
+    pitchRange(voice->PitchMin, voice->PitchMax);
     voice->PitchDefault = voice->SpeedDefault = 0;
     voice->VolumeMin = 0;
     voice->VolumeMax = 100;
@@ -427,11 +424,28 @@ void TSapi5::SetVoiceDefaultValues(TVoiceEntry *voice)
         voice->Volume = voice->VolumeDefault;
 }
 
-bool TSapi5::needsRanges(const TVoiceEntry *voice) const
+void TSapi5::speedRange(int &lo, int &hi) const
+{
+    // The switches may narrow what the runtime honours, never widen it: a step outside it
+    // would sound like its neighbour.
+    const TPreferences *p = prefs();
+    lo = std::max(p ? p->Switches.Sapi5MinVoiceSpeed : -30, sapi5::kMinRate);
+    hi = std::min(p ? p->Switches.Sapi5MaxVoiceSpeed : 30, sapi5::kMaxRate);
+}
+
+void TSapi5::pitchRange(int &lo, int &hi) const
 {
     const TPreferences *p = prefs();
-    const int lo = p ? p->Switches.Sapi5MinVoiceSpeed : -30;
-    const int hi = p ? p->Switches.Sapi5MaxVoiceSpeed : 30;
+    lo = std::max(p ? p->Switches.Sapi5MinVoicePitch : -30, sapi5::kMinPitch);
+    hi = std::min(p ? p->Switches.Sapi5MaxVoicePitch : 30, sapi5::kMaxPitch);
+}
+
+bool TSapi5::needsRanges(const TVoiceEntry *voice) const
+{
+    if (voice->RangesUndetermined())
+        return true;
+    int lo, hi;
+    speedRange(lo, hi);
     const bool speedLoaded = isNeoSpeech(voice) ? (voice->Speed >= -10 && voice->Speed < 10)
                                                 : (voice->Speed >= lo && voice->Speed <= hi);
     return !speedLoaded || voice->Volume < 0 || voice->Volume > 100;
@@ -1030,18 +1044,18 @@ void TSapi5::Resume()
         TTSFinishedHandler();
 }
 
-namespace {
-void range(const TVoiceEntry *v, bool speed, int &lo, int &hi)
+void TSapi5::range(TVoiceEntry *v, bool speed, int &lo, int &hi)
 {
     if (TPreferences::Instance() && TPreferences::Instance()->Switches.VOVNavigationsEnabled) {
         lo = -5;
         hi = 5;
         return;
     }
+    if (v->RangesUndetermined())
+        SetVoiceDefaultValues(v);
     lo = speed ? v->SpeedMin : v->PitchMin;
     hi = speed ? v->SpeedMax : v->PitchMax;
 }
-} // namespace
 
 void TSapi5::IncreaseSpeed(TVoiceEntry *voice)
 {

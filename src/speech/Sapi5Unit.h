@@ -85,6 +85,11 @@ private:
     void xmlActivate(TVoiceEntry *voice);
     void soundCardCheck();
     bool needsRanges(const TVoiceEntry *voice) const;
+    // The speed and pitch ranges of the switches, within what the runtime honours.
+    void speedRange(int &lo, int &hi) const;
+    void pitchRange(int &lo, int &hi) const;
+    // The range a step moves in (filled first when not yet known).
+    void range(TVoiceEntry *v, bool speed, int &lo, int &hi);
     void applyVolume(TVoiceEntry *voice);
     void logFormat(int format);
     quint32 speak(const QString &text, int flags);

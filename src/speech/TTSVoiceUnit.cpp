@@ -89,6 +89,12 @@ void TVoiceEntry::ResetRanges(int undetermined)
     VolumeMin = VolumeMax = VolumeDefault = Volume = undetermined;
 }
 
+bool TVoiceEntry::RangesUndetermined() const
+{
+    const int undetermined = isSapi5(Engine) ? -999 : -1;
+    return SpeedMin == undetermined || PitchMin == undetermined || VolumeMin == undetermined;
+}
+
 void RegisterVoiceDefaults(const TVoiceEntry &voice)
 {
     TPreferences *p = TPreferences::Instance();

@@ -40,6 +40,9 @@ public:
     // Sets every range and value to "not determined yet": -1 (SAPI 4) or
     // -999 (SAPI 5).
     void ResetRanges(int undetermined);
+    // True until the adapter's SetVoiceDefaultValues has filled the ranges; stored
+    // speed and pitch values say nothing about it.
+    bool RangesUndetermined() const;
 };
 
 // What the runtime tells about a SAPI 4 mode.

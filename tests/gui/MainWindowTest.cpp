@@ -356,14 +356,22 @@ TEST(MainWindow, FirstStartTakesAVoiceOfTheUsersLanguage)
 TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
 {
     Answers answers;
+    // A start after the first one (the voice's values are stored at exit, its range is not).
+    {
+        auto first = startWindow(answers);
+        ASSERT_TRUE(first);
+        first->ExitLectavoxClick();
+    }
     auto form = startWindow(answers);
     ASSERT_TRUE(form);
     auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
     auto *speedValue = form->findChild<QLabel *>(QStringLiteral("SpeedValueLabel"));
     ASSERT_TRUE(form->CurrentVoice);
     TVoiceEntry *v = form->CurrentVoice;
-    // The bar shows the voice's own range and value.
+    // The bar shows the voice's own range (the steps it honours) and value.
     EXPECT_TRUE(speed->isVisibleTo(form.get()));
+    EXPECT_EQ(v->SpeedMin, -10);
+    EXPECT_EQ(v->SpeedMax, 10);
     EXPECT_EQ(speed->minimum(), v->SpeedMin);
     EXPECT_EQ(speed->maximum(), v->SpeedMax);
     EXPECT_EQ(speed->value(), v->Speed);
@@ -375,6 +383,14 @@ TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
     form->action(QStringLiteral("IncSpeed1"))->trigger();
     EXPECT_GT(v->Speed, v->SpeedMin + 1);
     EXPECT_EQ(speed->value(), v->Speed);
+    // The pitch bar likewise, moved by its keys.
+    auto *pitch = form->findChild<QSlider *>(QStringLiteral("PitchTrackBar"));
+    EXPECT_EQ(pitch->minimum(), -10);
+    EXPECT_EQ(pitch->maximum(), 10);
+    EXPECT_EQ(pitch->value(), v->Pitch);
+    const int pitchBefore = v->Pitch;
+    QTest::keyClick(pitch, Qt::Key_Right);
+    EXPECT_EQ(v->Pitch, pitchBefore + 1);
     form->action(QStringLiteral("ResetPitchSpeed1"))->trigger();
     EXPECT_EQ(v->Speed, v->SpeedDefault);
     EXPECT_EQ(v->Pitch, v->PitchDefault);

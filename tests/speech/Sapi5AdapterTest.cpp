@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 struct Wav {
@@ -237,18 +241,102 @@ TEST_F(Sapi5AdapterTest, InvalidVoiceTagsAreRefusedBeforeSpeaking)
 
 TEST_F(Sapi5AdapterTest, SpeedAndPitchStepWithinTheirRange)
 {
-    adapter->SetVoiceDefaultValues(voice);
-    EXPECT_EQ(voice->SpeedMin, -30);
-    EXPECT_EQ(voice->VolumeDefault, 100);
-    voice->Speed = 29;
+    // Stored values (as after a restart) do not make the range known: the first step fills it.
+    voice->Speed = 9;
     adapter->IncreaseSpeed(voice);
-    EXPECT_EQ(voice->Speed, 30);
+    EXPECT_EQ(voice->SpeedMin, -10);
+    EXPECT_EQ(voice->SpeedMax, 10);
+    EXPECT_EQ(voice->VolumeDefault, 100);
+    EXPECT_EQ(voice->Speed, 10);
     EXPECT_THROW(adapter->IncreaseSpeed(voice), ESpeechAPIException);
-    EXPECT_EQ(voice->Speed, 30);
+    EXPECT_EQ(voice->Speed, 10);
     voice->Pitch = -40; // below the range: the first step up lands on its minimum
     adapter->IncreasePitch(voice);
-    EXPECT_EQ(voice->Pitch, -30);
+    EXPECT_EQ(voice->Pitch, -10);
     EXPECT_THROW(adapter->DecreasePitch(voice), ESpeechAPIException);
+    // Switches narrow the range; wider ones stop at what the voice honours.
+    prefs->Switches.Sapi5MinVoiceSpeed = -5;
+    prefs->Switches.Sapi5MaxVoicePitch = 30;
+    adapter->SetVoiceDefaultValues(voice);
+    EXPECT_EQ(voice->SpeedMin, -5);
+    EXPECT_EQ(voice->PitchMax, 10);
+}
+
+namespace {
+// The fundamental frequency (Hz) of each 40 ms frame of a 16-bit mono wave, 0 where the frame
+// is not voiced: normalised autocorrelation between 50 and 500 Hz, the peak's lag interpolated.
+std::vector<double> framePitches(const QString &path)
+{
+    const QByteArray d = testsupport::readFile(path);
+    const Wav w = readWav(path);
+    const auto *pcm = reinterpret_cast<const qint16 *>(d.constData() + 44);
+    const qsizetype count = (d.size() - 44) / 2;
+    const int frame = w.rate / 25, minLag = w.rate / 500, maxLag = w.rate / 50;
+    std::vector<double> pitches, c(maxLag + 2);
+    for (qsizetype start = 0; start + frame + maxLag + 1 < count; start += frame / 2) {
+        for (int lag = minLag - 1; lag <= maxLag + 1; ++lag) {
+            double xy = 0, xx = 0, yy = 0;
+            for (int i = 0; i < frame; ++i) {
+                const double x = pcm[start + i], y = pcm[start + i + lag];
+                xy += x * y;
+                xx += x * x;
+                yy += y * y;
+            }
+            c[lag] = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0.0;
+        }
+        int best = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag)
+            if (c[lag] > 0.8 && (!best || c[lag] > c[best]))
+                best = lag;
+        double f0 = 0;
+        if (best) {
+            const double a = c[best - 1], b = c[best], e = c[best + 1];
+            const double shift = (a - 2 * b + e) != 0 ? 0.5 * (a - e) / (a - 2 * b + e) : 0;
+            f0 = w.rate / (best + shift);
+        }
+        pitches.push_back(f0);
+    }
+    return pitches;
+}
+
+// How much higher the voice of `higher` is than that of `lower` (same text): the median
+// ratio of their frames' pitches where both are voiced.
+double pitchRatio(const std::vector<double> &lower, const std::vector<double> &higher)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(lower.size(), higher.size()); ++i)
+        if (lower[i] > 0 && higher[i] > 0)
+            ratios.push_back(higher[i] / lower[i]);
+    if (ratios.empty())
+        return 0;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
+}
+} // namespace
+
+TEST_F(Sapi5AdapterTest, EveryStepOfTheSpeedAndPitchRangesIsHeard)
+{
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog, and then it runs far away.");
+    adapter->SetVoiceDefaultValues(voice);
+    double previousLength = 1e9;
+    for (int speed = voice->SpeedMin; speed <= voice->SpeedMax; ++speed) {
+        voice->Speed = speed;
+        const double length = readWav(renderText(text, QStringLiteral("speed%1.wav").arg(speed))).seconds();
+        // Each step at least 3 % shorter than the slower one.
+        EXPECT_LT(length, previousLength * 0.97) << "speed " << speed;
+        previousLength = length;
+    }
+    voice->Speed = 0;
+    std::vector<double> previous;
+    for (int pitch = voice->PitchMin; pitch <= voice->PitchMax; ++pitch) {
+        voice->Pitch = pitch;
+        const std::vector<double> f0 = framePitches(renderText(text, QStringLiteral("pitch%1.wav").arg(pitch)));
+        if (!previous.empty()) {
+            // Each step at least 1.5 % higher than the one below it.
+            EXPECT_GT(pitchRatio(previous, f0), 1.015) << "pitch " << pitch;
+        }
+        previous = f0;
+    }
 }
 
 TEST_F(Sapi5AdapterTest, AStreamRunRendersAFileInBuffers)

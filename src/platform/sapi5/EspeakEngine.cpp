@@ -186,6 +186,25 @@ void EspeakEngine::run()
     }
 }
 
+int EspeakEngine::WordsPerMinute(int rate)
+{
+    // Faster steps are powers of 3^(1/10) from the engine's 175 (525 at the top); the engine
+    // speaks nothing slower than at about 85 (below it the length no longer changes), so
+    // slower steps divide 175..86 into ten equal ratios.
+    const int v = std::clamp(rate, kMinRate, kMaxRate);
+    const double slowest = 86.0 / 175.0;
+    const double factor = v >= 0 ? std::pow(3.0, v / double(kMaxRate)) : std::pow(slowest, v / double(kMinRate));
+    return static_cast<int>(std::lround(175.0 * factor));
+}
+
+int EspeakEngine::PitchValue(int pitch)
+{
+    // The engine's 0..100 scale, 50 its default. Below about 10 the voice sits on its lowest
+    // note, so lower steps divide 50..10 and higher ones 50..100.
+    const int v = std::clamp(pitch, kMinPitch, kMaxPitch);
+    return v >= 0 ? 50 + v * 50 / kMaxPitch : 50 - v * 40 / kMinPitch;
+}
+
 void EspeakEngine::applyParameters(const SynthRequest &r, const SpeechState &s)
 {
     const QByteArray voice = s.voice.isEmpty() ? r.baseVoice : s.voice.toUtf8();
@@ -195,13 +214,12 @@ void EspeakEngine::applyParameters(const SynthRequest &r, const SpeechState &s)
         // A voice set by name resets the speech parameters.
         m_curRate = m_curPitch = m_curVolume = -1000;
     }
-    const int v = std::clamp(r.baseRate + s.rate, -10, 10);
-    const int wpm = static_cast<int>(std::lround(175.0 * std::pow(3.0, v / 10.0)));
+    const int wpm = WordsPerMinute(r.baseRate + s.rate);
     if (wpm != m_curRate) {
         espeak_SetParameter(espeakRATE, wpm, 0);
         m_curRate = wpm;
     }
-    const int pitch = 50 + 5 * std::clamp(s.pitch, -10, 10);
+    const int pitch = PitchValue(s.pitch);
     if (pitch != m_curPitch) {
         espeak_SetParameter(espeakPITCH, pitch, 0);
         m_curPitch = pitch;

@@ -46,6 +46,10 @@ public:
     int sampleRate() const { return m_rate; }
 
     void submit(SynthRequest request);
+    // The engine's words per minute for a rate step (kMinRate..kMaxRate, clamped).
+    static int WordsPerMinute(int rate);
+    // The engine's pitch value for a pitch step (kMinPitch..kMaxPitch, clamped).
+    static int PitchValue(int pitch);
 
 private:
     EspeakEngine();

@@ -357,14 +357,14 @@ private:
         }
         if (n == QLatin1String("rate")) {
             if (tag.has("absspeed"))
-                changed.rate = clampInt(parseInt(tag.attr("absspeed"), start), -10, 10);
+                changed.rate = clampInt(parseInt(tag.attr("absspeed"), start), kMinRate, kMaxRate);
             if (tag.has("speed"))
-                changed.rate = clampInt(changed.rate + parseInt(tag.attr("speed"), start), -10, 10);
+                changed.rate = clampInt(changed.rate + parseInt(tag.attr("speed"), start), kMinRate, kMaxRate);
         } else if (n == QLatin1String("pitch")) {
             if (tag.has("absmiddle"))
-                changed.pitch = clampInt(parseInt(tag.attr("absmiddle"), start), -10, 10);
+                changed.pitch = clampInt(parseInt(tag.attr("absmiddle"), start), kMinPitch, kMaxPitch);
             if (tag.has("middle"))
-                changed.pitch = clampInt(changed.pitch + parseInt(tag.attr("middle"), start), -10, 10);
+                changed.pitch = clampInt(changed.pitch + parseInt(tag.attr("middle"), start), kMinPitch, kMaxPitch);
         } else if (n == QLatin1String("volume")) {
             if (tag.has("level"))
                 changed.volume = clampInt(parseInt(tag.attr("level"), start), 0, 100) * old.volume / 100;

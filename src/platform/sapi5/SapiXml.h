@@ -13,7 +13,12 @@
 
 namespace sapi5 {
 
-// What the markup sets; rate and pitch are on the runtime's -10..10 scale,
+// The rate and pitch steps the runtime honours, in the markup (<rate absspeed>,
+// <pitch absmiddle>) and in SpVoice::SetRate: every whole step in between is heard.
+constexpr int kMinRate = -10, kMaxRate = 10;
+constexpr int kMinPitch = -10, kMaxPitch = 10;
+
+// What the markup sets; rate and pitch are on the runtime's kMinRate..kMaxRate scale,
 // volume in percent of the voice's volume.
 struct SpeechState {
     int rate = 0;

@@ -43,7 +43,7 @@ bool SpVoice::EngineAvailable() { return EspeakEngine::instance().ok(); }
 
 void SpVoice::SetVoice(const SpObjectTokenPtr &token) { m_token = token; }
 
-void SpVoice::SetRate(int rate) { m_rate = std::max(-10, std::min(10, rate)); }
+void SpVoice::SetRate(int rate) { m_rate = std::clamp(rate, kMinRate, kMaxRate); }
 
 void SpVoice::SetVolume(int volume) { m_volume = std::max(0, std::min(100, volume)); }
 

@@ -3,6 +3,7 @@
 // to a sound output or a wave file and reports its progress through events,
 // delivered on the thread the voice lives on, in order.
 
+#include "platform/sapi5/SapiXml.h"
 #include "platform/sapi5/SpObjectToken.h"
 
 #include <QObject>
@@ -71,7 +72,7 @@ public:
     // The voice token (null = the first installed voice).
     void SetVoice(const SpObjectTokenPtr &token);
     SpObjectTokenPtr Voice() const { return m_token; }
-    // -10..10
+    // kMinRate..kMaxRate
     void SetRate(int rate);
     int Rate() const { return m_rate; }
     // 0..100
