@@ -133,6 +133,7 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QMainWindow(pare
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lectavox"));
+    setWindowIcon(QIcon(QStringLiteral(":/lectavox.svg")));
 }
 
 TForm1::~TForm1()
@@ -317,7 +318,9 @@ bool TForm1::FormCreate()
     fillVoiceChangeMenu();
     applyCustomisation();
 
-    WindowPlacement::RestoreWindowPlacement(this);
+    // A first start opens large enough to read in, not at the layout's minimum.
+    if (!WindowPlacement::RestoreWindowPlacement(this))
+        WindowPlacement::PlaceCentred(this, 2.0 / 3.0);
     // An autostart entry keeps pointing at this program, started hidden.
     if (TFileUtils::IsRunAtStartup(QStringLiteral("Lectavox")))
         TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")}, true);
@@ -461,6 +464,8 @@ void TForm1::buildLayout()
         if (TMemoEntry *e = m_list->Entry(index))
             StatusPanel0->setText(e->Title);
     };
+    // The editor keeps a few readable lines however small the window gets.
+    m_list->setMinimumHeight(8 * m_list->fontMetrics().lineSpacing());
     column->addWidget(m_list, 1);
     setCentralWidget(central);
 
@@ -840,7 +845,7 @@ void TForm1::buildTray()
     setModeControls(m_list->MultiArticle);
 
     TrayIcon = new QSystemTrayIcon(this);
-    TrayIcon->setIcon(QIcon::fromTheme(QStringLiteral("audio-speakers"), windowIcon()));
+    TrayIcon->setIcon(windowIcon());
     TrayIcon->setToolTip(QStringLiteral("Lectavox"));
     TrayIcon->setContextMenu(PopupMenu2);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -905,8 +910,10 @@ void TForm1::FormShow()
     }
     ShowArticleCount();
     m_list->OnDisplayArticle = [this](TMemoEntry *e) { DisplayArticleHandler(e); };
-    if (m_list->CurrentEntry)
+    if (m_list->CurrentEntry) {
         DisplayArticleHandler(m_list->CurrentEntry);
+        m_list->CurrentEntry->Editor()->setFocus(); // typing starts in the text
+    }
     if (!m_prefs->Switches.SuppressTrayIcon && QSystemTrayIcon::isSystemTrayAvailable())
         TrayIcon->show();
     SetState(stIdle);
@@ -1023,17 +1030,24 @@ void TForm1::ExitLectavoxClick()
 bool TForm1::closePrompt()
 {
     QDialog d(this);
+    d.setObjectName(QStringLiteral("CloseWindowPrompt"));
     d.setWindowTitle(QStringLiteral("Close Window Action"));
     auto *col = new QVBoxLayout(&d);
-    auto *text = new QLabel(QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
-                                           "whether the Lectavox application should exit, or if the window should close and "
-                                           "leave the Lectavox icon residing in the system tray area (near the clock)."),
+    // Without a tray to return from, staying means a minimised window.
+    const bool trayShown = TrayIcon && TrayIcon->isVisible();
+    auto *text = new QLabel(trayShown ? QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
+                                                       "whether the Lectavox application should exit, or if the window should close and "
+                                                       "leave the Lectavox icon residing in the system tray area (near the clock).")
+                                      : QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
+                                                       "whether the Lectavox application should exit, or if the window should be "
+                                                       "minimized and keep running."),
                             &d);
     text->setWordWrap(true);
     col->addWidget(text);
     auto *group = new QGroupBox(QStringLiteral("Close Window Action"), &d);
     auto *g = new QVBoxLayout(group);
-    auto *tray = new QRadioButton(QStringLiteral("Reside in the system tray"), group);
+    auto *tray = new QRadioButton(trayShown ? QStringLiteral("Reside in the system tray") : QStringLiteral("Minimize the window"), group);
+    tray->setObjectName(QStringLiteral("StayRadioButton"));
     auto *exitChoice = new QRadioButton(QStringLiteral("Exit Lectavox"), group);
     g->addWidget(tray);
     g->addWidget(exitChoice);

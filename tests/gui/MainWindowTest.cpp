@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -395,4 +398,56 @@ TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
     EXPECT_EQ(v->Speed, v->SpeedDefault);
     EXPECT_EQ(v->Pitch, v->PitchDefault);
     form->ExitLectavoxClick();
+}
+
+TEST(MainWindow, AFirstStartOpensLargeWithTheTextInFocus)
+{
+    Answers answers;
+    TForm1 form{QStringList{}};
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Initialized; }, 10000));
+    form.activateWindow();
+    QTest::qWait(100); // the window manager's placement
+
+    // Two thirds of the screen's free area, centred.
+    const QRect free = form.screen()->availableGeometry();
+    EXPECT_NEAR(form.width(), free.width() * 2 / 3, 2);
+    EXPECT_NEAR(form.height(), free.height() * 2 / 3, 2);
+    EXPECT_NEAR(form.frameGeometry().center().x(), free.center().x(), 40);
+    // The welcome text shows in an editor that takes the free space and has the focus.
+    TMemoEntry *e = form.MemoList()->CurrentEntry;
+    ASSERT_TRUE(e);
+    const int line = e->Editor()->fontMetrics().lineSpacing();
+    EXPECT_GT(e->Editor()->height(), form.height() / 2);
+    EXPECT_EQ(QApplication::focusWidget(), e->Editor());
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_FALSE(form.TrayIcon->icon().isNull());
+    QDir().mkpath(testsupport::buildDir() + QStringLiteral("/test-artifacts"));
+    EXPECT_TRUE(form.grab().save(testsupport::buildDir() + QStringLiteral("/test-artifacts/first-start.png")));
+
+    // At the smallest size the editor still shows several lines.
+    form.resize(1, 1);
+    QTest::qWait(50);
+    EXPECT_GE(e->Editor()->height(), 5 * line);
+
+    // Without a tray to come back from, closing offers to minimise, not to reside in the tray,
+    // and the window stays reachable.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // no tray host under the test X server
+    QString offered;
+    QTimer::singleShot(0, &form, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->objectName() == QLatin1String("CloseWindowPrompt")) {
+                offered = d->findChild<QRadioButton *>(QStringLiteral("StayRadioButton"))->text();
+                d->findChild<QRadioButton *>(QStringLiteral("StayRadioButton"))->setChecked(true);
+                d->accept();
+            }
+    });
+    form.Preferences()->SetPromptOnCloseApp(true);
+    form.close();
+    EXPECT_EQ(offered, QStringLiteral("Minimize the window"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isMinimized(); }, 2000));
+    EXPECT_TRUE(form.isVisible());
+    form.ExitLectavoxClick();
 }

@@ -24,11 +24,11 @@ bool dualMonitors()
     return UtilsClass::GetResellerBool(QStringLiteral("DualMonitors"), false);
 }
 
-void place(QWidget *form, bool withSize)
+bool place(QWidget *form, bool withSize)
 {
     TWindowPlacement p = QuillonRegistry::ReadWindowPlacement(formName(form));
     if (p.Height == 0)
-        return;
+        return false;
     if (!withSize) {
         p.Width = form->width();
         p.Height = form->height();
@@ -42,6 +42,7 @@ void place(QWidget *form, bool withSize)
         if (p.Maximized)
             form->setWindowState(form->windowState() | Qt::WindowMaximized);
     }
+    return true;
 }
 
 } // namespace
@@ -58,8 +59,20 @@ void SaveWindowPlacement(QWidget *form)
     QuillonRegistry::SaveWindowPlacement(formName(form), p);
 }
 
-void RestoreWindowPosition(QWidget *form) { place(form, false); }
+bool RestoreWindowPosition(QWidget *form) { return place(form, false); }
 
-void RestoreWindowPlacement(QWidget *form) { place(form, true); }
+bool RestoreWindowPlacement(QWidget *form) { return place(form, true); }
+
+void PlaceCentred(QWidget *form, double fraction)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QSize size(int(free.width() * fraction), int(free.height() * fraction));
+    size = size.expandedTo(form->minimumSizeHint()).boundedTo(free.size());
+    form->resize(size);
+    form->move(free.center() - QPoint(size.width() / 2, size.height() / 2));
+}
 
 } // namespace WindowPlacement
