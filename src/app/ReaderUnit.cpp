@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -679,6 +681,16 @@ void TForm1::buildMenus()
         else if (m_list->CurrentEntry)
             m_list->CurrentEntry->Editor()->copy();
     });
+    connect(action(QStringLiteral("Paste1")), &QAction::triggered, this, &TForm1::Paste1Click);
+    connect(findChild<QToolButton *>(QStringLiteral("PasteButton")), &QToolButton::clicked, this, &TForm1::PasteBtnClick);
+    auto clipboardChanged = [this] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        m_clipboardHasText = data && data->hasText() && !data->text().isEmpty();
+        updatePasteCommands();
+    };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
+    clipboardChanged();
+    connect(qApp, &QApplication::focusChanged, this, [this] { updatePasteCommands(); });
     connect(action(QStringLiteral("SelectAll1")), &QAction::triggered, this, [this] {
         if (TitleEdit->hasFocus())
             TitleEdit->selectAll();
@@ -1544,6 +1556,48 @@ void TForm1::updateEditMenu()
     action(QStringLiteral("SelectAll1"))->setEnabled(e && e->TextLength() > 0);
     action(QStringLiteral("SetTitleFromSelection1"))->setEnabled(e && !external && e->Editor()->SelLength() > 0);
     findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(e && !external && !e->Locked);
+    updatePasteCommands();
+}
+
+bool TForm1::currentArticleTakesPaste() const
+{
+    const TMemoEntry *e = m_list->CurrentEntry;
+    return e && e->ExternalFileName.isEmpty() && !e->Locked;
+}
+
+void TForm1::updatePasteCommands()
+{
+    const TMemoEntry *e = m_list->CurrentEntry;
+    const bool target = TitleEdit->hasFocus() || (e && e->Editor()->hasFocus());
+    action(QStringLiteral("Paste1"))->setEnabled(m_clipboardHasText && target && currentArticleTakesPaste());
+    findChild<QToolButton *>(QStringLiteral("PasteButton"))->setEnabled(m_clipboardHasText && currentArticleTakesPaste());
+}
+
+void TForm1::Paste1Click()
+{
+    try {
+        const QString text = QGuiApplication::clipboard()->text();
+        TMemoEntry *e = m_list->CurrentEntry;
+        if (TitleEdit->hasFocus()) {
+            TitleEdit->insert(text);
+            const QString title = TMemoEntry::MakeTitle(TitleEdit->text(), m_prefs->DefaultFileNameLength());
+            TitleEdit->setText(MakeTitleUnique(title));
+            TitleEditKeyUp();
+        } else if (e && e->Editor()->hasFocus() && currentArticleTakesPaste()) {
+            e->Editor()->insertPlainText(text); // replaces the selection
+        }
+    } catch (const std::exception &ex) {
+        UtilsClass::LogMessageW(QStringLiteral("Paste1Click Exception: ") + QString::fromUtf8(ex.what()));
+    }
+}
+
+void TForm1::PasteBtnClick()
+{
+    // The button takes no focus: it pastes where the user was typing, else into the article.
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!TitleEdit->hasFocus() && e && currentArticleTakesPaste())
+        e->Editor()->setFocus();
+    Paste1Click();
 }
 
 void TForm1::articleContextMenu(const QPoint &pos)
@@ -1552,7 +1606,8 @@ void TForm1::articleContextMenu(const QPoint &pos)
     TMemoEntry *e = m_list->CurrentEntry;
     const QString sel = e ? e->Editor()->SelText() : QString();
     const bool external = e && !e->ExternalFileName.isEmpty();
-    const bool paste = e && !external && !e->Locked;
+    const bool paste = currentArticleTakesPaste();
+    action(QStringLiteral("Paste1"))->setEnabled(paste && m_clipboardHasText);
     findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(paste);
     findChild<QMenu *>(QStringLiteral("InsertVoiceChange1"))->setEnabled(paste);
     action(QStringLiteral("DeleteSelectedArticle1"))->setEnabled(e && !e->Locked);

@@ -78,6 +78,10 @@ public:
     void TitleEditKeyUp();
     void VoiceComboBoxChange(int index);
     void ShowArticleCount();
+    // Pastes the clipboard's text into the focused title box or article editor.
+    void Paste1Click();
+    // The toolbar's Paste: into the title box when it has the focus, else into the article.
+    void PasteBtnClick();
 
     // Speaking to the speakers.
     void ReadButtonClick();
@@ -222,6 +226,9 @@ private:
     void rebuildDropDown();
     void articleContextMenu(const QPoint &pos);
     void updateEditMenu();
+    bool currentArticleTakesPaste() const;
+    // Paste in the Edit menu and on the toolbar follow the focus and the clipboard.
+    void updatePasteCommands();
     void lookUp(const QString &address);
     void enable(const QStringList &names, bool on);
     void setPauseCaption(const QString &caption);
@@ -250,6 +257,7 @@ private:
     int m_timer1Tag = 0;
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
+    bool m_clipboardHasText = false;
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 
 public:

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QClipboard>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -272,6 +274,54 @@ TEST(MainWindow, EditingCommandsAndTheirRefusals)
     EXPECT_EQ(answers.texts.last(), QStringLiteral("Would you like to delete all articles from Lectavox ?"));
     ASSERT_EQ(form->MemoList()->Count(), 1);
     EXPECT_EQ(form->MemoList()->Entry(0)->TextLength(), 0);
+    form->ExitLectavoxClick();
+}
+
+TEST(MainWindow, PasteFollowsTheFocusAndTheClipboard)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TMemoEntry *e = form->MemoList()->CurrentEntry;
+    ASSERT_TRUE(e);
+    QAction *paste = form->action(QStringLiteral("Paste1"));
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("PasteButton"));
+    e->SetText(QStringLiteral("Hello world"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("big"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 2000));
+
+    // In the editor: the clipboard's text replaces the selection.
+    e->Editor()->setFocus();
+    e->Editor()->Select(6, 5);
+    EXPECT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(e->Text(), QStringLiteral("Hello big"));
+    // In the title box: it becomes part of the title.
+    form->TitleEdit->setFocus();
+    form->TitleEdit->setText(QStringLiteral("A "));
+    form->TitleEdit->end(false);
+    EXPECT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(e->Title, QStringLiteral("A big"));
+    // Elsewhere the Edit menu's Paste has nothing to paste into; the toolbar's pastes into the article.
+    form->VoiceComboBox->setFocus();
+    EXPECT_FALSE(paste->isEnabled());
+    e->Editor()->SetSelStart(0);
+    button->click();
+    EXPECT_EQ(e->Text(), QStringLiteral("bigHello big"));
+    // A locked article and an empty clipboard take no paste.
+    e->Editor()->setFocus();
+    e->Locked = true;
+    form->VoiceComboBox->setFocus();
+    e->Editor()->setFocus();
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    e->Locked = false;
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isEnabled(); }, 2000));
+    EXPECT_FALSE(paste->isEnabled());
     form->ExitLectavoxClick();
 }
 
