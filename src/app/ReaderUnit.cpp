@@ -6,6 +6,7 @@
 #include "settings/PreferenceUnit.h"
 #include "settings/QuillonRegistryUnit.h"
 #include "settings/ui/WindowPlacement.h"
+#include "gui/SavedFileNotice.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -475,6 +476,8 @@ void TForm1::buildLayout()
     StatusPanel1 = new QLabel(QStringLiteral("Speakers"), this);
     statusBar()->addWidget(StatusPanel0, 3);
     statusBar()->addWidget(StatusPanel1, 1);
+    SavedNotice = new SavedFileNotice(this);
+    statusBar()->addWidget(SavedNotice, 2);
     ProgressGauge = new QProgressBar(this);
     ProgressGauge->setRange(0, 100);
     ProgressGauge->hide();

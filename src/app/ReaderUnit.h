@@ -20,6 +20,7 @@ class QPushButton;
 class QSlider;
 class QToolBar;
 class QToolButton;
+class SavedFileNotice;
 class TLectavoxTTS;
 class TMemoEntry;
 class TMemoListBox_2;
@@ -200,6 +201,7 @@ public:
     QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr;
     QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
     QProgressBar *ProgressGauge = nullptr;
+    SavedFileNotice *SavedNotice = nullptr; // the last written file, for a while
     QSystemTrayIcon *TrayIcon = nullptr;
     TToolBarForm *FloatingToolbar = nullptr;
     QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;

@@ -51,6 +51,7 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         ~Restore() { tts.ConversionProgress = previous; }
     } restore{tts, previous};
     if (format == 0) {
+        os::setUserFileMode(wav); // the work file becomes the user's result
         const int rc = TFileUtils::MoveFileShell(wav, target);
         if (rc != 0)
             throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));

@@ -3,6 +3,7 @@
 // resume, stop and skipping between articles, and the controller's reports.
 
 #include "app/ReaderUnit.h"
+#include "gui/SavedFileNotice.h"
 #include "app/RenderedAudio.h"
 #include "audio/ITunesUnit.h"
 #include "audio/QuillonWaveUnit.h"
@@ -786,6 +787,7 @@ int TForm1::PostPlay(bool cancelled)
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
                                       m_prefs->AudioQuality(), temps, progress);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+                SavedNotice->Show(TargetFile);
                 // The playlist hand-off never fails the run.
                 if (format == 1 && m_prefs->ImportITunes())
                     TITunes::AddFileToPlaylist(TargetFile,

@@ -1,5 +1,6 @@
 #include "audio/AudioEncoderUnit.h"
 
+#include "platform/os/OsServices.h"
 #include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
 #include "util/FileUtils.h"
@@ -287,6 +288,7 @@ void TBaseAudioEncoder::FinishEncoding()
     }
     if (QFileInfo::exists(OutputFile))
         QFile::remove(OutputFile);
+    os::setUserFileMode(TempOutFile);
     const int rc = TFileUtils::MoveFileShell(TempOutFile, OutputFile);
     if (rc != 0)
         throw EQuillonException(QStringLiteral("Cannot move %1 to %2: %3")

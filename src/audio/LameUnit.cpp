@@ -1,5 +1,6 @@
 #include "audio/LameUnit.h"
 
+#include "platform/os/OsServices.h"
 #include "audio/Stream64Unit.h"
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
@@ -163,8 +164,7 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
         return false;
     }
     // An ordinary file of the user's, not a private work file.
-    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadOther);
+    os::setUserFileMode(temp);
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(mp3Path).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);

@@ -3,6 +3,7 @@
 #include "util/UtilsClass.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -21,16 +22,20 @@ TPreferenceBase::TPreferenceBase()
 #include "settings/PreferenceBaseSettings.def"
 #undef LX_PREF
 #undef LX_PREF_OWN_SETTER
+    m_SapiVersion->Normalize = [](int v) {
+        UtilsClass::LogMessageW(QStringLiteral("Entered SetSapiVersion: [%1]").arg(v));
+        return (v == 0 || v == 1 || v == 2) ? v : 2;
+    };
 }
 
-void TPreferenceBase::SetSapiVersion(const int &v)
-{
-    UtilsClass::LogMessageW(QStringLiteral("Entered SetSapiVersion: [%1]").arg(v));
-    m_SapiVersion->Value = (v == 0 || v == 1 || v == 2) ? v : 2;
-}
+void TPreferenceBase::SetSapiVersion(const int &v) { m_SapiVersion->Set(v); }
 
 QString TPreferenceBase::DefaultOutputDirectory()
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return docs;
+    // Without a documents folder (many minimal desktops), a folder of our own that surely exists.
+    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
+    return QDir().mkpath(files) ? files : QStringLiteral(" ");
 }

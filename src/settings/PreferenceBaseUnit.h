@@ -30,7 +30,8 @@ public:
 #undef LX_PREF
 #undef LX_PREF_OWN_SETTER
 
-    // The documents folder where there is one, else the home folder.
+    // The user's documents folder where it exists, else the data folder's "Files" (made
+    // when missing), else a single space when that cannot be made.
     static QString DefaultOutputDirectory();
 
 protected:

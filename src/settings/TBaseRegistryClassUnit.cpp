@@ -52,7 +52,7 @@ void regInt::SetFromText(const QString &text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
-    Value = ok ? v : Default;
+    Set(ok ? v : Default);
 }
 
 void regReal::SetFromText(const QString &text)

@@ -34,11 +34,15 @@ public:
     regInt(QString name, int def) : BaseRegClass(std::move(name)), Value(def), Default(def) {}
     int Value;
     int Default;
+    // Settings with a closed set of values map every other value into it, whichever way it
+    // arrives (typed setter, SetValue by name, the stored text).
+    int (*Normalize)(int) = nullptr;
+    void Set(int v) { Value = Normalize ? Normalize(v) : v; }
     void SetFromText(const QString &text) override;
     QString AsText() const override { return QString::number(Value); }
     QString DefaultAsText() const override { return QString::number(Default); }
     QVariant GetValue() const override { return Value; }
-    void SetValue(const QVariant &value) override { Value = value.toInt(); }
+    void SetValue(const QVariant &value) override { Set(value.toInt()); }
     void SetDefault(const QVariant &value) override { Default = value.toInt(); }
 };
 

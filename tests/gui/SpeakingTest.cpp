@@ -9,6 +9,8 @@
 #include "speech/TTSVoiceUnit.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+#include "gui/SavedFileNotice.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +33,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +199,41 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     EXPECT_EQ(probe(file), QStringLiteral("mp3,16000,1"));
     // Nothing but the results in the output folder.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersMode)
+{
+    // No documents folder in this profile: the default output folder is the data folder's "Files".
+    TPreferences *prefs = form->Preferences();
+    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
+    EXPECT_EQ(prefs->OUT_Directory(), files);
+    EXPECT_TRUE(QFileInfo(files).isDir());
+    prefs->SetShowOutputDirectoryConfirmation(false);
+    const mode_t previousMask = ::umask(027);
+    TMemoEntry *e = article(QStringLiteral("Saved in the default folder."));
+    const struct {
+        int format;
+        const char *quality, *name;
+    } runs[] = {{0, "Default for voice", "Wave.wav"}, {1, "64 kbps   22.05 kHz   Stereo", "Mp3.mp3"},
+                {2, "32 kbps   22.05 kHz   Mono", "Wma.wma"}};
+    for (const auto &r : runs) {
+        prefs->SetOUT_FileFormat(r.format);
+        prefs->SetAudioQuality(QLatin1String(r.quality));
+        e->Title = QFileInfo(QLatin1String(r.name)).completeBaseName();
+        form->ReadToFileButtonClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
+        const QString path = files + u'/' + QLatin1String(r.name);
+        ASSERT_TRUE(QFile::exists(path)) << r.name << " " << shown.join(u'|').toStdString();
+        // The user's own file: readable by the group as the umask says, not a private work file.
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << r.name;
+        // The status bar says where it went and offers the folder.
+        EXPECT_TRUE(form->SavedNotice->isVisible());
+        EXPECT_EQ(form->SavedNotice->Text(), QStringLiteral("Saved %1 in %2").arg(QLatin1String(r.name), files));
+        EXPECT_EQ(form->SavedNotice->Folder(), files);
+    }
+    ::umask(previousMask);
 }
 
 TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)

@@ -7,7 +7,9 @@
 #include "platform/audio/WaveOutDevices.h"
 #include "platform/registry/Registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,39 @@ TEST_F(PreferencesTest, InterfaceSwitchesSetSapiVersion)
         EXPECT_EQ(prefs.SapiVersion(), c.version) << c.file;
         EXPECT_EQ(prefs.PreferredSpeechAPI(), QLatin1String(c.api)) << c.file;
     }
+}
+
+TEST_F(PreferencesTest, SapiVersionKeepsItsThreeValuesOnEveryPath)
+{
+    // The typed setter, the setter by name and the stored text: anything but 0, 1, 2 is 2.
+    TPreferences prefs;
+    prefs.Load();
+    for (const auto &[given, kept] : {std::pair{0, 0}, {1, 1}, {2, 2}, {7, 2}, {-1, 2}, {4, 2}}) {
+        prefs.SetSapiVersion(given);
+        EXPECT_EQ(prefs.SapiVersion(), kept) << given;
+        prefs.SetSapiVersion(1);
+        prefs.SetValue(QStringLiteral("SapiVersion"), given);
+        EXPECT_EQ(prefs.SapiVersion(), kept) << given;
+        EXPECT_EQ(prefs.GetValue(QStringLiteral("SapiVersion")).toInt(), kept) << given;
+    }
+    reg::CurrentUser().WriteValue(kProgramKey, QStringLiteral("SapiVersion"), reg::Value::String(QStringLiteral("7")));
+    TPreferences stored;
+    stored.Load();
+    EXPECT_EQ(stored.SapiVersion(), 2);
+}
+
+TEST_F(PreferencesTest, TheDefaultOutputFolderExists)
+{
+    // No documents folder: the data folder's "Files", made at once.
+    const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
+    QDir(documents).removeRecursively();
+    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
+    EXPECT_EQ(TPreferences().OUT_Directory(), files);
+    EXPECT_TRUE(QFileInfo(files).isDir());
+    // The user's documents folder wherever it exists.
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(TPreferences().OUT_Directory(), documents);
+    QDir(documents).removeRecursively();
 }
 
 TEST_F(PreferencesTest, ListValuesAreReadInOrderAndRenumbered)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
@@ -180,6 +181,29 @@ QString setProcessPriority(int priorityClass)
     if (::setpriority(PRIO_PROCESS, 0, nice) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return QString();
+}
+
+namespace {
+// The umask, read without changing it (another thread may be creating files).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return static_cast<mode_t>(mask);
+            }
+    }
+    return 022;
+}
+} // namespace
+
+bool setUserFileMode(const QString &path)
+{
+    return ::chmod(QFile::encodeName(path).constData(), 0666 & ~processUmask()) == 0;
 }
 
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode)

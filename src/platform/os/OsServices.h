@@ -63,6 +63,11 @@ QString setProcessPriority(int priorityClass);
 // else the reason.
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
 
+// Gives a finished result (a work file about to be renamed into place) the mode
+// the user's other new files get: 0666 without the process's umask. False when
+// the mode cannot be changed.
+bool setUserFileMode(const QString &path);
+
 // True when a desktop is there to open windows and addresses on.
 bool hasDesktop();
 // Opens an address with the desktop's handler; false where there is no

@@ -1,5 +1,6 @@
 #include "platform/wma/WmaEncoder.h"
 
+#include "platform/os/OsServices.h"
 #include "platform/audio/Resampler.h"
 #include "platform/os/PlatformLog.h"
 
@@ -262,8 +263,7 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
     if (src)
         sf_close(src);
     if (error.isEmpty() && !cancelled)
-        QFile::setPermissions(QFile::decodeName(temp), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        os::setUserFileMode(QFile::decodeName(temp));
     if (error.isEmpty() && !cancelled &&
         std::rename(temp.constData(), QFile::encodeName(out).constData()) != 0)
         fail(QStringLiteral("Cannot write %1").arg(out));

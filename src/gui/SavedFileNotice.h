@@ -1,0 +1,26 @@
+#pragma once
+// The status bar's word that a file was written: its name and folder, and a
+// button that opens the folder, shown for a while after each finished file.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class SavedFileNotice : public QWidget {
+    Q_OBJECT
+public:
+    explicit SavedFileNotice(QWidget *parent = nullptr);
+    // Shows "Saved <name> in <folder>" for `seconds`.
+    void Show(const QString &path, int seconds = 30);
+    QString Folder() const { return m_folder; }
+    QString Text() const;
+
+private:
+    QLabel *m_text;
+    QPushButton *m_open;
+    QTimer *m_hide;
+    QString m_folder;
+};
