@@ -260,6 +260,12 @@ private:
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
+    // The spoken word's highlight, removed when the reading ends.
+    struct {
+        QPointer<TMemoEntry> article;
+        int start = 0, length = 0;
+    } m_highlight;
+    void clearHighlight();
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 
 public:

@@ -134,6 +134,8 @@ void TForm1::setState(TAppState s)
         enable(kNavigationGroup, navigation);
     }
     State = s;
+    if (s == stIdle)
+        clearHighlight();
     const bool spokenShown = spoken && spoken == m_list->CurrentEntry;
     const bool multi = m_list->MultiArticle;
     auto skip = [&](bool on) { enable(kSkipGroup, on && (SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled)); };
@@ -614,9 +616,13 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     while (caret < size && (doc->characterAt(caret) == u'\r' || doc->characterAt(caret) == QChar::ParagraphSeparator))
         ++caret;
     int end = caret;
-    if (m_wordsByLength && length > 0) {
+    if (m_wordsByLength && length > 0)
         end = qMin(size, caret + length);
-    } else {
+    // The engine may say a word of letters and digits in parts ("MP3": M, P, 3): each part
+    // highlights the whole word.
+    while (caret > 0 && doc->characterAt(caret).isLetterOrNumber() && doc->characterAt(caret - 1).isLetterOrNumber())
+        --caret;
+    if (!(m_wordsByLength && length > 0)) {
         auto blank = [](QChar c) {
             return c == u'\n' || c == u'\r' || c == u' ' || c == u'\t' || c == QChar::ParagraphSeparator;
         };
@@ -629,10 +635,21 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         m->Select(caret, end - caret);
         m->ScrollInView();
         a->CentreCaretLine();
+        m_highlight = {a, caret, end - caret};
     } else {
         m->SetSelStart(caret);
     }
     LastPosition = end;
+}
+
+void TForm1::clearHighlight()
+{
+    // The caret stays at the start of the last word read, so that reading from the cursor goes on
+    // there; a selection the user made since is left alone.
+    TMemoEntry *a = m_highlight.article;
+    if (a && a->Editor()->SelStart() == m_highlight.start && a->Editor()->SelLength() == m_highlight.length)
+        a->Editor()->SetSelStart(m_highlight.start);
+    m_highlight = {};
 }
 
 void TForm1::PlayNext()

@@ -55,13 +55,14 @@ QString probe(const QString &file)
 TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
 {
     const QString text = QStringLiteral("The river runs past the mill.\n\nChildren wave from the bridge, "
-                                        "and the baker opens early.\n\nEvening comes slowly over the hills.");
+                                        "and the baker plays MP3 files early.\n\nEvening comes slowly over the hills.");
     TMemoEntry *e = article(text);
     QList<int> starts;
     QStringList words;
     QObject guard; // the connection ends with this test's locals
     QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, &guard, [&] {
-        if (form->State == TAppState::stPlay && e->Editor()->SelLength() > 0) {
+        if (form->State == TAppState::stPlay && e->Editor()->SelLength() > 0 &&
+            (starts.isEmpty() || starts.last() != e->Editor()->SelStart())) {
             starts << e->Editor()->SelStart();
             words << e->Editor()->SelText();
         }
@@ -95,7 +96,13 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
         }
     }
     EXPECT_GE(starts.size(), expected.size() * 9 / 10);
+    // A word of letters and digits, said in parts, is highlighted whole.
+    EXPECT_TRUE(words.contains(QStringLiteral("MP3")));
+    EXPECT_FALSE(words.contains(QStringLiteral("3")));
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("1 article"));
+    // When the reading ends, no word stays highlighted; the caret is at the last one.
+    EXPECT_EQ(e->Editor()->SelLength(), 0);
+    EXPECT_EQ(e->Editor()->SelStart(), expected.last());
 }
 
 TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
