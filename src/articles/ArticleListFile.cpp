@@ -124,8 +124,14 @@ void parseCurrent(const QByteArray &bytes, ReadResult &r)
 void parseOlder(const QByteArray &bytes, ReadResult &r)
 {
     UtilsClass::LogMessage("MemoListBox - Import");
-    const QStringList lines = normaliseBreaks(os::decode8Bit(bytes)).split(u'\n');
+    QString all = normaliseBreaks(os::decode8Bit(bytes));
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
+    const QStringList lines = all.split(u'\n');
     qsizetype i = 0;
+    // Blank lines before the first article (an editor may have added them) are not content.
+    while (i < lines.size() && lines[i].trimmed().isEmpty())
+        ++i;
     while (i < lines.size() && lines[i] == kStartLine) {
         ++i;
         StoredArticle a;
@@ -146,6 +152,9 @@ void parseOlder(const QByteArray &bytes, ReadResult &r)
         a.lineCount = int(text.size());
         r.articles << a;
     }
+    // Text that holds no article is not a list: it must not be replaced by an empty one.
+    if (r.articles.isEmpty() && !all.trimmed().isEmpty())
+        r.error = QStringLiteral("No article found");
     UtilsClass::LogMessage("MemoListBox - Import Complete");
 }
 
@@ -189,9 +198,11 @@ bool Write(const QString &path, const QList<StoredArticle> &articles, QString *e
     return true;
 }
 
-ReadResult Parse(const QByteArray &bytes)
+ReadResult Parse(const QByteArray &marked)
 {
     ReadResult r;
+    // A UTF-16LE mark before the header (an editor's save) is not part of the list.
+    const QByteArray bytes = marked.startsWith("\xFF\xFE<\0") ? marked.mid(2) : marked;
     if (bytes.size() < 18) {
         r.empty = true;
         return r;

@@ -109,6 +109,33 @@ TEST(ArticleListFile, ReadsTheOlderEightBitFormat)
     EXPECT_EQ(r.articles[1].text, QStringLiteral("Text"));
 }
 
+TEST(ArticleListFile, AFileWithoutArticlesIsAnErrorUnlessItIsAnEmptyList)
+{
+    const QByteArray current = Serialize({{QStringLiteral("T"), QStringLiteral("V"), 1, QStringLiteral("kept text")}});
+    const QByteArray older = "||||||Lectavox MP3 Start of Article||||||\r\nT|V|1\r\nkept text\r\n"
+                             "||||||Lectavox MP3 End of Article||||||\r\n";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        int articles;
+        const char *error;
+    } cases[] = {
+        {"current format with a UTF-16 mark", QByteArray("\xFF\xFE") + current, 1, ""},
+        {"older format with a UTF-8 mark", QByteArray("\xEF\xBB\xBF") + older, 1, ""},
+        {"older format after blank lines", "\r\n  \r\n" + older, 1, ""},
+        {"a foreign text", "Dear diary, today I wrote a long letter.\r\n", 0, "No article found"},
+        {"a foreign binary", QByteArray(1522, '\x07'), 0, "No article found"},
+        {"a list of no articles", Serialize({}), 0, ""},
+    };
+    for (const auto &c : cases) {
+        const ReadResult r = Parse(c.bytes);
+        EXPECT_EQ(r.articles.size(), c.articles) << c.what;
+        EXPECT_EQ(r.error, QLatin1String(c.error)) << c.what;
+        if (c.articles)
+            EXPECT_EQ(r.articles[0].text, QStringLiteral("kept text")) << c.what;
+    }
+}
+
 TEST(ArticleListFile, AnUnreadableFileIsKeptAside)
 {
     QTemporaryDir dir;

@@ -130,6 +130,20 @@ TEST(MemoListBox, ExportImportAndADamagedFile)
     const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Articles.lst.unreadable-*")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(testsupport::readFile(dir.filePath(aside[0])), bytes);
+
+    // A file that is no list at all is kept aside the same way, not overwritten by the next save.
+    QDir(dir.path()).remove(aside[0]);
+    const QByteArray foreign = QByteArray("Notes kept in the wrong file.\r\n").repeated(50);
+    testsupport::writeFile(path, foreign);
+    TMemoListBox_2 none;
+    none.MultiArticle = true;
+    EXPECT_EQ(none.Import(path), QStringLiteral("No article found"));
+    EXPECT_EQ(none.Count(), 0);
+    none.Add(QString(), QString());
+    ASSERT_TRUE(none.ExportList(path));
+    const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("Articles.lst.unreadable-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(testsupport::readFile(dir.filePath(kept[0])), foreign);
 }
 
 TEST(MemoListBox, TypingIsSavedShortlyAfterwards)
