@@ -92,8 +92,9 @@ FilterSettings readSettings(int language)
         return s;
     }
     // Without a settings object (tools, tests): a throw-away one for the
-    // switch-derived values.
+    // switch-derived values, which must never write the user's settings.
     TPreferences defaults;
+    defaults.ReadOnlySession = true;
     defaults.Load();
     return readSettings(language);
 }

@@ -163,6 +163,19 @@ TEST_F(FilterTest, PositionsMapBackToTheArticle)
     }
 }
 
+TEST_F(FilterTest, WithoutASettingsObjectTheFilterNeverWritesSettings)
+{
+    // Switches that make a loading settings object store its values.
+    configure("<DefaultFileNameLength>33</DefaultFileNameLength>");
+    prefs.reset();
+    QFile::remove(reg::CurrentUser().FilePath());
+    reg::CurrentUser().Reload();
+    ASSERT_EQ(TPreferences::Instance(), nullptr);
+    const TEngineEntry e = engine("Sapi5");
+    EXPECT_FALSE(filter->ApplyFilter(&e, QStringLiteral("Hello there.")).isEmpty());
+    EXPECT_FALSE(QFile::exists(reg::CurrentUser().FilePath()));
+}
+
 TEST_F(FilterTest, WideModeForNonWesternTextSkipsNormalising)
 {
     const TEngineEntry e = engine("Sapi5", 1041);
