@@ -246,6 +246,8 @@ int Run(const QStringList &args)
     } else {
         quality = qualities[QualityLists::SelectedIndex(qualities, prefs.AudioQuality(), format)];
     }
+    if (const QString note = QualityLists::EncodingNote(format, quality); !note.isEmpty())
+        err(QStringLiteral("\"%1\" is %2: the format has no lower rate").arg(quality.simplified(), note));
     const QString ext = format == 0 ? QStringLiteral(".wav") : format == 1 ? QStringLiteral(".mp3") : QStringLiteral(".wma");
 
     QString dir = o.output.isEmpty() ? prefs.OUT_Directory() : o.output;

@@ -282,8 +282,9 @@ void TBaseAudioEncoder::FinishEncoding()
     QFile::remove(WavFile);
     QFile::remove(Wav44File);
     if (Cancelled) {
+        // The result is written to a work file first: a file of the target's name is an
+        // earlier one of the user's and stays.
         QFile::remove(TempOutFile);
-        QFile::remove(OutputFile);
         return;
     }
     if (QFileInfo::exists(OutputFile))
@@ -319,8 +320,10 @@ void TMP3Encoder::Encode()
             UtilsClass::LogMessageW(QStringLiteral("Delete Wav Exception: ") + WavFile);
         WavFile = Wav44File;
     }
-    if (Cancelled)
+    if (Cancelled) {
+        FinishEncoding(); // removes the work files
         return;
+    }
     checkSpace(TFileUtils::GetFileSize64(WavFile) / 2);
     NotifyEncodeStart();
     LameUnit::LameRun(WavFile, TempOutFile, BitrateKbps, TargetRate, Channels, [this](int percent) {
@@ -334,7 +337,7 @@ void TMP3Encoder::Encode()
 void TMP3Encoder::FinishEncoding()
 {
     TBaseAudioEncoder::FinishEncoding();
-    if (Cancelled || !UtilsClass::IsLatin1(OutputFile))
+    if (Cancelled)
         return;
     QString error;
     if (!Mp3Tags::WriteEncoderTag(OutputFile, VoiceName, &error)) {
@@ -353,18 +356,15 @@ TWMAEncoder::TWMAEncoder()
 
 TWMAEncoder::~TWMAEncoder() = default;
 
-void TWMAEncoder::Cancel()
-{
-    Cancelled = true;
-    if (EncoderControl && EncoderControl->IsEncoding())
-        EncoderControl->Stop(true);
-}
+void TWMAEncoder::Cancel() { Cancelled = true; }
 
 void TWMAEncoder::Encode()
 {
     ConvertWaveFile(WavFile, Wav44File, 16, 2, 44100);
-    if (Cancelled)
+    if (Cancelled) {
+        FinishEncoding(); // removes the work files
         return;
+    }
     if (!QFile::remove(WavFile))
         UtilsClass::LogMessageW(QStringLiteral("Delete Wav Exception: ") + WavFile);
     WavFile = Wav44File;
@@ -373,39 +373,19 @@ void TWMAEncoder::Encode()
     try {
         if (TFileUtils::GetFileSize64(WavFile) >= (qint64(1) << 32))
             throw EFileSizeException(QStringLiteral("Input wav file size exceeded"));
-        wma::WMAEncoderX control;
-        EncoderControl = &control;
-        control.BitRate = BitrateKbps;
-        const int index = wma::IndexOfRate(TargetRate);
-        if (index >= 0)
-            control.SampleRate = index;
-        control.EncodeStereo = Channels == 2;
-        if (!control.ValidateSettings(control.SampleRate, control.BitRate, control.EncodeStereo))
-            throw EQuillonException(QStringLiteral("Sample rate is invalid"));
-        QEventLoop loop;
-        int status = -1;
-        control.OnEncodingStatus = [&](int percent, int s) {
-            if (OnProgress)
-                OnProgress(this, percent);
-            if (s == wma::esStarted)
-                return;
-            status = s;
-            UtilsClass::LogMessage(s == wma::esComplete ? "WMA encoding complete"
-                                                        : (s == wma::esCanceled ? "WMA encoding canceled" : "WMA encoding error"));
-            loop.quit();
-        };
-        UtilsClass::LogMessage("WMA encoding started");
-        control.EncodeFile(WavFile, TempOutFile);
-        if (status < 0)
-            loop.exec();
-        EncoderControl = nullptr;
-        // An error is reported as one, never moved into place as a result.
-        if (status == wma::esError)
-            throw EQuillonException(QStringLiteral("WMA encoding failed: ") + control.LastError());
+        wma::EncodeAndWait(WavFile, TempOutFile, BitrateKbps, TargetRate, Channels == 2,
+                           [this](int percent) {
+                               if (OnProgress)
+                                   OnProgress(this, percent);
+                           },
+                           [this] { return Cancelled; });
     } catch (const std::exception &e) {
-        EncoderControl = nullptr;
-        UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
-        throw;
+        // A cancelled run ends quietly, as the MP3 encoder's does: the caller asked for it.
+        if (!Cancelled) {
+            UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
+            QFile::remove(WavFile);
+            throw;
+        }
     }
     FinishEncoding();
 }

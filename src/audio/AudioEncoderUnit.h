@@ -8,9 +8,6 @@
 #include <functional>
 #include <memory>
 
-namespace wma {
-class WMAEncoderX;
-}
 
 class TBaseAudioEncoder : public QObject {
     Q_OBJECT
@@ -73,5 +70,4 @@ public:
     ~TWMAEncoder() override;
     void Encode() override;
     void Cancel() override;
-    wma::WMAEncoderX *EncoderControl = nullptr;
 };

@@ -8,8 +8,11 @@
 
 namespace QualityCombos {
 
-void SetupQualityCombo(QLabel *label, QComboBox *combo, const QString &current, int outputFormat, int interfaceKind)
+void SetupQualityCombo(QLabel *label, QComboBox *combo, const QString &current, int outputFormat, int interfaceKind,
+                       QLabel *note)
 {
+    if (note)
+        QObject::disconnect(combo, nullptr, note, nullptr); // the list may be filled again for another format
     QStringList items;
     QualityLists::GetQualityList(items, interfaceKind, outputFormat);
     combo->clear();
@@ -19,6 +22,11 @@ void SetupQualityCombo(QLabel *label, QComboBox *combo, const QString &current, 
     if (label)
         label->setEnabled(enabled);
     combo->setEnabled(enabled);
+    if (note) {
+        auto show = [note, outputFormat](const QString &item) { note->setText(QualityLists::EncodingNote(outputFormat, item)); };
+        QObject::connect(combo, &QComboBox::currentTextChanged, note, show);
+        show(combo->currentText());
+    }
 }
 
 void FillConvRateCombo(QComboBox *combo, int waveConvRate)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QualityLists {
@@ -45,6 +46,22 @@ QStringList Wma()
             QStringLiteral("64 kbps   44.10 kHz   Stereo"), QStringLiteral("80 kbps   44.10 kHz   Stereo"),
             QStringLiteral("96 kbps   44.10 kHz   Stereo"), QStringLiteral("128 kbps  44.10 kHz   Stereo"),
             QStringLiteral("128 kbps  48.00 kHz   Stereo"), QStringLiteral("160 kbps  44.10 kHz   Stereo")};
+}
+
+int EncodedKbps(int outputFormat, const QString &quality)
+{
+    if (outputFormat != 1 && outputFormat != 2)
+        return 0;
+    const int kbps = quality.section(u' ', 0, 0).toInt();
+    return outputFormat == 2 && kbps > 0 ? std::max(kbps, int(wma::WMAEncoderX::kMinCodecBitRate)) : kbps;
+}
+
+QString EncodingNote(int outputFormat, const QString &quality)
+{
+    const int encoded = EncodedKbps(outputFormat, quality);
+    if (encoded == quality.section(u' ', 0, 0).toInt())
+        return QString();
+    return QCoreApplication::translate("QualityLists", "encoded at %1 kbps").arg(encoded);
 }
 
 QStringList Wav()
@@ -213,37 +230,8 @@ void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int
                                 .arg(output)
                                 .arg(size / 2)
                                 .arg(free));
-        wma::WMAEncoderX control;
-        control.BitRate = bitRate;
-        const int index = wma::IndexOfRate(rate);
-        if (index >= 0)
-            control.SampleRate = index;
-        control.EncodeStereo = channels == 2;
-        if (!control.ValidateSettings(control.SampleRate, control.BitRate, control.EncodeStereo))
-            throw EQuillonException(QStringLiteral("Sample rate is invalid"));
-        QEventLoop loop;
-        int status = -1;
-        control.OnEncodingStatus = [&](int percent, int s) {
-            if (ConversionProgress)
-                ConversionProgress(percent);
-            static const char *const texts[] = {"WMA encoding started", "WMA encoding complete", "WMA encoding canceled",
-                                                "WMA encoding error"};
-            if (s >= 0 && s <= 3 && (s != 0 || percent == 0))
-                UtilsClass::LogMessage(texts[s]);
-            if (s == wma::esStarted && ConversionCancelled && control.IsEncoding())
-                control.Stop(false);
-            if (s != wma::esStarted) {
-                status = s;
-                loop.quit();
-            }
-        };
-        control.EncodeFile(input, output);
-        if (status < 0)
-            loop.exec();
-        if (status == wma::esCanceled)
-            throw EQuillonException(QStringLiteral("WMA encoding canceled"));
-        if (status == wma::esError)
-            throw EQuillonException(QStringLiteral("WMA encoding error: ") + control.LastError());
+        wma::EncodeAndWait(input, output, bitRate, rate, channels == 2, ConversionProgress,
+                           [this] { return ConversionCancelled; });
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
         throw;

@@ -15,6 +15,12 @@ void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat);
 // The item a stored quality selects: equal ignoring case, else item 1 for
 // MP3/WMA and item 0 for WAV; -1 for an empty list.
 int SelectedIndex(const QStringList &list, const QString &current, int outputFormat);
+// The bit rate (kbit/s) a quality item is really encoded at: WMA items below what the
+// codec takes are encoded at its lowest rate; 0 for items without a bit rate (WAV).
+int EncodedKbps(int outputFormat, const QString &quality);
+// What the user is told beside the chosen item when it is not encoded as it reads:
+// "encoded at 24 kbps", else empty.
+QString EncodingNote(int outputFormat, const QString &quality);
 // "1x", "5x" … "50x", "60x" … "150x".
 QStringList ConversionRates();
 QString ConversionRateItem(int waveConvRate); // "TTS_WaveConvRate" ÷ 256 + "x"

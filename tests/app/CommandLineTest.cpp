@@ -70,6 +70,7 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
                               QLatin1String(c.format), QStringLiteral("--quality"), QLatin1String(c.quality),
                               QStringLiteral("--voice"), QStringLiteral("english (great britain) (uk english)")});
         ASSERT_EQ(r.code, 0) << c.format << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("encoded at")) << c.format;
         const QString file = out.filePath(QStringLiteral("chapter.") + QLatin1String(c.format));
         EXPECT_EQ(r.out.trimmed(), file.toUtf8());
         EXPECT_EQ(probe(file), QLatin1String(c.probe)) << c.format;
@@ -79,6 +80,11 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
     tags.waitForFinished();
     // ID3v1 fields hold 30 characters: the voice name is cut, not dropped.
     EXPECT_TRUE(tags.readAllStandardOutput().contains("Artist: Lectavox: English (Great Brita\n"));
+    // A WMA quality below what the codec takes: converted, and the user is told at what rate.
+    const Result low = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                            QStringLiteral("wma"), QStringLiteral("--quality"), QStringLiteral("6 kbps 8.00 kHz Mono")});
+    ASSERT_EQ(low.code, 0) << low.err.toStdString();
+    EXPECT_TRUE(low.err.contains("\"6 kbps 8.00 kHz Mono\" is encoded at 24 kbps")) << low.err.toStdString();
     // Nothing but the results, and no work files left behind.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs).size() <= 1);

@@ -14,6 +14,7 @@
 #include "platform/playlist/M3uPlaylists.h"
 #include "platform/registry/Registry.h"
 #include "platform/wma/WmaEncoder.h"
+#include "speech/WavePostProcessing.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,7 +45,7 @@ void writeTone(const QString &path, int rate, int channels, double seconds)
 // What ffprobe tells of a file: codec, rate, channels, duration.
 struct Probe {
     QString codec;
-    int rate = 0, channels = 0;
+    int rate = 0, channels = 0, bitRate = 0;
     double seconds = 0;
 };
 
@@ -51,7 +53,7 @@ Probe probe(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"),
+                                        QStringLiteral("stream=codec_name,sample_rate,channels,bit_rate:format=duration"),
                                         QStringLiteral("-of"), QStringLiteral("default=nw=1"), path});
     p.waitForFinished(30000);
     Probe r;
@@ -65,6 +67,8 @@ Probe probe(const QString &path)
             r.channels = l.mid(9).toInt();
         else if (l.startsWith(QLatin1String("duration=")))
             r.seconds = l.mid(9).toDouble();
+        else if (l.startsWith(QLatin1String("bit_rate=")))
+            r.bitRate = l.mid(9).toInt();
     }
     return r;
 }
@@ -237,16 +241,25 @@ TEST_F(AudioFilesTest, TheMp3EncoderMakesATaggedFileAndCleansUp)
     EXPECT_TRUE(out.contains("Chapter One.mp3")) << out.toStdString();
     EXPECT_TRUE(out.contains("Lectavox: English (America)")) << out.toStdString();
 
-    // A cancel before encoding leaves the final file away.
+    // A name outside Latin-1 is tagged too.
+    TMP3Encoder u;
+    u.SetQuality(QStringLiteral("16 kbps   11.02 kHz   Mono"));
+    u.PrepareFiles(dir.path(), QString(), QStringLiteral("第一章"));
+    writeTone(u.WavFile, 22050, 1, 1.0);
+    u.Encode();
+    EXPECT_TRUE(testsupport::readFile(u.OutputFile).right(128).startsWith("TAG"));
+    QFile::remove(u.OutputFile);
+
+    // A cancel leaves no result and no work file; an earlier file of the same name stays.
+    testsupport::writeFile(dir.filePath(QStringLiteral("Cancelled.mp3")), "an earlier file");
     TMP3Encoder c;
     c.SetQuality(QStringLiteral("32 kbps   22.05 kHz   Stereo"));
     c.PrepareFiles(dir.path(), QString(), QStringLiteral("Cancelled"));
     writeTone(c.WavFile, 22050, 1, 2.0);
     c.OnProgress = [&](TBaseAudioEncoder *enc, int) { enc->Cancel(); };
     c.Encode();
-    c.DeleteWorkFiles();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Cancelled.mp3"))));
-    EXPECT_EQ(files(), QStringList{QStringLiteral("Chapter One.mp3")});
+    EXPECT_EQ(testsupport::readFile(dir.filePath(QStringLiteral("Cancelled.mp3"))), QByteArray("an earlier file"));
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("Cancelled.mp3"), QStringLiteral("Chapter One.mp3")}));
 }
 
 TEST_F(AudioFilesTest, EveryWmaQualityGivesItsRateAndChannels)
@@ -270,7 +283,25 @@ TEST_F(AudioFilesTest, EveryWmaQualityGivesItsRateAndChannels)
         EXPECT_EQ(p.channels, e.Channels) << q;
         EXPECT_NEAR(p.seconds, 2.0, 0.2) << q;
         EXPECT_TRUE(decodesCleanly(e.OutputFile)) << q;
+        // The bit rate in the file is the one the item reads, or, below what the codec takes,
+        // the codec's lowest, which the user is told.
+        const int nominal = QString::fromLatin1(q).section(u' ', 0, 0).toInt();
+        const int encoded = QualityLists::EncodedKbps(2, QLatin1String(q));
+        EXPECT_EQ(encoded, std::max(nominal, 24)) << q;
+        EXPECT_EQ(p.bitRate, encoded * 1000) << q;
+        EXPECT_EQ(QualityLists::EncodingNote(2, QLatin1String(q)),
+                  nominal < 24 ? QStringLiteral("encoded at 24 kbps") : QString())
+            << q;
     }
+    EXPECT_EQ(files().size(), 18);
+
+    // Cancelled while encoding: a quiet end that leaves neither the result nor a work file.
+    TWMAEncoder cancelled;
+    cancelled.SetQuality(QStringLiteral("64 kbps   44.10 kHz   Stereo"));
+    cancelled.PrepareFiles(dir.path(), QString(), QStringLiteral("cancelled"));
+    writeTone(cancelled.WavFile, 22050, 1, 60.0);
+    cancelled.OnProgress = [](TBaseAudioEncoder *e, int) { e->Cancel(); };
+    EXPECT_NO_THROW(cancelled.Encode());
     EXPECT_EQ(files().size(), 18);
 }
 
@@ -294,8 +325,15 @@ TEST_F(AudioFilesTest, Id3v1TagsAndPlaylists)
     EXPECT_TRUE(block.startsWith("TAG"));
     EXPECT_EQ(block.mid(3, 30), QByteArray(30, 'T'));
     EXPECT_EQ(block.mid(33, 6), QByteArray("Caf\xE9 ?"));
-    EXPECT_EQ(block.mid(93, 4), QByteArray("2024"));
+    EXPECT_EQ(block.mid(93, 4), QByteArray("2024")); // cut to the field
     EXPECT_EQ(quint8(block[127]), 101);
+    // A year that is not four digits is four blanks.
+    for (const auto &[year, field] : {std::pair{"1999", "1999"}, {"99", "    "}, {"abcd", "    "}, {"", "    "}}) {
+        t.year = QLatin1String(year);
+        ASSERT_TRUE(id3::Write(mp3, t, &error));
+        EXPECT_EQ(testsupport::readFile(mp3).right(128).mid(93, 4), QByteArray(field)) << year;
+    }
+    EXPECT_EQ(QFileInfo(mp3).size(), size + 128);
 
     EXPECT_TRUE(TITunes::IsITunesInstalled());
     const QString name = QStringLiteral("Lectavox Test");

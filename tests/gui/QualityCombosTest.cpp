@@ -36,6 +36,23 @@ TEST(QualityCombosGui, SelectionAndEnablingFollowFormatAndInterface)
     }
 }
 
+TEST(QualityCombosGui, TheNoteBesideTheListSaysHowTheChoiceIsEncoded)
+{
+    QComboBox combo;
+    QLabel note;
+    QualityCombos::SetupQualityCombo(nullptr, &combo, QStringLiteral("6 kbps     8.00 kHz   Mono"), 2, 1, &note);
+    EXPECT_EQ(note.text(), QStringLiteral("encoded at 24 kbps"));
+    combo.setCurrentText(QStringLiteral("32 kbps   44.10 kHz   Mono"));
+    EXPECT_EQ(note.text(), QString());
+    combo.setCurrentText(QStringLiteral("16 kbps   16.00 kHz   Stereo"));
+    EXPECT_EQ(note.text(), QStringLiteral("encoded at 24 kbps"));
+    // Filled again for MP3, whose low rates are encoded as they read.
+    QualityCombos::SetupQualityCombo(nullptr, &combo, QStringLiteral("16 kbps   11.02 kHz   Mono"), 1, 1, &note);
+    EXPECT_EQ(note.text(), QString());
+    combo.setCurrentText(QStringLiteral("24 kbps   16.00 kHz   Mono"));
+    EXPECT_EQ(note.text(), QString());
+}
+
 TEST(QualityCombosGui, WriteSpeedSelectsTheStoredRateOrNothing)
 {
     QComboBox combo;

@@ -111,6 +111,9 @@ TEST_F(PostProcessingTest, ConversionsEstimateTheirSpaceAndLeaveNothingOnFailure
     tts->ConversionCancelled = true;
     EXPECT_THROW(tts->ConvertWaveFile(wav, dir.filePath(QStringLiteral("c.wav")), 44100, 2, 16), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.wav"))));
+    // A cancelled WMA conversion raises, so that nothing takes it for a result.
+    EXPECT_THROW(tts->ConvertToWMA(stereo, dir.filePath(QStringLiteral("c.wma")), 1, 22050, 32), Exception);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.wma"))));
 }
 
 TEST(QualityLists, ListsAndSelections)

@@ -1,9 +1,11 @@
 #include "platform/wma/WmaEncoder.h"
 
+#include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
 #include "platform/audio/Resampler.h"
 #include "platform/os/PlatformLog.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QMetaObject>
 #include <QPointer>
@@ -272,6 +274,42 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
     m_error = error;
     m_running = false;
     post(100, cancelled ? esCanceled : (error.isEmpty() ? esComplete : esError));
+}
+
+void EncodeAndWait(const QString &wavPath, const QString &wmaPath, int kbps, int rate, bool stereo,
+                   const std::function<void(int)> &progress, const std::function<bool()> &stop)
+{
+    WMAEncoderX control;
+    control.BitRate = kbps;
+    control.SampleRate = IndexOfRate(rate);
+    control.EncodeStereo = stereo;
+    if (!control.ValidateSettings(control.SampleRate, control.BitRate, control.EncodeStereo))
+        throw Exception(QStringLiteral("Sample rate is invalid"));
+    QEventLoop loop;
+    int status = -1;
+    control.OnEncodingStatus = [&](int percent, int s) {
+        if (progress)
+            progress(percent);
+        static const char *const texts[] = {"WMA encoding started", "WMA encoding complete", "WMA encoding canceled",
+                                            "WMA encoding error"};
+        if (s >= 0 && s <= 3 && (s != esStarted || percent == 0))
+            os::log(QString::fromLatin1(texts[s]));
+        if (s == esStarted && stop && stop() && control.IsEncoding())
+            control.Stop(false);
+        if (s != esStarted) {
+            status = s;
+            loop.quit();
+        }
+    };
+    if (stop && stop())
+        throw Exception(QStringLiteral("WMA encoding canceled"));
+    control.EncodeFile(wavPath, wmaPath);
+    if (status < 0)
+        loop.exec();
+    if (status == esCanceled)
+        throw Exception(QStringLiteral("WMA encoding canceled"));
+    if (status == esError)
+        throw Exception(QStringLiteral("WMA encoding error: ") + control.LastError());
 }
 
 } // namespace wma

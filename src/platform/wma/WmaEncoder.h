@@ -50,4 +50,13 @@ private:
     QString m_error;
 };
 
+// Encodes a PCM wave into a WMA file at `rate` Hz (one of the control's rates), mono or
+// stereo, and waits for the end while the caller's events go on in a nested event loop.
+// `progress` gets the percent done; `stop` is asked at every report and ends the run when
+// it answers true. Raises Exception for settings the control refuses, an encoding error
+// ("WMA encoding error: ...") and a stopped run ("WMA encoding canceled"); the output
+// exists only after a complete run.
+void EncodeAndWait(const QString &wavPath, const QString &wmaPath, int kbps, int rate, bool stereo,
+                   const std::function<void(int)> &progress, const std::function<bool()> &stop);
+
 } // namespace wma
