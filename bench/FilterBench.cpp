@@ -10,10 +10,13 @@
 #include "platform/os/OsServices.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 namespace {
 
@@ -89,5 +92,42 @@ void BM_FilterArticle(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size() * 2);
 }
 BENCHMARK(BM_FilterArticle)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1)->Repetitions(1);
+
+// A large pronunciation table against the same filter without one, on the same 1 MB article:
+// 5 000 plain entries (the article's own words among them, so many are replaced) cost at most
+// twice the filter without entries. Prints both times and their ratio.
+void BM_FilterWithUserEntries(benchmark::State &state)
+{
+    Setup &s = setup();
+    const QString text = article(1024 * 1024);
+    TTTSFilter bare;
+    TTTSFilter entries;
+    QRandomGenerator rng(5);
+    static const char *const own[] = {"reader", "speaks", "article", "Smith", "listens", "quietly", "chapter"};
+    for (const char *w : own)
+        entries.UserTable().Add(QLatin1String(w), QLatin1String(w) + QStringLiteral("s"), false);
+    while (entries.UserTable().Count() < int(state.range(0))) {
+        QString w;
+        for (int n = rng.bounded(2, 5); n > 0; --n)
+            w += QLatin1String(std::array{"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "ze", "qu"}[rng.bounded(10)]);
+        if (!entries.UserTable().Exists(w))
+            entries.UserTable().Add(w, w.toUpper(), rng.bounded(2) == 0);
+    }
+    entries.UserTable().SortByKeyLength();
+    double bareMs = 0, entriesMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(bare.ApplyFilter(&s.engine, text));
+        bareMs = t.nsecsElapsed() / 1e6;
+        t.restart();
+        benchmark::DoNotOptimize(entries.ApplyFilter(&s.engine, text));
+        entriesMs = t.nsecsElapsed() / 1e6;
+    }
+    state.counters["without_ms"] = bareMs;
+    state.counters["with_ms"] = entriesMs;
+    state.counters["ratio"] = entriesMs / bareMs;
+}
+BENCHMARK(BM_FilterWithUserEntries)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "settings/PreferenceUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "text/KeywordMatcher.h"
 #include "text/MyRegExprUnit.h"
 #include "util/CommonConstants.h"
 #include "util/QuillonTools.h"
@@ -607,6 +608,15 @@ void TTTSFilter::applyUserTranslations(Run &run, std::vector<TUserRERecord> &rul
         return it != taken.end() && it->first < b;
     };
     const QString &text = run.text;
+    // Every plain entry's occurrences come from one pass over the text; each entry then takes
+    // them in the table's order (longest first) exactly as a scan of its own would.
+    struct Plain {
+        qsizetype length;
+        bool leftWild, rightWild;
+        QString replacement;
+    };
+    std::vector<Plain> plain;
+    KeywordMatcher matcher;
     for (int i = 0; i < m_userTable.Count(); ++i) {
         const TLookupRecord &r = m_userTable.Item(i);
         QString replacement = r.Pronunciation;
@@ -632,27 +642,37 @@ void TTTSFilter::applyUserTranslations(Run &run, std::vector<TUserRERecord> &rul
             search.chop(1);
         if (search.isEmpty())
             continue;
-        const Qt::CaseSensitivity cs = r.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const qsizetype len = search.size();
-        for (qsizetype t = text.indexOf(search, 0, cs); t >= 0; t = text.indexOf(search, t, cs)) {
+        matcher.Add(search, r.MatchCase);
+        plain.push_back({search.size(), leftWild, rightWild, replacement});
+    }
+    if (plain.empty()) {
+        run.apply(true, false);
+        return;
+    }
+    const std::vector<std::vector<qsizetype>> found = matcher.FindAll(text);
+    for (size_t k = 0; k < plain.size(); ++k) {
+        const Plain &e = plain[k];
+        const qsizetype len = e.length;
+        qsizetype from = 0; // where a scan of this entry alone would look next
+        for (const qsizetype t : found[k]) {
+            if (t < from)
+                continue;
             if (const Run::Range *p = run.protectedAt(t + 1)) {
-                t = p->end; // 1-based end = 0-based position after it
+                from = p->end; // 1-based end = 0-based position after it
                 continue;
             }
             const qsizetype takenEnd = takenAt(t);
             if (takenEnd >= 0) {
-                t = takenEnd;
+                from = takenEnd;
                 continue;
             }
+            from = t + len;
             const bool afterIsWord = t + len < text.size() && text[t + len].isLetterOrNumber();
             const bool beforeIsWord = t > 0 && text[t - 1].isLetterOrNumber();
-            if ((!rightWild && afterIsWord) || (!leftWild && beforeIsWord) || overlapsTaken(t, t + len)) {
-                t += len;
+            if ((!e.rightWild && afterIsWord) || (!e.leftWild && beforeIsWord) || overlapsTaken(t, t + len))
                 continue;
-            }
             taken.emplace(t, t + len);
-            run.edits.push_back({t, len, replacement});
-            t += len;
+            run.edits.push_back({t, len, e.replacement});
         }
     }
     run.apply(true, false);
