@@ -202,7 +202,7 @@ ReadResult Parse(const QByteArray &marked)
 {
     ReadResult r;
     // A UTF-16LE mark before the header (an editor's save) is not part of the list.
-    const QByteArray bytes = marked.startsWith("\xFF\xFE<\0") ? marked.mid(2) : marked;
+    const QByteArray bytes = marked.startsWith(QByteArrayView("\xFF\xFE<\0", 4)) ? marked.mid(2) : marked;
     if (bytes.size() < 18) {
         r.empty = true;
         return r;

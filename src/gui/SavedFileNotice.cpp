@@ -17,7 +17,7 @@ SavedFileNotice::SavedFileNotice(QWidget *parent) : QWidget(parent)
     m_text->setObjectName(QStringLiteral("SavedFileLabel"));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_text);
-    m_open = new QPushButton(tr("Open &Folder"), this);
+    m_open = new QPushButton(tr("Open Fo&lder"), this); // Alt+F belongs to the File menu
     m_open->setObjectName(QStringLiteral("OpenOutputFolderButton"));
     m_open->setAccessibleName(tr("Open the folder of the saved file"));
     row->addWidget(m_open);
