@@ -457,6 +457,15 @@ void TForm1::buildLayout()
     m_list->SetHighlightTextColour(colour(m_prefs->HL_ForegroundColor()));
     m_list->SetHighlightBackColour(colour(m_prefs->HL_BackgroundColor()));
     m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
+    m_list->OnSaveFailed = [this](const QString &reason) {
+        if (reason.isEmpty()) {
+            StatusPanel0->setText(QStringLiteral("The articles are saved again."));
+            return;
+        }
+        StatusPanel0->setText(QStringLiteral("The articles could not be saved (%1); the last saved list is kept and "
+                                             "saving is tried again.")
+                                  .arg(reason));
+    };
     m_list->OnShiftTab = [this] {
         if (m_list->MultiArticle)
             ArticleDropDownList->setFocus();
@@ -884,15 +893,28 @@ void TForm1::loadArticles()
     const auto display = m_list->OnDisplayArticle;
     m_list->OnDisplayArticle = nullptr;
     QString error;
-    if (m_prefs->FirstTimeUser()) {
-        // The first start shows the introduction instead of the (empty) stored list.
-        m_prefs->SetFirstTimeUser(false);
+    const bool firstStart = m_prefs->FirstTimeUser();
+    m_prefs->SetFirstTimeUser(false);
+    if (firstStart && !QFileInfo::exists(ExportFileName)) {
+        // The very first start shows the introduction. A stored list always wins over it: the
+        // settings may be new (lost, damaged, never written) while the articles are not.
         // A file shipped with the program is never moved.
         error = m_list->Import(UtilsClass::ProgramFolder() + QStringLiteral("LXIntro.chl"), false);
         if (m_list->Count() > 0 && !m_prefs->TTS_DefaultVoiceName().isEmpty())
             m_list->Entry(0)->VoiceName = m_prefs->TTS_DefaultVoiceName();
     } else {
+        // Every stored article is read whatever the mode says; a list of several can only come
+        // from multi-article mode, so that is where the window starts.
+        const bool multi = m_list->MultiArticle;
+        m_list->MultiArticle = true;
         error = m_list->Import(ExportFileName);
+        m_list->MultiArticle = multi;
+        if (!multi && m_list->Count() > 1) {
+            UtilsClass::LogMessageW(QStringLiteral("The stored list holds %1 articles: starting in Multi-Article mode").arg(m_list->Count()));
+            m_prefs->SetML_ListMode(1);
+            m_list->MultiArticle = true;
+            setModeControls(true);
+        }
     }
     if (!error.isEmpty())
         ShowUserMessage(QStringLiteral("Article Import Exception: ") + error, mtError);

@@ -1,5 +1,6 @@
 #include "articles/ArticleListFile.h"
 
+#include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 #include "util/UtilsClass.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace ArticleListFile {
 
@@ -188,14 +188,12 @@ QByteArray Serialize(const QList<StoredArticle> &articles)
 
 bool Write(const QString &path, const QList<StoredArticle> &articles, QString *error)
 {
-    QSaveFile f(path);
-    const QByteArray bytes = Serialize(articles);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    // Every write is checked (a full disk must not leave an empty list), the data reaches the
+    // disk before the rename, and the old file stays whole until then.
+    const QString failure = os::writeFileAtomically(path, Serialize(articles));
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 ReadResult Parse(const QByteArray &marked)

@@ -596,8 +596,17 @@ bool TMemoListBox_2::ExportList(const QString &path)
         snapshot.append({e->Title, e->VoiceName, e->Editor()->LineCount(), e->Text()});
     QString error;
     const bool ok = ArticleListFile::Write(path, snapshot, &error);
-    if (!ok)
+    if (!ok) {
+        // The old file is whole; tell once per failing spell, and try again later.
         UtilsClass::LogMessageW(QStringLiteral("ExportList failed writing %1: %2").arg(path, error));
+        if (!m_saveFailing && OnSaveFailed)
+            OnSaveFailed(error);
+        if (path == m_autoSavePath)
+            m_saveTimer.start(kSaveRetryMs);
+    } else if (m_saveFailing && OnSaveFailed) {
+        OnSaveFailed(QString());
+    }
+    m_saveFailing = !ok;
     ExportInProgress = false;
     log("Export Complete");
     return ok;
@@ -606,11 +615,13 @@ bool TMemoListBox_2::ExportList(const QString &path)
 void TMemoListBox_2::SetAutoSavePath(const QString &path, int delayMs)
 {
     m_autoSavePath = path;
-    m_saveTimer.setInterval(delayMs);
+    m_saveDelay = delayMs;
 }
 
 void TMemoListBox_2::ScheduleExport()
 {
-    if (!m_autoSavePath.isEmpty())
-        m_saveTimer.start();
+    // Counted from the first unsaved change, not restarted by the next: typing that never
+    // pauses is still saved within the delay.
+    if (!m_autoSavePath.isEmpty() && !m_saveTimer.isActive())
+        m_saveTimer.start(m_saveDelay);
 }

@@ -120,9 +120,12 @@ public:
     // With `keepAside` (the list the program saves to), a file that could not
     // be read whole is moved aside so the next export cannot overwrite it.
     QString Import(const QString &path, bool keepAside = true);
-    // Writes the stored list atomically; false when it could not be written.
+    // Writes the stored list atomically; false when it could not be written (the old file
+    // stays whole, and the automatic save tries again later).
     bool ExportList(const QString &path);
-    // Where the list is saved shortly after every change (empty: nowhere).
+    // Told when saving starts failing (the reason) and when it works again (empty).
+    std::function<void(const QString &)> OnSaveFailed;
+    // Where the list is saved at most `delayMs` after a change (empty: nowhere).
     void SetAutoSavePath(const QString &path, int delayMs = 2000);
     void ScheduleExport();
     bool ExportPending() const { return m_saveTimer.isActive(); }
@@ -138,4 +141,7 @@ private:
     QColor m_thirdColour;
     QString m_autoSavePath;
     QTimer m_saveTimer;
+    int m_saveDelay = 2000;
+    bool m_saveFailing = false;
+    static constexpr int kSaveRetryMs = 10000;
 };

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,4 +167,53 @@ TEST(MemoListBox, TypingIsSavedShortlyAfterwards)
     const ArticleListFile::ReadResult r = ArticleListFile::Read(path);
     ASSERT_EQ(r.articles.size(), 1);
     EXPECT_EQ(r.articles[0].text, QStringLiteral("Draft and more"));
+
+    // Typing that never pauses is still saved within the delay.
+    QFile::remove(path);
+    QElapsedTimer typing;
+    typing.start();
+    while (!QFile::exists(path) && typing.elapsed() < 2000) {
+        QTest::keyClicks(list.CurrentEntry->Editor(), QStringLiteral("x"));
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_LT(typing.elapsed(), 1000);
+}
+
+TEST(MemoListBox, AFullDiskKeepsTheSavedListAndSavingGoesOnLater)
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    if (!testsupport::mountSmallDisk(disk, "64k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    const QString path = disk + QStringLiteral("/Articles.lst");
+    TMemoListBox_2 list;
+    list.MultiArticle = true;
+    QStringList told;
+    list.OnSaveFailed = [&](const QString &reason) { told << reason; };
+    list.Add(QStringLiteral("The saved article."), QStringLiteral("V"));
+    ASSERT_TRUE(list.ExportList(path));
+    const QByteArray saved = testsupport::readFile(path);
+    // Fill the disk, then save more than fits: twice, told once.
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size() && f.flush()) {
+        }
+    }
+    list.Add(QString(3000, u'w'), QStringLiteral("V"));
+    EXPECT_FALSE(list.ExportList(path));
+    EXPECT_FALSE(list.ExportList(path));
+    EXPECT_EQ(testsupport::readFile(path), saved);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(told.value(0).isEmpty());
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 2); // no half-written work file
+    // Room again: saved, and told so.
+    QFile::remove(filler);
+    EXPECT_TRUE(list.ExportList(path));
+    EXPECT_EQ(ArticleListFile::Read(path).articles.size(), 2);
+    EXPECT_EQ(told, (QStringList{told.value(0), QString()}));
+    testsupport::unmountSmallDisk(disk);
 }

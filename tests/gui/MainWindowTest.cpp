@@ -7,6 +7,7 @@
 #include "settings/PreferenceUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/QuillonTools.h"
+#include "platform/registry/Registry.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -219,6 +220,45 @@ TEST(MainWindow, ASecondStartBringsTheFirstWindowForward)
     EXPECT_EQ(stored.articles[0].title, QStringLiteral("Welcome to Lectavox"));
     EXPECT_TRUE(stored.articles[0].text.startsWith(QStringLiteral("Welcome to Lectavox.\n\nLectavox reads")));
     EXPECT_FALSE(stored.articles[0].voice.isEmpty());
+}
+
+TEST(MainWindow, LostOrDamagedSettingsNeverCostTheArticles)
+{
+    Answers answers;
+    // Three articles saved in multi-article mode.
+    {
+        auto form = startWindow(answers);
+        ASSERT_TRUE(form);
+        form->ToolButton2Click();
+        form->MemoList()->CurrentEntry->SetText(QStringLiteral("First kept"));
+        form->AddMemo(QStringLiteral("Second kept"), QString(), false, 20, QString());
+        form->AddMemo(QStringLiteral("Third kept"), QString(), false, 20, QString());
+        form->ExitLectavoxClick();
+    }
+    const QString settings = reg::CurrentUser().FilePath();
+    const struct {
+        const char *what;
+        QByteArray settings; // empty: no settings file at all
+    } cases[] = {{"settings file deleted", {}},
+                 {"settings file damaged", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\r\n\"broken"},
+                 {"settings in single-article mode",
+                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n\"ML_ListMode\"=\"0\"\r\n"
+                  "\"FirstTimeUser\"=\"false\"\r\n"}};
+    for (const auto &c : cases) {
+        QFile::remove(settings);
+        if (!c.settings.isEmpty())
+            testsupport::writeFile(settings, c.settings);
+        reg::CurrentUser().Reload();
+        auto form = startWindow(answers);
+        ASSERT_TRUE(form) << c.what;
+        QStringList texts;
+        for (const TMemoEntry *e : form->MemoList()->Entries())
+            texts << e->Text();
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("First kept"), QStringLiteral("Second kept"), QStringLiteral("Third kept")}))
+            << c.what;
+        EXPECT_TRUE(form->MemoList()->MultiArticle) << c.what;
+        form->ExitLectavoxClick();
+    }
 }
 
 TEST(MainWindow, EditingCommandsAndTheirRefusals)
