@@ -42,6 +42,7 @@ struct Options {
     QStringList files;
     QString output, voice, format, quality;
     bool listVoices = false;
+    bool overwrite = false;
 };
 
 bool parse(const QStringList &args, Options &o, QString *error)
@@ -58,6 +59,8 @@ bool parse(const QStringList &args, Options &o, QString *error)
         };
         if (a == QLatin1String("--list-voices"))
             o.listVoices = true;
+        else if (a == QLatin1String("--overwrite"))
+            o.overwrite = true;
         else if (a == QLatin1String("--convert"))
             continue;
         else if (a == QLatin1String("--output")) {
@@ -96,9 +99,14 @@ QString errorOfCode(int code)
 void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, const QString &out, const QString &voice,
                 int format, const QString &quality)
 {
-    const QString ext = QFileInfo(file).suffix().toLower();
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    const QString ext = info.suffix().toLower();
+    if (info.isDir())
+        throw Exception(QStringLiteral("is a folder, not a text file"));
+    if (!info.exists())
         throw Exception(QStringLiteral("file not found"));
+    if (!info.isFile())
+        throw Exception(QStringLiteral("is not a regular file (a pipe, socket or device)"));
     if (!ext.isEmpty() && ext != QLatin1String("txt") && ext != QLatin1String("text"))
         throw Exception(QStringLiteral("only text files can be converted for now"));
     if (QFileInfo(file).size() == 0)
@@ -166,6 +174,8 @@ int Run(const QStringList &args)
         return 2;
     }
     UtilsClass::GetDataFolder();
+    // Scripted runs rotate the log as the window does, so that they cannot fill the disk.
+    UtilsClass::RotateLogs();
     TPreferences prefs;
     prefs.ReadOnlySession = true;
     prefs.Load();
@@ -214,7 +224,7 @@ int Run(const QStringList &args)
                     }
             err(QStringLiteral("there is no voice \"%1\"%2").arg(o.voice, close.isEmpty() ? QStringLiteral(" (see --list-voices)")
                                                                                          : QStringLiteral("; close: ") + close.join(QStringLiteral(", "))));
-            return 1;
+            return 2;
         }
         const TVoiceEntry *english = tts->FindEnglishVoice();
         voice = english ? english->Name : tts->Voices->Item(0)->Name;
@@ -265,6 +275,13 @@ int Run(const QStringList &args)
         // Two inputs of the same name do not overwrite each other's result.
         if (made.contains(out))
             out = TFileUtils::UniqueNumberedName(out);
+        // A file its owner made read-only is not replaced behind their back.
+        const QFileInfo target(out);
+        if (target.exists() && (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)) && !o.overwrite) {
+            ++failures;
+            err(file + QStringLiteral(": %1 exists and is read-only (--overwrite replaces it)").arg(out));
+            continue;
+        }
         try {
             convertOne(*tts, prefs, file, out, voice, format, quality);
             made.insert(out);

@@ -24,7 +24,11 @@ QString HelpText()
                                        "      --output DIR      the folder for them (default: the output folder setting)\n"
                                        "      --voice NAME      the voice (default: the default voice setting)\n"
                                        "      --format FORMAT   wav, mp3 or wma (default: the file format setting)\n"
-                                       "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Stereo\"\n");
+                                       "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Stereo\"\n"
+                                       "      --overwrite       also replace results that are read-only\n"
+                                       "\n"
+                                       "Exit status: 0 all converted, 1 a file failed, 2 a usage error (an unknown\n"
+                                       "option, voice, format or quality), 128+N stopped by signal N.\n");
 }
 
 } // namespace ProgramInfo

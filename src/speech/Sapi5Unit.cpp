@@ -906,8 +906,11 @@ bool TSapi5::checkFileStream()
         if (m_fileStream)
             LastGoodPosition = std::max(LastGoodPosition, m_fileStream->BytesWritten());
         UtilsClass::LogMessageW(QStringLiteral("Last good stream position was: %1").arg(LastGoodPosition));
-        if (ErrorCode == 0)
-            ErrorCode = LastGoodPosition > WaveSizeLimit ? 1 : 3;
+        if (ErrorCode == 0) {
+            // A write that failed on a disk that is (nearly) full is the full disk's fault.
+            const qint64 free = FreeSpaceProbe(OutputFileName);
+            ErrorCode = LastGoodPosition > WaveSizeLimit ? 1 : (free >= 0 && free < kMinFreeSpace ? 2 : 3);
+        }
         ResetRequested = true;
         RunTimer->stop();
         if (m_voice)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Result {
@@ -15,13 +17,13 @@ struct Result {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    Result run(const QStringList &args)
+    Result run(const QStringList &args, const QString &tmp = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("TMPDIR"), tmp.isEmpty() ? home.filePath(QStringLiteral("tmp")) : tmp);
         env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
         p.setProcessEnvironment(env);
@@ -51,8 +53,13 @@ protected:
 
 TEST_F(CommandLineTest, ListsTheVoices)
 {
+    // Each run starts a new log and keeps the last few, as the window does.
+    const QString log = home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"));
+    testsupport::writeFile(log, QByteArray(1 << 20, 'x'));
     const Result r = run({QStringLiteral("--list-voices")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_LT(QFileInfo(log).size(), 1 << 20);
+    EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP31.dbg"))).size(), 1 << 20);
     EXPECT_GT(r.out.count('\n'), 100);
     EXPECT_TRUE(r.out.contains("English (America)\teSpeak NG - US English\tUS English\n"));
 }
@@ -96,18 +103,37 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
 {
     const QString good = text(QStringLiteral("good.txt"), "This one works.");
     const QString pdf = text(QStringLiteral("paper.pdf"), "%PDF-1.4");
-    const Result r = run({QStringLiteral("--convert"), good, in.filePath(QStringLiteral("missing.txt")), pdf,
-                          QStringLiteral("--output"), out.path(), QStringLiteral("--format"), QStringLiteral("mp3")});
+    const QString pipe = in.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QDir(in.path()).mkdir(QStringLiteral("folder.txt"));
+    const Result r = run({QStringLiteral("--convert"), good, in.filePath(QStringLiteral("missing.txt")), pdf, pipe,
+                          in.filePath(QStringLiteral("folder.txt")), QStringLiteral("--output"), out.path(),
+                          QStringLiteral("--format"), QStringLiteral("mp3")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("good.mp3"))));
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2) << r.err.toStdString();
+    ASSERT_EQ(lines.size(), 4) << r.err.toStdString();
     EXPECT_TRUE(lines[0].contains("missing.txt: file not found"));
     EXPECT_TRUE(lines[1].contains("paper.pdf: only text files can be converted for now"));
+    EXPECT_TRUE(lines[2].contains("pipe.txt: is not a regular file"));
+    EXPECT_TRUE(lines[3].contains("folder.txt: is a folder, not a text file"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.mp3")});
 
+    // A read-only result is replaced only when asked to.
+    QFile::setPermissions(out.filePath(QStringLiteral("good.mp3")), QFileDevice::ReadOwner);
+    const QByteArray before = testsupport::readFile(out.filePath(QStringLiteral("good.mp3")));
+    const QStringList again = {QStringLiteral("--convert"), good, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                               QStringLiteral("mp3"), QStringLiteral("--quality"), QStringLiteral("16 kbps 11.02 kHz Mono")};
+    const Result kept = run(again);
+    EXPECT_EQ(kept.code, 1);
+    EXPECT_TRUE(kept.err.contains("good.mp3 exists and is read-only (--overwrite replaces it)")) << kept.err.toStdString();
+    EXPECT_EQ(testsupport::readFile(out.filePath(QStringLiteral("good.mp3"))), before);
+    EXPECT_EQ(run(again + QStringList{QStringLiteral("--overwrite")}).code, 0);
+    EXPECT_NE(testsupport::readFile(out.filePath(QStringLiteral("good.mp3"))), before);
+
+    // Unknown voices, formats and qualities are usage errors.
     const Result voice = run({QStringLiteral("--convert"), good, QStringLiteral("--voice"), QStringLiteral("Englsh America")});
-    EXPECT_EQ(voice.code, 1);
+    EXPECT_EQ(voice.code, 2);
     EXPECT_TRUE(voice.err.contains("there is no voice \"Englsh America\"; close: English (America)")) << voice.err.toStdString();
 
     const Result quality = run({QStringLiteral("--convert"), good, QStringLiteral("--format"), QStringLiteral("mp3"),
@@ -118,4 +144,19 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     const Result folder = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), in.filePath(QStringLiteral("nope"))});
     EXPECT_EQ(folder.code, 1);
     EXPECT_TRUE(folder.err.contains("the output folder does not exist or cannot be written"));
+}
+
+TEST_F(CommandLineTest, AFullTemporaryDiskIsCalledFull)
+{
+    const QString small = home.filePath(QStringLiteral("small"));
+    if (!testsupport::mountSmallDisk(small, "2m"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    const QString book = text(QStringLiteral("book.txt"), QByteArray("A sentence that goes on for a while. ").repeated(2000));
+    const Result r = run({QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                          QStringLiteral("mp3")},
+                         small);
+    testsupport::unmountSmallDisk(small);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("book.txt: the disk is full")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

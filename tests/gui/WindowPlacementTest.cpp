@@ -39,3 +39,18 @@ TEST(WindowPlacementGui, AWindowStoredOffScreenComesBackOnScreen)
     EXPECT_EQ(other.size(), QSize(200, 100));
     EXPECT_EQ(other.pos(), QPoint(stored.Left, stored.Top));
 }
+
+TEST(WindowPlacementGui, AHugeStoredSizeIsCutToTheScreen)
+{
+    QFile::remove(reg::CurrentUser().FilePath());
+    reg::CurrentUser().Reload();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QuillonRegistry::SaveWindowPlacement(QStringLiteral("HugeForm"), {0, 0, 100000, 100000, false});
+    QWidget w;
+    w.setObjectName(QStringLiteral("HugeForm"));
+    EXPECT_TRUE(WindowPlacement::RestoreWindowPlacement(&w));
+    EXPECT_LE(w.width(), screen.width());
+    EXPECT_LE(w.height(), screen.height());
+    EXPECT_GE(w.x(), 0);
+    EXPECT_GE(w.y(), 0);
+}

@@ -4,7 +4,10 @@
 #include "settings/QuillonRegistryUnit.h"
 #include "util/UtilsClass.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 
@@ -34,8 +37,14 @@ bool place(QWidget *form, bool withSize)
         p.Height = form->height();
     }
     const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen) {
+        // Never larger than the desktop: a damaged stored size must not make a window of
+        // gigabytes.
+        const QSize desktop = dualMonitors() ? screen->virtualGeometry().size() : screen->geometry().size();
+        p.Width = std::clamp(p.Width, 1, desktop.width());
+        p.Height = std::clamp(p.Height, 1, desktop.height());
         QuillonRegistry::ClampToScreen(p, screen->geometry().width(), screen->geometry().height(), dualMonitors());
+    }
     form->move(p.Left, p.Top);
     if (withSize) {
         form->resize(p.Width, p.Height);
