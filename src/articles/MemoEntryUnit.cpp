@@ -469,23 +469,9 @@ bool TMemoEntry::LoadFromFile(const QString &path)
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw EOSError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()), 2);
-        const QByteArray bytes = f.readAll();
-        QString text;
-        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-            const bool le = bytes[0] == '\xFF';
-            const qsizetype units = (bytes.size() - 2) / 2;
-            text.resize(units);
-            const auto *b = reinterpret_cast<const uchar *>(bytes.constData()) + 2;
-            for (qsizetype i = 0; i < units; ++i)
-                text[i] = QChar(char16_t(le ? b[2 * i] | (b[2 * i + 1] << 8) : (b[2 * i] << 8) | b[2 * i + 1]));
-        } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-            text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-        } else {
-            if (os::isValidUtf8(bytes))
-                text = QString::fromUtf8(bytes);
-            if (text.trimmed().isEmpty())
-                text = os::fromWindows1252(bytes);
-        }
+        QString text = os::decode8Bit(f.readAll());
+        // A NUL is a blank: the editor and the engines would end the text there.
+        text.replace(QChar(u'\0'), QChar(u' '));
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
         SetText(text);

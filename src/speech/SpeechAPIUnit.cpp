@@ -11,6 +11,7 @@
 #include "util/UtilsClass.h"
 #include "platform/os/TextCodec.h"
 
+#include <algorithm>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ void TTTSStreamObject::ReadByteOrderMark()
     switch (m_encoding) {
     case Encoding::Utf16LE: m_decoder = QStringDecoder(QStringDecoder::Utf16LE); break;
     case Encoding::Utf16BE: m_decoder = QStringDecoder(QStringDecoder::Utf16BE); break;
-    case Encoding::Utf8: m_decoder = QStringDecoder(QStringDecoder::Utf8); break;
+    case Encoding::Utf8: m_utf8 = os::Utf8Decoder(); break;
     case Encoding::Cp1252: break;
     }
     m_pending.clear();
@@ -82,20 +83,16 @@ void TTTSStreamObject::ReadByteOrderMark()
 void TTTSStreamObject::chooseDecoder()
 {
     const qint64 start = m_source->pos();
-    QStringDecoder probe(QStringDecoder::Utf8);
-    bool valid = true;
+    os::Utf8Decoder probe;
     for (;;) {
         const QByteArray piece = m_source->read(1 << 16);
         if (piece.isEmpty())
             break;
-        QString ignored = probe(piece);
-        if (probe.hasError()) {
-            valid = false;
-            break;
-        }
+        probe(piece);
     }
+    probe.finish();
     m_source->seek(start);
-    m_encoding = valid ? Encoding::Utf8 : Encoding::Cp1252;
+    m_encoding = probe.Utf8Like() ? Encoding::Utf8 : Encoding::Cp1252;
 }
 
 QString TTTSStreamObject::readChars(int count)
@@ -106,13 +103,20 @@ QString TTTSStreamObject::readChars(int count)
             auto *file = qobject_cast<QFileDevice *>(m_source.get());
             if (file && file->error() != QFileDevice::NoError)
                 throw Exception(QStringLiteral("File stream read error:") + file->errorString());
+            if (m_encoding == Encoding::Utf8)
+                m_pending += m_utf8.finish();
             m_sourceDone = true;
             break;
         }
+        const qsizetype from = m_pending.size();
         if (m_encoding == Encoding::Cp1252)
             m_pending += os::fromWindows1252(bytes);
+        else if (m_encoding == Encoding::Utf8)
+            m_pending += m_utf8(bytes); // keeps split sequences for the next piece
         else
-            m_pending += m_decoder(bytes); // keeps split sequences for the next piece
+            m_pending += m_decoder(bytes);
+        // A NUL in a text file is a blank: nothing after it may be lost.
+        std::replace(m_pending.begin() + from, m_pending.end(), QChar(u'\0'), QChar(u' '));
     }
     qsizetype take = std::min<qsizetype>(count, m_pending.size());
     // Never part a surrogate pair.

@@ -4,6 +4,7 @@
 // exceptions every adapter raises.
 
 #include "platform/os/Exception.h"
+#include "platform/os/TextCodec.h"
 
 #include <QIODevice>
 #include <QList>
@@ -84,7 +85,8 @@ private:
     std::unique_ptr<TMyRegExpr> m_sentence;
     QString m_terminators;
     enum class Encoding { Utf8, Cp1252, Utf16LE, Utf16BE } m_encoding = Encoding::Utf8;
-    QStringDecoder m_decoder;
+    QStringDecoder m_decoder; // UTF-16
+    os::Utf8Decoder m_utf8;
     QString m_pending; // decoded, not yet handed out
     bool m_sourceDone = false;
 };

@@ -84,6 +84,10 @@ TEST(MemoEntry, LoadFromFileDecodesMarksAndCodePages)
     ASSERT_TRUE(e.LoadFromFile(dir.filePath(QStringLiteral("be"))));
     EXPECT_EQ(e.Text(), expected);
     EXPECT_THROW(e.LoadFromFile(dir.filePath(QStringLiteral("missing"))), Exception);
+    // A NUL is a blank; what follows it stays.
+    testsupport::writeFile(dir.filePath(QStringLiteral("nul")), QByteArray("Caf\xC3\xA9\0after", 11));
+    ASSERT_TRUE(e.LoadFromFile(dir.filePath(QStringLiteral("nul"))));
+    EXPECT_EQ(e.Text(), QStringLiteral("Caf\u00e9 after"));
 }
 
 TEST(MemoEntry, ScrollToTextMovesToTheLineOfTheNextOrPreviousPageBreak)

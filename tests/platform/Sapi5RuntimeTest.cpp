@@ -229,6 +229,22 @@ TEST(Sapi5Runtime, WaveFilesHaveTheAskedFormatAndSilencesLengthenThem)
     }
 }
 
+TEST(Sapi5Runtime, ANulInTheTextIsABlank)
+{
+    QTemporaryDir dir;
+    const QString tail = QStringLiteral(" and the rest of the text after it is still spoken to the end.");
+    const QString blank = QStringLiteral("Before it") + u' ' + tail, nul = QStringLiteral("Before it") + QChar(u'\0') + tail;
+    const QList<Recorded> events = renderToFile(nul, 0, dir.filePath(QStringLiteral("nul.wav")), 18);
+    renderToFile(blank, 0, dir.filePath(QStringLiteral("blank.wav")), 18);
+    const WavInfo a = readWav(dir.filePath(QStringLiteral("nul.wav"))), b = readWav(dir.filePath(QStringLiteral("blank.wav")));
+    EXPECT_NEAR(double(a.dataBytes), double(b.dataBytes), 0.05 * b.dataBytes);
+    QStringList spoken;
+    for (const Recorded &r : events)
+        if (r.kind == QLatin1String("word"))
+            spoken << nul.mid(r.pos, r.len);
+    EXPECT_EQ(spoken.last(), QStringLiteral("end."));
+}
+
 TEST(Sapi5Runtime, WordEventsCarryPositionsInTheTextHandedIn)
 {
     QTemporaryDir dir;

@@ -132,6 +132,17 @@ TEST_F(StreamReaderTest, EncodingsByMarkAndContent)
     QString b;
     cp->ReadTTSBuf_2(b);
     EXPECT_EQ(b, QStringLiteral("na\u00efve \u201cquote\u201d \u20ac end."));
+    // UTF-8 with one stray byte stays UTF-8; the stray byte reads as Windows-1252.
+    const QByteArray stray = longText.toUtf8() + "na\xEFve." + longText.toUtf8();
+    auto mostly = reader(stray, 37);
+    EXPECT_EQ(readAll(*mostly).join(QString()), longText + QStringLiteral("na\u00efve.") + longText);
+    // A NUL is a blank: nothing after it is lost.
+    const QByteArray withNul = QByteArray("Before the zero.") + '\0' + QByteArray("After it. ").repeated(600);
+    auto nul = reader(withNul, 5120);
+    const QString all = readAll(*nul).join(QString());
+    EXPECT_EQ(all.size(), withNul.size());
+    EXPECT_TRUE(all.startsWith(QStringLiteral("Before the zero. After it.")));
+    EXPECT_FALSE(all.contains(QChar(u'\0')));
     // A memory stream is UTF-16.
     const QString wide = QStringLiteral("Memory \u65e5\u672c text.");
     auto buf = std::make_unique<QBuffer>();

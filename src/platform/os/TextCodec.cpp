@@ -78,11 +78,104 @@ QString decode8Bit(const QByteArray &bytes)
         QStringDecoder dec(QStringDecoder::Utf16BE);
         return dec(bytes.mid(2));
     }
-    QStringDecoder dec(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    Utf8Decoder dec;
     QString s = dec(bytes);
-    if (!dec.hasError())
-        return s;
-    return fromWindows1252(bytes);
+    s += dec.finish();
+    return dec.Utf8Like() ? s : fromWindows1252(bytes);
+}
+
+namespace {
+// The length of the valid UTF-8 sequence at p (1 to 4) with its code point, 0 when the
+// bytes there are no valid sequence, -1 when they start one that the n bytes do not finish.
+int sequenceAt(const uchar *p, qsizetype n, char32_t *cp)
+{
+    const uchar b0 = p[0];
+    if (b0 < 0x80) {
+        *cp = b0;
+        return 1;
+    }
+    int length;
+    char32_t c;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        c = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        c = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (i >= n)
+            return -1;
+        const uchar b = p[i];
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        // No overlong forms, no surrogates, nothing above U+10FFFF.
+        if (i == 1 && ((b0 == 0xE0 && b < 0xA0) || (b0 == 0xED && b > 0x9F) || (b0 == 0xF0 && b < 0x90) ||
+                       (b0 == 0xF4 && b > 0x8F)))
+            return 0;
+        c = (c << 6) | (b & 0x3F);
+    }
+    *cp = c;
+    return length;
+}
+
+QChar cp1252(uchar b) { return QChar(b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b)); }
+} // namespace
+
+QString Utf8Decoder::operator()(QByteArrayView piece)
+{
+    m_bytes += piece.size();
+    QByteArray joined;
+    if (!m_tail.isEmpty()) {
+        joined = m_tail + piece.toByteArray();
+        piece = joined;
+        m_tail.clear();
+    }
+    const auto *p = reinterpret_cast<const uchar *>(piece.data());
+    const qsizetype n = piece.size();
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) { // the common case, byte by byte
+            out += QChar(char16_t(p[i++]));
+            continue;
+        }
+        char32_t cp = 0;
+        const int length = sequenceAt(p + i, n - i, &cp);
+        if (length < 0) {
+            m_tail = QByteArray(reinterpret_cast<const char *>(p + i), n - i);
+            break;
+        }
+        if (length == 0) {
+            out += cp1252(p[i++]);
+            ++m_invalid;
+            continue;
+        }
+        out += QChar::fromUcs4(cp);
+        ++m_multiByte;
+        i += length;
+    }
+    return out;
+}
+
+QString Utf8Decoder::finish()
+{
+    QString out;
+    for (const char b : std::as_const(m_tail))
+        out += cp1252(uchar(b));
+    m_invalid += m_tail.size();
+    m_tail.clear();
+    return out;
+}
+
+bool Utf8Decoder::Utf8Like() const
+{
+    return m_invalid == 0 || (m_invalid * 1000 < m_bytes && m_multiByte >= m_invalid);
 }
 
 } // namespace os

@@ -246,7 +246,10 @@ void EspeakEngine::synthesize(SynthRequest &r)
         c.fixedPosition = fixedPos;
         c.fixedLength = fixedLen;
         c.lastPosition = &lastPosition;
-        const QByteArray utf8 = text.toUtf8();
+        QByteArray utf8 = text.toUtf8();
+        // The engine reads up to a NUL: one in the text is a blank, so nothing after it is lost
+        // and positions stay in place.
+        std::replace(utf8.begin(), utf8.end(), '\0', ' ');
         espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                      espeakCHARS_UTF8 | flags, nullptr, &c);
         // Events the engine placed past its last audio.
