@@ -176,6 +176,9 @@ int Run(const QStringList &args)
     UtilsClass::GetDataFolder();
     // Scripted runs rotate the log as the window does, so that they cannot fill the disk.
     UtilsClass::RotateLogs();
+    os::tempFolder();
+    if (const QString problem = os::tempFolderProblem(); !problem.isEmpty())
+        err(problem);
     TPreferences prefs;
     prefs.ReadOnlySession = true;
     prefs.Load();

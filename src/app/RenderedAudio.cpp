@@ -23,6 +23,8 @@ namespace RenderedAudio {
 QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 {
     const QString dir = folder.isEmpty() ? os::tempFolder() : QDir(folder).absolutePath() + u'/';
+    if (dir.isEmpty())
+        throw EQuillonException(os::tempFolderProblem());
     QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-XXXXXX") + ext);
     const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
     if (fd < 0)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,4 +160,26 @@ TEST_F(CommandLineTest, AFullTemporaryDiskIsCalledFull)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("book.txt: the disk is full")) << r.err.toStdString();
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CommandLineTest, APlantedTemporaryFolderIsRefusedAndTheRunUsesItsOwn)
+{
+    const QString tmp = home.filePath(QStringLiteral("planted"));
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(tmp);
+    QDir().mkpath(elsewhere);
+    const QString ours = tmp + QStringLiteral("/lectavox-") + QString::number(::getuid());
+    ASSERT_TRUE(QFile::link(elsewhere, ours));
+    const QString a = text(QStringLiteral("note.txt"), "A short note.");
+    const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                          QStringLiteral("wma")},
+                         tmp);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The temporary folder %1 cannot be used (it is a link)").arg(ours).toUtf8()))
+        << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("note.wma"))));
+    // Nothing went through the link, and the run's own folder is gone with it.
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QFileInfo(ours).fileName()});
 }

@@ -1,5 +1,7 @@
 #include "platform/os/OsServices.h"
 
+#include "platform/os/PlatformLog.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -24,6 +26,8 @@ namespace {
 QMutex g_mutex;
 QString g_programFolder;
 QString g_tempParent;
+QString g_tempFallback; // this process's own temporary folder when the usual one is refused
+QString g_tempProblem;
 
 QString withSlash(QString s)
 {
@@ -108,6 +112,34 @@ QString commonDataFolder()
     return withSlash(QDir::cleanPath(first + QStringLiteral("/QuillonTech/Lectavox")));
 }
 
+namespace {
+// A fresh private folder for this process when the usual one is refused; made once and
+// removed at exit when it is empty.
+QString fallbackTempFolder(const QString &parent, const QString &refusedPath, const QString &why)
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_tempFallback.isEmpty() && QFileInfo(g_tempFallback).isDir())
+        return withSlash(g_tempFallback);
+    QByteArray tmpl = QFile::encodeName(QDir::cleanPath(parent) + QStringLiteral("/lectavox-%1-XXXXXX").arg(::getuid()));
+    if (!::mkdtemp(tmpl.data())) {
+        g_tempProblem = QStringLiteral("The temporary folder %1 cannot be used (%2), and no other could be made: %3")
+                            .arg(refusedPath, why, QString::fromLocal8Bit(std::strerror(errno)));
+        log(g_tempProblem);
+        return QString();
+    }
+    g_tempFallback = QFile::decodeName(tmpl);
+    g_tempProblem = QStringLiteral("The temporary folder %1 cannot be used (%2); this run uses %3 instead")
+                        .arg(refusedPath, why, g_tempFallback);
+    log(g_tempProblem);
+    static const bool once = [] {
+        std::atexit([] { ::rmdir(QFile::encodeName(g_tempFallback).constData()); });
+        return true;
+    }();
+    Q_UNUSED(once);
+    return withSlash(g_tempFallback);
+}
+} // namespace
+
 void setTempParent(const QString &parent)
 {
     QMutexLocker lock(&g_mutex);
@@ -125,15 +157,31 @@ QString tempFolder()
         parent = QDir::tempPath();
     const QString path = QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid());
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return QString();
-    // Someone else's folder or a link planted under our name is not ours to use.
+    QString refused;
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return QString();
-    if ((st.st_mode & 0777) != 0700)
-        ::chmod(native.constData(), 0700);
-    return withSlash(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        refused = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::lstat(native.constData(), &st) != 0)
+        refused = QString::fromLocal8Bit(std::strerror(errno));
+    // Someone else's folder or a link planted under our name is not ours to use.
+    else if (S_ISLNK(st.st_mode))
+        refused = QStringLiteral("it is a link");
+    else if (!S_ISDIR(st.st_mode))
+        refused = QStringLiteral("it is not a folder");
+    else if (st.st_uid != ::getuid())
+        refused = QStringLiteral("it belongs to another user");
+    if (refused.isEmpty()) {
+        if ((st.st_mode & 0777) != 0700)
+            ::chmod(native.constData(), 0700);
+        return withSlash(path);
+    }
+    return fallbackTempFolder(parent, path, refused);
+}
+
+QString tempFolderProblem()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_tempProblem;
 }
 
 DiskSpace diskSpace(const QString &path)

@@ -37,8 +37,14 @@ QString commonDataFolder();
 
 // The program's private temporary folder: "lectavox-<uid>" inside the
 // parent (default QDir::tempPath(), which honours TMPDIR), mode 0700 and
-// owned by the user. Never a shared folder itself. Ends with "/".
+// owned by the user. Never a shared folder itself. Ends with "/". When that
+// name is taken by something else (a link, another user's folder, a file),
+// a fresh private folder of this process's own (mkdtemp); empty only when
+// none can be made.
 QString tempFolder();
+// Why the usual temporary folder was refused and what is used instead; empty when it
+// was not.
+QString tempFolderProblem();
 // A non-empty parent replaces QDir::tempPath() for the private folder.
 void setTempParent(const QString &parent);
 
