@@ -895,7 +895,7 @@ void TForm1::loadArticles()
     QString error;
     const bool firstStart = m_prefs->FirstTimeUser();
     m_prefs->SetFirstTimeUser(false);
-    if (firstStart && !QFileInfo::exists(ExportFileName)) {
+    if (firstStart && QFileInfo(ExportFileName).size() == 0) { // missing, or made empty at start
         // The very first start shows the introduction. A stored list always wins over it: the
         // settings may be new (lost, damaged, never written) while the articles are not.
         // A file shipped with the program is never moved.

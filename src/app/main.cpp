@@ -82,8 +82,10 @@ int main(int argc, char *argv[])
 
     // A second start brings the running window forward and ends.
     desktop::SingleInstance instance;
-    if (!instance.Claim())
+    if (!instance.Claim()) {
+        std::fputs("lectavox: already running; its window was asked to come forward\n", stderr);
         return 0;
+    }
 
     UtilsClass::RotateLogs();
     UtilsClass::LogWindowsVersion();

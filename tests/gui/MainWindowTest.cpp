@@ -2,6 +2,7 @@
 
 #include "app/ReaderUnit.h"
 #include "platform/desktop/ClientMessages.h"
+#include "platform/desktop/SingleInstance.h"
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -259,6 +260,22 @@ TEST(MainWindow, LostOrDamagedSettingsNeverCostTheArticles)
         EXPECT_TRUE(form->MemoList()->MultiArticle) << c.what;
         form->ExitLectavoxClick();
     }
+}
+
+TEST(MainWindow, OneUserHasOneRunningProgramOnEveryDisplay)
+{
+    // A start on a second display finds the program of the first (one article list per user).
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":31");
+    desktop::SingleInstance first(QStringLiteral("lectavox-display-test"));
+    ASSERT_TRUE(first.Claim());
+    bool restored = false;
+    QObject::connect(&first, &desktop::SingleInstance::restoreRequested, [&] { restored = true; });
+    qputenv("DISPLAY", ":32");
+    desktop::SingleInstance second(QStringLiteral("lectavox-display-test"));
+    EXPECT_FALSE(second.Claim());
+    qputenv("DISPLAY", display);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restored; }, 5000));
 }
 
 TEST(MainWindow, EditingCommandsAndTheirRefusals)

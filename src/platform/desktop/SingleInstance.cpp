@@ -24,14 +24,9 @@ QString runtimeFolder()
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
 {
-    // One instance per display: the display name is part of the socket's name.
-    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("DISPLAY");
-    for (QChar &c : display)
-        if (!c.isLetterOrNumber())
-            c = u'_';
-    const QString base = runtimeFolder() + u'/' + name + (display.isEmpty() ? QString() : u'-' + display);
+    // One instance per user: two displays of one user share the article list, and two
+    // programs saving it would overwrite each other's articles.
+    const QString base = runtimeFolder() + u'/' + name;
     m_socket = base + QStringLiteral(".sock");
     m_lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     m_server.setSocketOptions(QLocalServer::UserAccessOption);

@@ -1,6 +1,7 @@
 #pragma once
-// One running program per user and display: the first process listens on a
-// private local socket; a later one asks it to come forward and ends.
+// One running program per user, whatever display it is started on (one user has
+// one article list): the first process listens on a private local socket; a later
+// one asks it to come forward and ends.
 
 #include <QLocalServer>
 #include <QLockFile>
