@@ -14,6 +14,7 @@
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 #include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -179,6 +181,16 @@ int Run(const QStringList &args)
     os::tempFolder();
     if (const QString problem = os::tempFolderProblem(); !problem.isEmpty())
         err(problem);
+    os::removeStaleWorkFiles();
+    // Stopped by Ctrl-C, a logout or a kill: this run's work files go with it.
+    struct sigaction sa {};
+    sa.sa_handler = [](int sig) {
+        os::removeWorkFilesFromSignalHandler();
+        ::_exit(128 + sig);
+    };
+    sigemptyset(&sa.sa_mask);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(sig, &sa, nullptr);
     TPreferences prefs;
     prefs.ReadOnlySession = true;
     prefs.Load();

@@ -6,6 +6,7 @@
 #include "settings/PreferenceUnit.h"
 #include "settings/QuillonRegistryUnit.h"
 #include "settings/ui/WindowPlacement.h"
+#include "platform/os/WorkFiles.h"
 #include "gui/SavedFileNotice.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
@@ -54,7 +55,6 @@
 #include <QVBoxLayout>
 
 #include <unistd.h>
-#include <pwd.h>
 
 using namespace QuillonTools;
 
@@ -83,13 +83,6 @@ TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
 }
 
 namespace {
-
-QString userName()
-{
-    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 // Shows message requests as Qt message boxes over the main window.
 int showMessageBox(const MessageRequest &r)
@@ -184,6 +177,8 @@ bool TForm1::FormCreate()
                 QFile::remove(fi.absoluteFilePath());
             cleanUp.Delete(i);
         }
+        // Work files of runs that were killed before they could remove them.
+        os::removeStaleWorkFiles();
     }
 
     if (m_prefs->Switches.DeviceCheckAtStartup && audio::waveOutDevices().isEmpty()) {
@@ -206,7 +201,7 @@ bool TForm1::FormCreate()
     FloatingToolbar->setWindowFlag(Qt::Window);
 
     // Where the article list lives between runs.
-    QString user = userName();
+    QString user = os::loginName();
     user.replace(QRegularExpression(QStringLiteral("[/\\\\]")), QStringLiteral("_"));
     ExportFileName = UtilsClass::GetDataFolder() + (user.isEmpty() ? QString() : user + u'_') + QStringLiteral("LXExport.txt");
     if (!QFile::exists(ExportFileName)) {
@@ -1057,9 +1052,23 @@ void TForm1::AppRestore()
     activateWindow();
 }
 
+bool TForm1::deferExitToConversionEnd()
+{
+    // The controller is in use below us: freeing it now would pull it from under the
+    // conversion. Cancel the conversion; its end carries on with the exit.
+    if (!m_converting)
+        return false;
+    UtilsClass::LogMessage("Exit requested during a conversion: cancelling it first");
+    m_exitAfterConversion = true;
+    m_tts->ConversionCancelled = true;
+    return true;
+}
+
 void TForm1::ExitLectavoxClick()
 {
     UtilsClass::LogMessage("Entered ExitLectavoxClick");
+    if (deferExitToConversionEnd())
+        return;
     SetState(stShutdown);
     close();
 }
@@ -1128,6 +1137,10 @@ void TForm1::closeEvent(QCloseEvent *e)
         AppMinimize(false);
         return;
     }
+    if (deferExitToConversionEnd()) {
+        e->ignore();
+        return;
+    }
     shutDown();
     e->accept();
     UtilsClass::LogMessage("Exit FormClose");
@@ -1149,6 +1162,9 @@ void TForm1::shutDown()
     WindowPlacement::SaveWindowPlacement(this);
     m_prefs->Save();
     m_tts.reset();
+    // A run that was still rendering leaves no work file behind.
+    os::removeWorkFiles();
+    TempWaveFile.clear();
     UtilsClass::LogMessage("MemoList - Export");
     m_list->ExportList(ExportFileName);
     try {

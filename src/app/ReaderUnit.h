@@ -260,6 +260,11 @@ private:
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
+    // A rendered wave is being converted (the controller is in use below the event loop).
+    bool m_converting = false;
+    bool m_exitAfterConversion = false;
+    // True when an exit has to wait for the conversion, which it cancels.
+    bool deferExitToConversionEnd();
     // The spoken word's highlight, removed when the reading ends.
     struct {
         QPointer<TMemoEntry> article;

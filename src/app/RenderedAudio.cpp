@@ -5,6 +5,7 @@
 #include "audio/LameUnit.h"
 #include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "util/FileUtils.h"
@@ -25,12 +26,11 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
     const QString dir = folder.isEmpty() ? os::tempFolder() : QDir(folder).absolutePath() + u'/';
     if (dir.isEmpty())
         throw EQuillonException(os::tempFolderProblem());
-    QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-XXXXXX") + ext);
-    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(ext.size()));
-    if (fd < 0)
-        throw EQuillonException(QStringLiteral("cannot make a work file in ") + dir);
-    ::close(fd);
-    return QFile::decodeName(tmpl);
+    QString error;
+    const QString path = os::createWorkFile(dir, stem, ext, &error);
+    if (path.isEmpty())
+        throw EQuillonException(error);
+    return path;
 }
 
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
@@ -89,10 +89,12 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         tts.ConvertWaveFile(wav, source, resample, channels, 16);
     }
     enter(Encoding);
-    LameUnit::ConvertWavToMp3(source, target, kbps, outRate, channels, [&](int percent) {
+    const bool complete = LameUnit::ConvertWavToMp3(source, target, kbps, outRate, channels, [&](int percent) {
         report(percent);
-        return true;
+        return !tts.ConversionCancelled;
     });
+    if (!complete)
+        throw Exception(QStringLiteral("MP3 encoding canceled"));
     QString tagError;
     if (!Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
         UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -785,10 +786,14 @@ int TForm1::PostPlay(bool cancelled)
     if (OutputMode != 2 && !TempWaveFile.isEmpty()) {
         QStringList temps{TempWaveFile};
         if (!cancelled && code == 0) {
+            // An exit asked for meanwhile cancels the conversion and waits for its end.
+            m_tts->ConversionCancelled = false;
+            const QScopedValueRollback converting(m_converting, true);
             try {
                 const TMemoEntry *a = SpokenArticle();
                 // Each step shows itself in the status line and its progress on both gauges.
-                auto progress = [this, format, shownStage = -1](RenderedAudio::Stage stage, int percent) mutable {
+                auto progress = [this, format, shownStage = -1, shownPercent = -1](RenderedAudio::Stage stage,
+                                                                                   int percent) mutable {
                     if (int(stage) != shownStage) {
                         shownStage = int(stage);
                         const bool preparing = stage == RenderedAudio::Preparing;
@@ -796,9 +801,14 @@ int TForm1::PostPlay(bool cancelled)
                         ShowStatus();
                         ProgressGauge->setRange(0, 100);
                         FloatingToolbar->Gauge->setRange(0, 100);
+                    } else if (percent == shownPercent) {
+                        return;
                     }
+                    shownPercent = percent;
                     ProgressGauge->setValue(percent);
                     FloatingToolbar->Gauge->setValue(percent);
+                    // The status line and gauges are painted, and an exit request is heard (it only
+                    // cancels: see ExitLectavoxClick); the user's clicks wait for the end.
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 };
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
@@ -819,13 +829,18 @@ int TForm1::PostPlay(bool cancelled)
                 m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
             } catch (const std::exception &e) {
                 code = 3;
-                ShowUserMessage(QStringLiteral("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
+                if (!m_tts->ConversionCancelled)
+                    ShowUserMessage(QStringLiteral("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
             }
         }
         for (const QString &f : std::as_const(temps))
             QFile::remove(f);
         TempWaveFile.clear();
         ProgressGauge->hide();
+        if (m_exitAfterConversion) {
+            UtilsClass::LogMessage("The conversion was cancelled for the exit");
+            QMetaObject::invokeMethod(this, &TForm1::ExitLectavoxClick, Qt::QueuedConnection);
+        }
     }
     if (State != stShutdown)
         StatusPanel1->setText(QStringLiteral(" "));

@@ -91,23 +91,24 @@ int main(int argc, char *argv[])
     UtilsClass::LogWindowsVersion();
     UtilsClass::LogMessage("Application.CreateForm (1 of 2) TForm1");
     TForm1 form(args);
-    if (!form.FormCreate())
-        return 0;
-    QObject::connect(&instance, &desktop::SingleInstance::restoreRequested, &form, [&form] {
-        UtilsClass::LogMessage("Restore requested by a second start");
-        if (form.State != stShutdown)
-            form.AppRestore();
-    });
-    // The shutdown sequence also runs when the session ends or the process
-    // is asked to terminate, without the close prompt.
+    // The shutdown sequence also runs when the session ends or the process is asked to
+    // terminate, without the close prompt; also while the window is still being made (a
+    // start-up message waiting for an answer), once it is.
+    bool created = false, terminateWhenCreated = false;
     std::unique_ptr<QSocketNotifier> signals;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
         signals = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
-        QObject::connect(signals.get(), &QSocketNotifier::activated, &form, [&form] {
+        QObject::connect(signals.get(), &QSocketNotifier::activated, &form, [&] {
             char c;
             [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
             UtilsClass::LogMessage("Termination requested");
-            form.ExitLectavoxClick();
+            if (created) {
+                form.ExitLectavoxClick();
+                return;
+            }
+            terminateWhenCreated = true;
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
         });
         struct sigaction sa {};
         sa.sa_handler = onSignal;
@@ -116,6 +117,18 @@ int main(int argc, char *argv[])
         sigaction(SIGTERM, &sa, nullptr);
         sigaction(SIGHUP, &sa, nullptr);
     }
+    if (!form.FormCreate())
+        return 0;
+    created = true;
+    if (terminateWhenCreated) {
+        form.ExitLectavoxClick();
+        return 0;
+    }
+    QObject::connect(&instance, &desktop::SingleInstance::restoreRequested, &form, [&form] {
+        UtilsClass::LogMessage("Restore requested by a second start");
+        if (form.State != stShutdown)
+            form.AppRestore();
+    });
     if (!form.AutoStart)
         form.show();
     return app.exec();

@@ -1,6 +1,7 @@
 #include "audio/AudioEncoderUnit.h"
 
 #include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
 #include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
 #include "util/FileUtils.h"
@@ -31,12 +32,11 @@ QString what(const std::exception &e)
 // A work file of this run, made at once so that no other file is reused.
 QString workFile(const QString &folder, const QString &stem, const QString &extension)
 {
-    QByteArray tmpl = QFile::encodeName(folder + u'/' + stem + QStringLiteral("-XXXXXX") + extension);
-    const int fd = ::mkstemps(tmpl.data(), static_cast<int>(QFile::encodeName(extension).size()));
-    if (fd < 0)
-        throw EQuillonException(QStringLiteral("Cannot create a work file in %1").arg(folder));
-    ::close(fd);
-    return QFile::decodeName(tmpl);
+    QString error;
+    const QString path = os::createWorkFile(folder, stem, extension, &error);
+    if (path.isEmpty())
+        throw EQuillonException(error);
+    return path;
 }
 
 } // namespace
@@ -223,7 +223,6 @@ void TBaseAudioEncoder::ConvertWaveFile(const QString &in, const QString &out, i
                                               [this](int percent) {
                                                   if (OnProgress)
                                                       OnProgress(this, percent);
-                                                  QCoreApplication::processEvents();
                                                   return !Cancelled;
                                               },
                                               &error);

@@ -1,6 +1,7 @@
 #include "audio/LameUnit.h"
 
 #include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
 #include "audio/Stream64Unit.h"
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
@@ -8,7 +9,6 @@
 #include "platform/lame/LameBinding.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,13 +29,12 @@ quint16 le16(const unsigned char *p) { return static_cast<quint16>(p[0] | p[1] <
 // A work file beside the target, created at once.
 QString tempBeside(const QString &target)
 {
-    QByteArray tmpl = QFile::encodeName(target) + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        throw EQuillonException(QStringLiteral("FileStream Create: Cannot create file \"%1\". %2")
-                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    ::close(fd);
-    return QFile::decodeName(tmpl);
+    const QFileInfo info(target);
+    QString error;
+    const QString path = os::createWorkFile(info.absolutePath(), u'.' + info.fileName(), QString(), &error);
+    if (path.isEmpty())
+        throw EQuillonException(QStringLiteral("FileStream Create: Cannot create file \"%1\". %2").arg(target, error));
+    return path;
 }
 
 } // namespace
@@ -117,8 +116,6 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
         if (in.Read(header, 44) != 44)
             throw EQuillonException(QStringLiteral("Read Error reading wav header"));
         int64_t done = 0;
-        QElapsedTimer tick;
-        tick.start();
         while (done < total) {
             const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(2LL * samples, total - done)) & ~1;
             if (chunk == 0)
@@ -136,11 +133,6 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
             if (progress && !progress(static_cast<int>(std::lround(done * 100.0 / (total + 0.5))))) {
                 cancelled = true;
                 break;
-            }
-            // The window stays responsive without a detour per small chunk.
-            if (tick.elapsed() >= 50) {
-                QCoreApplication::processEvents();
-                tick.restart();
             }
         }
         uint32_t produced = 0;
@@ -173,7 +165,7 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
     return true;
 }
 
-void ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
+bool ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
                      const Progress &progress)
 {
     const qint64 need = TFileUtils::GetFileSize64(wavPath) / 2;
@@ -183,7 +175,7 @@ void ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrate
                             .arg(mp3Path)
                             .arg(need)
                             .arg(free));
-    LameRun(wavPath, mp3Path, bitrateKbps, sampleRate, channels, progress);
+    return LameRun(wavPath, mp3Path, bitrateKbps, sampleRate, channels, progress);
 }
 
 } // namespace LameUnit

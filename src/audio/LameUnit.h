@@ -36,8 +36,8 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
              const Progress &progress = {});
 
 // The speak-to-file conversion: as LameRun, with the disk check first.
-// Raises EDiskFull; other failures are logged and raised.
-void ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
+// Raises EDiskFull; other failures are logged and raised; false when cancelled.
+bool ConvertWavToMp3(const QString &wavPath, const QString &mp3Path, int bitrateKbps, int sampleRate, int channels,
                      const Progress &progress = {});
 
 } // namespace LameUnit

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,4 +184,49 @@ TEST_F(CommandLineTest, APlantedTemporaryFolderIsRefusedAndTheRunUsesItsOwn)
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
               QStringList{QFileInfo(ours).fileName()});
+}
+
+TEST_F(CommandLineTest, AStoppedRunLeavesNoWorkFilesAndAKilledRunsAreRemovedLater)
+{
+    const QString tmp = home.filePath(QStringLiteral("tmp"));
+    const QString book = text(QStringLiteral("book.txt"), QByteArray("A sentence that goes on for quite a while. ").repeated(3000));
+    // Every work file of a run, wherever it is: the private temp folder and beside the targets.
+    auto workFiles = [&] {
+        QStringList found;
+        for (const QString &folder : QStringList{tmp + QStringLiteral("/lectavox-") + QString::number(::getuid()), out.path()})
+            for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                found << f;
+        return found;
+    };
+    auto startRun = [&](QProcess &p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        QDir().mkpath(tmp);
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
+                {QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                 QStringLiteral("mp3")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !workFiles().isEmpty(); }, 20000));
+    };
+    for (const auto &[sig, code] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}}) {
+        QProcess p;
+        startRun(p);
+        ::kill(pid_t(p.processId()), sig);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), code) << sig;
+        EXPECT_EQ(workFiles(), QStringList()) << sig;
+    }
+    // Killed outright, a run cannot clean up; the next start removes what it left.
+    QProcess killed;
+    startRun(killed);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(20000));
+    const QStringList left = workFiles();
+    EXPECT_FALSE(left.isEmpty());
+    // Something of another program's beside it is never touched.
+    testsupport::writeFile(out.filePath(QStringLiteral("render-1-keep.wav")), "not ours");
+    EXPECT_EQ(run({QStringLiteral("--list-voices")}, tmp).code, 0);
+    EXPECT_EQ(workFiles(), QStringList{QStringLiteral("render-1-keep.wav")});
 }

@@ -3,6 +3,7 @@
 #include "app/ReaderUnit.h"
 #include "platform/desktop/ClientMessages.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/os/OsServices.h"
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -276,6 +277,26 @@ TEST(MainWindow, OneUserHasOneRunningProgramOnEveryDisplay)
     EXPECT_FALSE(second.Claim());
     qputenv("DISPLAY", display);
     EXPECT_TRUE(QTest::qWaitFor([&] { return restored; }, 5000));
+}
+
+TEST(MainWindow, ATerminationWhileAStartUpMessageWaitsRunsTheShutdown)
+{
+    ProgramHome home;
+    // A damaged list makes the start-up stop at a message.
+    const QString list = home.path("data/QuillonTech/Lectavox/") + os::loginName() + QStringLiteral("_LXExport.txt");
+    testsupport::writeFile(list, QByteArray("Not a list, but somebody's notes.\n").repeated(20));
+    QProcess p;
+    home.setUp(p);
+    p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
+    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.logHas("Article Import Exception"); }, 30000));
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(15000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(home.logHas("Termination requested"));
+    EXPECT_TRUE(home.logHas("MemoList - Export"));
+    // The notes were kept aside, not overwritten.
+    EXPECT_EQ(QDir(home.path("data/QuillonTech/Lectavox")).entryList({QStringLiteral("*.unreadable-*")}).size(), 1);
 }
 
 TEST(MainWindow, EditingCommandsAndTheirRefusals)

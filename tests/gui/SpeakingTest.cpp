@@ -10,6 +10,7 @@
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
+#include "platform/os/OsServices.h"
 #include "gui/SavedFileNotice.h"
 
 #include <QAction>
@@ -241,6 +242,33 @@ TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersM
         EXPECT_EQ(form->SavedNotice->Folder(), files);
     }
     ::umask(previousMask);
+}
+
+TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), 1, QStringLiteral("64 kbps   44.10 kHz   Stereo")); // resampled, then encoded
+    TMemoEntry *e = article(QStringLiteral("A long article that takes a while to convert. ").repeated(150));
+    e->Title = QStringLiteral("Long");
+    // The exit arrives as a timer would bring it, while the rendered wave is being converted.
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!asked && (form->State == stMP3Prep || form->State == stMP3)) {
+            asked = true;
+            form->ExitLectavoxClick();
+        }
+    });
+    poll.start(1);
+    form->ReadToFileButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShuttingDown; }, 120000));
+    poll.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(logged("Exit requested during a conversion: cancelling it first") > 0);
+    // No result, no rendered or resampled wave, no partial encoding anywhere.
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(os::tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    form.reset();
 }
 
 TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)

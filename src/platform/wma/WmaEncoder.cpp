@@ -2,11 +2,13 @@
 
 #include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
 #include "platform/audio/Resampler.h"
 #include "platform/os/PlatformLog.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -92,11 +94,10 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
 {
     post(0, esStarted);
     // Written beside the target and renamed into place when complete.
-    QByteArray tmpl = QFile::encodeName(out) + ".XXXXXX";
-    const int tfd = ::mkstemp(tmpl.data());
-    if (tfd >= 0)
-        ::close(tfd);
-    const QByteArray temp = tmpl;
+    const QFileInfo target(out);
+    QString workError;
+    const QByteArray temp =
+        QFile::encodeName(os::createWorkFile(target.absolutePath(), u'.' + target.fileName(), QString(), &workError));
     SF_INFO sf{};
     SNDFILE *src = nullptr;
     AVFormatContext *fmt = nullptr;
@@ -110,8 +111,8 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
             error = why;
     };
     do {
-        if (tfd < 0) {
-            fail(QStringLiteral("Cannot create %1").arg(out));
+        if (temp.isEmpty()) {
+            fail(workError);
             break;
         }
         src = sf_open(QFile::encodeName(in).constData(), SFM_READ, &sf);
@@ -269,7 +270,7 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
     if (error.isEmpty() && !cancelled &&
         std::rename(temp.constData(), QFile::encodeName(out).constData()) != 0)
         fail(QStringLiteral("Cannot write %1").arg(out));
-    if (!error.isEmpty() || cancelled)
+    if ((!error.isEmpty() || cancelled) && !temp.isEmpty())
         ::unlink(temp.constData());
     m_error = error;
     m_running = false;

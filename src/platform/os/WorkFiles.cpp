@@ -1,0 +1,163 @@
+#include "platform/os/WorkFiles.h"
+
+#include "platform/os/OsServices.h"
+#include "platform/os/PlatformLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+// The paths this process holds, as C strings a signal handler can read without locking.
+constexpr int kSlots = 256;
+std::atomic<char *> g_slots[kSlots];
+QMutex g_journalMutex;
+
+// Empty when there is no data folder.
+QString journalPath()
+{
+    const QString folder = dataFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("WorkFiles.lst");
+}
+
+bool take(char *copy)
+{
+    for (auto &slot : g_slots) {
+        char *expected = nullptr;
+        if (slot.compare_exchange_strong(expected, copy))
+            return true;
+    }
+    return false;
+}
+
+void hold(const QByteArray &path)
+{
+    char *copy = ::strdup(path.constData());
+    if (take(copy))
+        return;
+    // Full: forget the files that are gone (renamed into place or deleted), then try again.
+    struct stat st {};
+    for (auto &slot : g_slots)
+        if (char *p = slot.load(); p && ::lstat(p, &st) != 0 && slot.compare_exchange_strong(p, nullptr))
+            std::free(p);
+    if (!take(copy))
+        std::free(copy); // still journaled: a later start removes it if it is left behind
+}
+
+// Appends "<pid>\t<path>" under an exclusive lock, so that a start cleaning the journal
+// never loses the line.
+void journal(const QByteArray &path)
+{
+    const QString file = journalPath();
+    if (file.isEmpty())
+        return;
+    QMutexLocker lock(&g_journalMutex);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX) == 0) {
+        const QByteArray line = QByteArray::number(::getpid()) + '\t' + path + '\n';
+        [[maybe_unused]] const ssize_t n = ::write(fd, line.constData(), size_t(line.size()));
+    }
+    ::close(fd);
+}
+
+bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+} // namespace
+
+QString createWorkFile(const QString &folder, const QString &stem, const QString &ext, QString *error)
+{
+    const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
+    QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-%1-XXXXXX").arg(::getpid()) + ext);
+    const int fd = ::mkostemps(tmpl.data(), int(QFile::encodeName(ext).size()), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QStringLiteral("Cannot make a work file in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }
+    ::close(fd);
+    hold(tmpl);
+    journal(tmpl);
+    return QFile::decodeName(tmpl);
+}
+
+void removeWorkFiles()
+{
+    for (auto &slot : g_slots)
+        if (char *p = slot.exchange(nullptr)) {
+            ::unlink(p);
+            std::free(p);
+        }
+}
+
+void removeWorkFilesFromSignalHandler()
+{
+    for (auto &slot : g_slots)
+        if (const char *p = slot.load())
+            ::unlink(p);
+}
+
+QStringList removeStaleWorkFiles()
+{
+    QStringList removed;
+    const QString file = journalPath();
+    if (file.isEmpty())
+        return removed;
+    QMutexLocker lock(&g_journalMutex);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return removed;
+    if (::flock(fd, LOCK_EX) != 0) {
+        ::close(fd);
+        return removed;
+    }
+    QByteArray all;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        all.append(buf, n);
+    QByteArray kept;
+    for (const QByteArray &line : all.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab <= 0)
+            continue;
+        bool ok = false;
+        const pid_t pid = pid_t(line.left(tab).toLongLong(&ok));
+        const QByteArray path = line.mid(tab + 1);
+        if (!ok)
+            continue;
+        if (alive(pid)) {
+            kept += line + '\n';
+            continue;
+        }
+        // Only what a run of ours made: our name with its process id, a regular file we own.
+        struct stat st {};
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        if (!name.contains(QByteArray('-' + QByteArray::number(pid) + '-')) || ::lstat(path.constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (::unlink(path.constData()) == 0) {
+            removed << QFile::decodeName(path);
+            log(QStringLiteral("Removed the work file %1 of an earlier run that did not end").arg(QFile::decodeName(path)));
+        }
+    }
+    if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0)
+        [[maybe_unused]] const ssize_t n = ::write(fd, kept.constData(), size_t(kept.size()));
+    ::close(fd);
+    return removed;
+}
+
+} // namespace os

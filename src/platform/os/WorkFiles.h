@@ -1,0 +1,25 @@
+#pragma once
+// Work files (rendered waves, resampled waves, encodings before they are renamed into
+// place): made at once under unique names that carry the process id, noted in a journal in
+// the data folder, and removed by this process when its run ends or it is stopped by a
+// signal, or by a later start when the process that made them died.
+
+#include <QString>
+#include <QStringList>
+
+namespace os {
+
+// Makes an empty work file "<stem>-<pid>-XXXXXX<ext>" in `folder` and remembers it; raises
+// nothing, returns an empty string with `error` set when it cannot be made. A work file
+// that is renamed into place or deleted needs no further word: only paths that still
+// exist are ever removed.
+QString createWorkFile(const QString &folder, const QString &stem, const QString &ext, QString *error = nullptr);
+// Deletes every work file this process still holds (a stopped run, shutdown).
+void removeWorkFiles();
+// Deletes the work files in the journal whose process is gone: regular files only (never a
+// link), owned by this user, named with that process's id. Returns what was removed.
+QStringList removeStaleWorkFiles();
+// Deletes this process's work files from a signal handler (async-signal-safe: unlink only).
+void removeWorkFilesFromSignalHandler();
+
+} // namespace os
