@@ -139,7 +139,14 @@ TEST(OsServices, TempFolderRefusesAPlantedLink)
     const QString name = QStringLiteral("/lectavox-") + QString::number(::getuid());
     ASSERT_TRUE(QFile::link(elsewhere.path(), parent.path() + name));
     os::setTempParent(parent.path());
-    EXPECT_EQ(os::tempFolder(), QString());
+    // Not the planted folder: a fresh private one of this process, and the reason is told.
+    const QString used = os::tempFolder();
+    ASSERT_FALSE(used.isEmpty());
+    EXPECT_NE(QFileInfo(used).canonicalFilePath(), QFileInfo(elsewhere.path()).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo(used.chopped(1)).isSymLink());
+    EXPECT_EQ(QFileInfo(used).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_TRUE(os::tempFolderProblem().contains(QStringLiteral("(it is a link)")));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     os::setTempParent(QString());
     EXPECT_FALSE(os::tempFolder().isEmpty());
 }
