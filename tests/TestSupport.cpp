@@ -25,6 +25,8 @@ QString root() { return g_root->path(); }
 
 QString buildDir() { return QStringLiteral(LECTAVOX_BUILD_DIR); }
 
+QString fixture(const char *name) { return QStringLiteral(LECTAVOX_FIXTURES "/") + QLatin1String(name); }
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);

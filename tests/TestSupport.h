@@ -31,6 +31,8 @@ QString root();
 // The build folder, where the program and its shipped data files are.
 QString buildDir();
 QByteArray readFile(const QString &path);
+// The path of a test fixture (tests/fixtures/NAME).
+QString fixture(const char *name);
 void writeFile(const QString &path, const QByteArray &data);
 
 // Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,

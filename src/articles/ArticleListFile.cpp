@@ -68,6 +68,16 @@ QString normaliseBreaks(QString text)
     return text;
 }
 
+// Whether the end-of-article line follows at `pos` (after the line break that ends the text).
+bool endLineAt(const QString &all, qsizetype pos)
+{
+    if (QStringView(all).mid(pos, 1) == u"\r")
+        ++pos;
+    if (QStringView(all).mid(pos, 1) == u"\n")
+        ++pos;
+    return QStringView(all).mid(pos, kEndLine.size()) == kEndLine;
+}
+
 // Reads the current format from UTF-16LE code units.
 void parseCurrent(const QByteArray &bytes, ReadResult &r)
 {
@@ -105,7 +115,19 @@ void parseCurrent(const QByteArray &bytes, ReadResult &r)
         }
         a.lineCount = int(qBound(qint64(0), values[0], qint64(INT_MAX)));
         // A length never reaches past the end of the file: a short read keeps what is there.
-        const qsizetype length = qsizetype(qMin<qint64>(values[1], units - pos));
+        qsizetype length = qsizetype(qMin<qint64>(values[1], units - pos));
+        if (!endLineAt(all, pos + length)) {
+            // The length does not land on the end line: an editor or a sync tool changed the
+            // line ends it counted. The text runs to the next end line.
+            const qsizetype end = all.indexOf(kEndLine, pos);
+            if (end >= 0) {
+                length = end - pos;
+                if (length >= 2 && QStringView(all).mid(end - 2, 2) == u"\r\n")
+                    length -= 2;
+                else if (length >= 1 && (all[end - 1] == u'\n' || all[end - 1] == u'\r'))
+                    length -= 1;
+            }
+        }
         a.text = normaliseBreaks(all.mid(pos, length));
         pos += length;
         r.articles << a;
@@ -173,10 +195,9 @@ QByteArray Serialize(const QList<StoredArticle> &articles)
     for (const StoredArticle &a : articles) {
         appendUtf16(out, kStartLine);
         appendUtf16(out, crlf);
-        appendUtf16(out, QStringLiteral("%1|%2|%3|%4")
-                             .arg(oneLine(a.title), oneLine(a.voice))
-                             .arg(a.lineCount)
-                             .arg(a.text.size()));
+        // Joined, not formatted: a "%" in a title or a voice name is text.
+        appendUtf16(out, QString(oneLine(a.title) + u'|' + oneLine(a.voice) + u'|' + QString::number(a.lineCount) + u'|' +
+                                 QString::number(a.text.size())));
         appendUtf16(out, crlf);
         appendUtf16(out, a.text);
         appendUtf16(out, crlf);

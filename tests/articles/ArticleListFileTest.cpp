@@ -136,6 +136,59 @@ TEST(ArticleListFile, AFileWithoutArticlesIsAnErrorUnlessItIsAnEmptyList)
     }
 }
 
+TEST(ArticleListFile, OddTitlesAndLineEndsComeBackAsStored)
+{
+    // Fixtures: a URL-like title with "%2" (read whole before, unreadable after a save), a
+    // voice name with "%3" (replaced by a number on saving), a list whose line ends an
+    // editor turned into CR LF (one article, cut, before).
+    const struct {
+        const char *file;
+        QStringList titles, voices, texts;
+    } cases[] = {
+        {"articles-title-percent2-minimal.txt",
+         {QStringLiteral("https%3A%2F%2Fexample.com"), QStringLiteral("Second")},
+         {QStringLiteral("v"), QStringLiteral("v")},
+         {QStringLiteral("first article"), QStringLiteral("second article")}},
+        // An older list whose property line has no number: all of it is the title.
+        {"articles-title-percent3.txt", {QStringLiteral("Title Voica%3")}, {QString()}, {}},
+        {"articles-crlf-converted.txt",
+         {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")},
+         {QStringLiteral("v"), QStringLiteral("v"), QStringLiteral("v")},
+         {QStringLiteral("first\nsecond\nthird"), QStringLiteral("two\nlines"), QStringLiteral("single")}},
+    };
+    for (const auto &c : cases) {
+        const ReadResult first = Read(testsupport::fixture(c.file));
+        const ReadResult again = Parse(Serialize(first.articles));
+        for (const ReadResult *r : std::initializer_list<const ReadResult *>{&first, &again}) {
+            QStringList titles, voices, texts;
+            for (const StoredArticle &a : r->articles) {
+                titles << QString(a.title).replace(u'|', u' '); // "|" cannot stand in a stored title
+                voices << a.voice;
+                texts << a.text;
+            }
+            EXPECT_EQ(titles, c.titles) << c.file;
+            EXPECT_EQ(voices, c.voices) << c.file;
+            if (!c.texts.isEmpty())
+                EXPECT_EQ(texts, c.texts) << c.file;
+        }
+        EXPECT_TRUE(again.error.isEmpty()) << c.file << " " << again.error.toStdString();
+    }
+    // Every "%" form and "|" in titles and voice names, written and read back.
+    QList<StoredArticle> odd;
+    for (const char *t : {"%1", "%2 %3", "%9%8", "%%", "a%2Fb", "100% sure", "%L1"})
+        odd.append({QLatin1String(t), QLatin1String(t), 1, QStringLiteral("text ") + QLatin1String(t)});
+    odd.append({QStringLiteral("a|b"), QStringLiteral("v|w"), 1, QStringLiteral("bars")});
+    const ReadResult back = Parse(Serialize(odd));
+    EXPECT_TRUE(back.error.isEmpty()) << back.error.toStdString();
+    ASSERT_EQ(back.articles.size(), odd.size());
+    for (qsizetype i = 0; i + 1 < odd.size(); ++i) {
+        EXPECT_EQ(back.articles[i].title, odd[i].title);
+        EXPECT_EQ(back.articles[i].voice, odd[i].voice);
+        EXPECT_EQ(back.articles[i].text, odd[i].text);
+    }
+    EXPECT_EQ(back.articles.last().title, QStringLiteral("a b")); // "|" cannot stand in the property line
+}
+
 TEST(ArticleListFile, AnUnreadableFileIsKeptAside)
 {
     QTemporaryDir dir;
