@@ -77,13 +77,22 @@ int TLookupTable::FileAttributes() const
     return fi.exists() ? static_cast<int>(fi.permissions()) : 0;
 }
 
+namespace {
+// Lines ended by CR LF, LF or a lone CR (files saved on any system).
+QStringList lines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+} // namespace
+
 void TLookupTable::readWide(const QString &text)
 {
     try {
-        const QStringList lines = text.split(u'\n');
+        const QStringList lines = ::lines(text);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            QString line = lines[i];
-            line.remove(u'\r');
+            const QString &line = lines[i];
             if (i == 0 && line.contains(QLatin1String("<version>"), Qt::CaseInsensitive))
                 continue;
             if (i == lines.size() - 1 && line.isEmpty())
@@ -104,11 +113,9 @@ void TLookupTable::readWide(const QString &text)
 
 void TLookupTable::read8Bit(const QByteArray &bytes)
 {
-    const QStringList lines = os::decode8Bit(bytes).split(u'\n');
+    const QStringList lines = ::lines(os::decode8Bit(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString &line = lines[i];
         if (i == 0 && line.contains(QLatin1String("<version>"), Qt::CaseInsensitive))
             continue;
         if (i == lines.size() - 1 && line.isEmpty())

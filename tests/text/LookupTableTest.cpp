@@ -66,6 +66,14 @@ TEST(LookupTable, ReadsEightBitAndUnmarkedFilesAndSkipsBadLines)
     TLookupTable w;
     w.LoadFromFile(wide);
     EXPECT_EQ(w.Count(), 2);
+
+    // A file whose lines end in a lone CR (fixture) loads every record.
+    TLookupTable cr;
+    cr.LoadFromFile(testsupport::fixture("lookup-cr-only-line-ends.chl"));
+    ASSERT_EQ(cr.Count(), 2);
+    EXPECT_EQ(cr.Item(0).Key, QStringLiteral("a"));
+    EXPECT_EQ(cr.Item(1).Pronunciation, QStringLiteral("d"));
+    EXPECT_TRUE(cr.Item(1).MatchCase);
 }
 
 TEST(LookupTable, RefusesDuplicatesAndBlanks)
