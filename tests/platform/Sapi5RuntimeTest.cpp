@@ -141,6 +141,35 @@ TEST(SapiXmlParse, RunsKeepTheirPlaceInTheMarkup)
     EXPECT_EQ(SapiPhonesToEngine(QStringLiteral("h eh 1 l ow")), QStringLiteral("h|'E|l|oU"));
 }
 
+TEST(SapiXmlParse, ExtremeNumbersAreClampedNotWrapped)
+{
+    // Fixtures: a speed at the int limit raised on a fast rate must stay the fastest.
+    const ParsedSpeech fast = ParseSpeech(QString::fromUtf8(testsupport::readFile(testsupport::fixture("sapixml-rate-int-overflow.xml"))),
+                                          true, SpeechState(), nullptr);
+    ASSERT_EQ(fast.items.size(), 1);
+    EXPECT_EQ(fast.items[0].state.rate, kMaxRate);
+    const struct {
+        const char *markup;
+        int rate, pitch, volume;
+    } cases[] = {{"<rate speed='1e300'>a</rate>", kMaxRate, 0, 100},
+                 {"<rate speed='-1e300'>a</rate>", kMinRate, 0, 100},
+                 {"<rate absspeed='-99999999999999999999'>a</rate>", kMinRate, 0, 100},
+                 {"<pitch middle='2.9'>a</pitch>", 0, 2, 100},
+                 {"<volume level='-1e20'>a</volume>", 0, 0, 0},
+                 {"<volume level='1e20'>a</volume>", 0, 0, 100}};
+    for (const auto &c : cases) {
+        const ParsedSpeech p = ParseSpeech(QString::fromUtf8(c.markup), true, SpeechState(), nullptr);
+        ASSERT_EQ(p.items.size(), 1) << c.markup;
+        EXPECT_EQ(p.items[0].state.rate, c.rate) << c.markup;
+        EXPECT_EQ(p.items[0].state.pitch, c.pitch) << c.markup;
+        EXPECT_EQ(p.items[0].state.volume, c.volume) << c.markup;
+    }
+    // "nan" is no number (fixture: numbers beyond int and a nan).
+    EXPECT_THROW(ParseSpeech(QString::fromUtf8(testsupport::readFile(testsupport::fixture("sapixml-float-cast.xml"))), true,
+                             SpeechState(), nullptr),
+                 XmlSyntaxError);
+}
+
 TEST(SapiXmlParse, MalformedMarkupIsRefused)
 {
     for (const char *bad : {"<rate absspeed=\"5\">x</pitch>", "<silence msec=5/>", "<bookmark mark=\"x\"",

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sapi5 {
 
@@ -148,18 +149,20 @@ Tag readTag(const QString &text, qsizetype pos, qsizetype &end)
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
+// A number of the markup. Every use clamps it to a small range, so it is held far outside
+// those ranges but well inside int, where a sum with a current value cannot overflow.
 int parseInt(const QString &s, qsizetype pos)
 {
+    constexpr qint64 kFar = 1000000000;
     bool ok = false;
-    const int v = s.trimmed().toInt(&ok);
-    if (!ok) {
-        // Fractions are accepted and truncated, as the runtime does.
-        const double d = s.trimmed().toDouble(&ok);
-        if (!ok)
-            fail(QStringLiteral("not a number: \"%1\"").arg(s), pos);
-        return static_cast<int>(d);
-    }
-    return v;
+    const qint64 v = s.trimmed().toLongLong(&ok);
+    if (ok)
+        return int(std::clamp(v, -kFar, kFar));
+    // Fractions are accepted and truncated, as the runtime does.
+    const double d = s.trimmed().toDouble(&ok);
+    if (!ok || std::isnan(d))
+        fail(QStringLiteral("not a number: \"%1\"").arg(s), pos);
+    return int(std::clamp(d, double(-kFar), double(kFar)));
 }
 
 class Parser {
