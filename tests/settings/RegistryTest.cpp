@@ -73,6 +73,31 @@ TEST(Registry, ReadsRegeditExportsWithEscapesAndHexValues)
     EXPECT_EQ(again.ReadValue(key, QStringLiteral("Quote"))->text, QStringLiteral("say \"hi\" to C:\\temp\\"));
 }
 
+TEST(Registry, OddSettingsFilesComeBackAsStored)
+{
+    const QString key = QStringLiteral("Software\\QuillonTech\\Lectavox");
+    // Fixtures: a string with a NUL, and UTF-8 values beside one stray Windows-1252 byte.
+    const struct {
+        const char *file, *name;
+        QString value;
+    } cases[] = {{"settings-nul-in-string.reg", "UserDefinedPause", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")},
+                 {"settings-one-cp1252-byte-mojibake.reg", "BatchOutputDir", QStringLiteral("/home/jos\u00e9/Musik")}};
+    for (const auto &c : cases) {
+        reg::Hive hive(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
+        QString error;
+        ASSERT_TRUE(hive.Parse(testsupport::readFile(testsupport::fixture(c.file)), &error)) << c.file << error.toStdString();
+        EXPECT_EQ(hive.ReadValue(key, QLatin1String(c.name))->text, c.value) << c.file;
+        reg::Hive again(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
+        ASSERT_TRUE(again.Parse(hive.Serialize(), &error)) << c.file << error.toStdString();
+        EXPECT_EQ(again.ReadValue(key, QLatin1String(c.name))->text, c.value) << c.file;
+    }
+    // A key of 20 000 parts is damage: refused at once instead of making every ancestor.
+    reg::Hive deep(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
+    QString error;
+    EXPECT_FALSE(deep.Parse(testsupport::readFile(testsupport::fixture("settings-deep-key-20000.reg")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("deeper than 512 levels"))) << error.toStdString();
+}
+
 TEST(Registry, ReadsVersion5ExportsInUtf16)
 {
     const QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace os {
 
 namespace {
@@ -175,7 +177,7 @@ QString Utf8Decoder::finish()
 
 bool Utf8Decoder::Utf8Like() const
 {
-    return m_invalid == 0 || (m_invalid * 1000 < m_bytes && m_multiByte >= m_invalid);
+    return m_invalid == 0 || (m_invalid <= std::max<qint64>(1, m_bytes / 1000) && m_multiByte >= m_invalid);
 }
 
 } // namespace os

@@ -24,8 +24,8 @@ public:
     qint64 invalidBytes() const { return m_invalid; }
     qint64 multiByteCharacters() const { return m_multiByte; }
     qint64 bytes() const { return m_bytes; }
-    // Valid UTF-8, or UTF-8 with a few stray bytes (fewer than 1 in 1 000, and no more than
-    // the characters that took several bytes): text that is worth reading as UTF-8.
+    // Valid UTF-8, or UTF-8 with a few stray bytes (one, or up to 1 in 1 000, and no more
+    // than the characters that took several bytes): text that is worth reading as UTF-8.
     bool Utf8Like() const;
 
 private:

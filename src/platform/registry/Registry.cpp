@@ -69,18 +69,22 @@ bool parseHexBytes(QStringView text, QByteArray &out)
     return true;
 }
 
+// Deeper keys are refused as damage (each one makes all its ancestors).
+constexpr int kMaxKeyDepth = 512;
+
 // A string stored as bytes: 8-bit text in REGEDIT4 files, UTF-16LE in
 // version 5 files; the terminating NUL is dropped.
 QString bytesToString(const QByteArray &bytes, bool wide)
 {
+    // Only the terminating NUL goes: one inside the text is part of it.
     if (wide) {
         QStringDecoder dec(QStringDecoder::Utf16LE);
         QString s = dec(bytes);
-        const qsizetype nul = s.indexOf(QChar(0));
-        return nul >= 0 ? s.left(nul) : s;
+        if (s.endsWith(QChar(0)))
+            s.chop(1);
+        return s;
     }
-    const qsizetype nul = bytes.indexOf('\0');
-    return os::decode8Bit(nul >= 0 ? bytes.left(nul) : bytes);
+    return os::decode8Bit(bytes.endsWith('\0') ? bytes.chopped(1) : bytes);
 }
 
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the
@@ -431,8 +435,12 @@ bool Hive::Parse(const QByteArray &data, QString *error)
                 continue;
             }
             const QString rel = NormalizeKey(path.section(u'\\', 1));
+            const QStringList parts = rel.split(u'\\', Qt::SkipEmptyParts);
+            // Every ancestor becomes a key: a key of thousands of parts is damage, not settings.
+            if (parts.size() > kMaxKeyDepth)
+                return fail(QStringLiteral("a key nested deeper than %1 levels").arg(kMaxKeyDepth), lineNo);
             QString built;
-            for (const QString &p : rel.split(u'\\', Qt::SkipEmptyParts)) {
+            for (const QString &p : parts) {
                 built = built.isEmpty() ? p : built + u'\\' + p;
                 if (!keys.contains(fold(built)))
                     keys.insert(fold(built), KeyData{built, {}});
