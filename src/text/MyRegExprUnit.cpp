@@ -83,6 +83,11 @@ const regex::Pattern *TMyRegExpr::pattern(bool eightBit)
     return p.get();
 }
 
+bool TMyRegExpr::splitsPair(qsizetype pos) const
+{
+    return pos > 0 && pos < m_subject.size() && m_subject[pos - 1].isHighSurrogate() && m_subject[pos].isLowSurrogate();
+}
+
 bool TMyRegExpr::run(qsizetype offset)
 {
     m_matched = false;
@@ -94,7 +99,17 @@ bool TMyRegExpr::run(qsizetype offset)
         m_eightBit ? p->Match(m_subject8.constData(), m_subject8.size(), offset, m_ov, &error)
                    : p->Match(m_subject.utf16(), m_subject.size(), offset, m_ov, &error);
     switch (r) {
-    case regex::MatchResult::Match: m_matched = true; return true;
+    case regex::MatchResult::Match:
+        // A match that begins or ends between the halves of a character would hand the engine
+        // half a character: look on from the next whole one.
+        if (splitsPair(m_ov[0]) || splitsPair(m_ov[1])) {
+            qsizetype next = m_ov[0] + 1;
+            if (splitsPair(next))
+                ++next;
+            return next <= m_subject.size() && run(next);
+        }
+        m_matched = true;
+        return true;
     case regex::MatchResult::NoMatch: return false;
     case regex::MatchResult::LimitExceeded:
         throw ERegExprError(QStringLiteral("Regular expression \"%1\" needs too much work on this text (%2)")
@@ -120,8 +135,10 @@ bool TMyRegExpr::ExecNext()
     if (!m_matched)
         return false;
     qsizetype offset = m_ov[1];
-    if (m_ov[1] == m_ov[0]) { // an empty match: move on by one character
+    if (m_ov[1] == m_ov[0]) { // an empty match: move on by one character (both halves of a pair)
         offset = m_ov[1] + 1;
+        if (splitsPair(offset))
+            ++offset;
         if (offset > m_subject.size())
             return m_matched = false;
     }

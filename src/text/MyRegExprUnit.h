@@ -57,6 +57,8 @@ private:
     bool m_dirty8 = true, m_dirty16 = true;
     bool m_eightBit = false;
     bool m_refused8 = false;
+    // True when `pos` stands between the two halves of a character of the subject.
+    bool splitsPair(qsizetype pos) const;
     QString m_subject;
     QByteArray m_subject8;
     std::vector<qsizetype> m_ov;

@@ -176,6 +176,28 @@ TEST_F(FilterTest, WithoutASettingsObjectTheFilterNeverWritesSettings)
     EXPECT_FALSE(QFile::exists(reg::CurrentUser().FilePath()));
 }
 
+TEST_F(FilterTest, ARuleThatMatchesEmptyTextNeverPartsACharacter)
+{
+    // Fixtures: a user rule "x*" (it matches empty text everywhere) and an article of emoji.
+    testsupport::writeFile(UtilsClass::GetDataFolder() + QStringLiteral("UserTranslations.chl"),
+                           testsupport::readFile(testsupport::fixture("filter-empty-match-rule.chl")));
+    configure("");
+    ASSERT_GT(filter->UserTable().Count(), 0);
+    const QString article = QString::fromUtf8(testsupport::readFile(testsupport::fixture("filter-emoji-article.txt")));
+    // A voice whose language keeps characters beyond the 8-bit set.
+    for (const char *interface : {"Sapi5", "Sapi4"}) {
+        const TEngineEntry e = engine(interface, 1041);
+        const QString out = filter->ApplyFilter(&e, article);
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            if (out[i].isHighSurrogate())
+                EXPECT_TRUE(i + 1 < out.size() && out[i + 1].isLowSurrogate()) << interface << " at " << i;
+            if (out[i].isLowSurrogate())
+                EXPECT_TRUE(i > 0 && out[i - 1].isHighSurrogate()) << interface << " at " << i;
+        }
+        EXPECT_EQ(out.count(QStringLiteral("\U0001F600")), 3) << interface;
+    }
+}
+
 TEST_F(FilterTest, WideModeForNonWesternTextSkipsNormalising)
 {
     const TEngineEntry e = engine("Sapi5", 1041);
