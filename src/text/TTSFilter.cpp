@@ -118,7 +118,9 @@ struct TTTSFilter::Run {
     std::vector<Segment> segs;
     std::vector<qsizetype> recordSourceLength;
     std::vector<Range> prot;
-    std::vector<qsizetype> protMaxEnd; // running maximum of the ends
+    // Over the ranges up to each index (sorted by start): the one reaching furthest, of all
+    // ranges and of the tags only (-1: none yet); a later range wins a tie.
+    std::vector<int> protFurthest, protFurthestTag;
     std::vector<Edit> edits;           // the pending translations of a step
 
     explicit Run(const QString &t) : text(t)
@@ -134,33 +136,30 @@ struct TTTSFilter::Run {
     }
     void updateMaxEnds()
     {
-        protMaxEnd.resize(prot.size());
-        qsizetype m = -1;
-        for (size_t i = 0; i < prot.size(); ++i)
-            protMaxEnd[i] = m = std::max(m, prot[i].end);
+        protFurthest.resize(prot.size());
+        protFurthestTag.resize(prot.size());
+        int all = -1, tag = -1;
+        for (size_t i = 0; i < prot.size(); ++i) {
+            if (all < 0 || prot[i].end >= prot[size_t(all)].end)
+                all = int(i);
+            if (prot[i].isTag && (tag < 0 || prot[i].end >= prot[size_t(tag)].end))
+                tag = int(i);
+            protFurthest[i] = all;
+            protFurthestTag[i] = tag;
+        }
     }
 
     // The protected range holding a 1-based position (the one reaching
-    // furthest), or null.
+    // furthest), or null. Of the ranges starting at or before the position, the one
+    // reaching furthest holds it if any does: a binary search and one look.
     const Range *protectedAt(qsizetype pos1, bool tagsOnly = false) const
     {
         auto it = std::upper_bound(prot.begin(), prot.end(), pos1, [](qsizetype v, const Range &r) { return v < r.start; });
         if (it == prot.begin())
             return nullptr;
         const size_t idx = static_cast<size_t>(it - prot.begin()) - 1;
-        if (protMaxEnd[idx] < pos1)
-            return nullptr;
-        const Range *best = nullptr;
-        for (size_t k = idx + 1; k-- > 0;) {
-            const Range &r = prot[k];
-            if (r.end >= pos1 && (!tagsOnly || r.isTag) && (!best || r.end > best->end))
-                best = &r;
-            if (protMaxEnd[k] < pos1)
-                break;
-            if (k == 0)
-                break;
-        }
-        return best;
+        const int furthest = (tagsOnly ? protFurthestTag : protFurthest)[idx];
+        return furthest >= 0 && prot[size_t(furthest)].end >= pos1 ? &prot[size_t(furthest)] : nullptr;
     }
 
     // Article position of an output position (0-based).
