@@ -93,6 +93,23 @@ void BM_FilterArticle(benchmark::State &state)
 }
 BENCHMARK(BM_FilterArticle)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1)->Repetitions(1);
 
+// Many protected ranges under one that reaches over all of them (an unclosed markup tag at the
+// start whose ">" is the article's last character, pause tags in every sentence): finding the
+// range that holds a position must not grow with the ranges before it. 10x the text should
+// take about 10x the time (Complexity reports the fit).
+void BM_FilterProtectedRanges(benchmark::State &state)
+{
+    Setup &s = setup();
+    QString text = QStringLiteral("<rate speed=\"1\" ");
+    while (text.size() < state.range(0) * 1024)
+        text += QStringLiteral("The reader speaks {{Pause=0.1}} every article aloud. ");
+    text += u'>';
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.filter->ApplyFilter(&s.engine, text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FilterProtectedRanges)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN)->Iterations(1);
+
 // A large pronunciation table against the same filter without one, on the same 1 MB article:
 // 5 000 plain entries (the article's own words among them, so many are replaced) cost at most
 // twice the filter without entries. Prints both times and their ratio.
