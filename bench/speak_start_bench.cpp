@@ -4,6 +4,7 @@
 // (speak_start_bench.sh provides both).
 //   lectavox_speak_start_bench [MEGABYTES] [RUNS]
 
+#include "ShownWindow.h"
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
 
@@ -20,10 +21,7 @@ int main(int argc, char **argv)
     const int mb = argc > 1 ? std::atoi(argv[1]) : 10;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
     TForm1 form(QStringList{});
-    if (!form.FormCreate())
-        return 1;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([&] { return form.Initialized; }, 10000))
+    if (!ShowMainWindow(form))
         return 1;
     QString text;
     const QString sentence = QStringLiteral("The reader speaks every article aloud while the listener follows along. ");

@@ -3,11 +3,11 @@
 // each time an automatic save of the article list has completed.
 //   lectavox_typing_child
 
+#include "ShownWindow.h"
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 
@@ -17,10 +17,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TForm1 form(QStringList{});
-    if (!form.FormCreate())
-        return 1;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitFor([&] { return form.Initialized; }, 10000))
+    if (!ShowMainWindow(form))
         return 1;
     form.ToolButton2Click(); // multi-article mode
     TMemoListBox_2 *list = form.MemoList();
