@@ -54,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (out[i].isHighSurrogate() && article.contains(out[i]))
                 fuzz::check(i + 1 < out.size() && out[i + 1].isLowSurrogate(), "a character was parted");
             const int at = filter.GetSourcePosition(int(i));
+            if (at < 0 || at > article.size())
+                std::fprintf(stderr, "language %d: output %lld of %lld maps to %d, the article has %lld\n", language,
+                             qint64(i), qint64(out.size()), at, qint64(article.size()));
             fuzz::check(at >= 0 && at <= article.size(), "a position maps outside the article");
         }
     }

@@ -461,6 +461,13 @@ QList<TOffsetRecord> TTTSFilter::Offsets() const
 
 int TTTSFilter::GetSourcePosition(int pos, TOffsetRecord *record) const
 {
+    // Text a rule put after the article's end (an empty match there) stands at its end, not
+    // past it.
+    return std::min(sourcePosition(pos, record), m_sourceLength);
+}
+
+int TTTSFilter::sourcePosition(int pos, TOffsetRecord *record) const
+{
     if (record)
         *record = TOffsetRecord();
     if (m_segments.empty() || pos < 0)
@@ -1104,6 +1111,7 @@ QString TTTSFilter::ApplyFilter(const TEngineEntry *engine, const QString &text)
         UtilsClass::LogMessageW(QStringLiteral("Before Filtering:\n") + text);
 
     Run run(text + u' ');
+    m_sourceLength = int(std::min<qsizetype>(text.size(), INT_MAX));
     runSteps(run, text);
     m_segments = std::move(run.segs);
     m_lastSegment = 0;

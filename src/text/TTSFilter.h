@@ -70,6 +70,8 @@ private:
     void collectRE(Run &run, const QString &expression, const QString &replacement);
     void applyUserTranslations(Run &run, std::vector<TUserRERecord> &rules);
     void normalizeCharacters(Run &run, const FilterSettings &s);
+    int sourcePosition(int pos, TOffsetRecord *record) const;
+    int m_sourceLength = INT_MAX; // of the last text filtered
 
     const TEngineEntry *m_engine = nullptr;
     bool m_eightBit = false;

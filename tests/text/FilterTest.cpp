@@ -195,6 +195,9 @@ TEST_F(FilterTest, ARuleThatMatchesEmptyTextNeverPartsACharacter)
                 EXPECT_TRUE(i > 0 && out[i - 1].isHighSurrogate()) << interface << " at " << i;
         }
         EXPECT_EQ(out.count(QStringLiteral("\U0001F600")), 3) << interface;
+        // What the rule put after the article's end maps to its end, never past it.
+        for (int i = 0; i < out.size(); ++i)
+            EXPECT_LE(filter->GetSourcePosition(i), article.size()) << interface << " at " << i;
     }
 }
 
