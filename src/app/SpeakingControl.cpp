@@ -177,6 +177,9 @@ void TForm1::setState(TAppState s)
         enable(kVoiceGroup, true);
         PausedArticle = spoken;
         PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
+        // Reading goes on from the caret, so the text may be edited meanwhile.
+        if (spoken && spoken->ExternalFileName.isEmpty())
+            spoken->SetReadOnly(false);
         setPauseCaption(QStringLiteral("Resume"));
         StatusPanel1->setText(QStringLiteral("Pause"));
         break;
@@ -513,6 +516,8 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         LastPosition = start;
         if (mode == 2) {
             article->Locked = true;
+            // Keys pressed while it is read (looking for Stop) must not replace the spoken word.
+            article->SetReadOnly(true);
             if (State != stPlay)
                 SetState(stVoiceInit);
             if (!ExternalTextFile.isEmpty()) {
@@ -572,8 +577,11 @@ void TForm1::PlayFailed(TMemoEntry *article)
         TempWaveFile.clear();
     }
     SetState(stIdle);
-    if (article)
+    if (article) {
         article->Locked = false;
+        if (article->ExternalFileName.isEmpty())
+            article->SetReadOnly(false);
+    }
     ProgressGauge->hide();
     ResetStatus();
 }

@@ -106,6 +106,30 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
     EXPECT_EQ(e->Editor()->SelStart(), expected.last());
 }
 
+TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
+{
+    const QString text = QStringLiteral("Keys pressed while this is read aloud must leave every word of it in place. ").repeated(3);
+    TMemoEntry *e = article(text);
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e->Editor()->SelLength() > 0; }, 10000)); // a word is highlighted
+    e->Editor()->setFocus();
+    QTest::keyClick(e->Editor(), Qt::Key_Space);
+    QTest::keyClick(e->Editor(), Qt::Key_Tab);
+    QTest::keyClicks(e->Editor(), QStringLiteral("xyz"));
+    QTest::keyClick(e->Editor(), Qt::Key_Backspace);
+    QTest::keyClick(e->Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->Text(), text);
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle, 10000));
+    // Editable again once the reading ends.
+    EXPECT_FALSE(e->Editor()->isReadOnly());
+    e->Editor()->setFocus();
+    e->Editor()->SetSelStart(0);
+    QTest::keyClicks(e->Editor(), QStringLiteral("New "));
+    EXPECT_EQ(e->Text(), QStringLiteral("New ") + text);
+}
+
 TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
 {
     article(QStringLiteral("This is a long article. ").repeated(30));
