@@ -343,6 +343,8 @@ void TForm1::buildLayout()
         b->setText(caption);
         b->setObjectName(name);
         b->setEnabled(enabled);
+        // Every command also has a menu item or a shortcut: Tab goes from field to field.
+        b->setFocusPolicy(Qt::NoFocus);
         tools->addWidget(b);
         return b;
     };
@@ -365,6 +367,8 @@ void TForm1::buildLayout()
     for (const auto &b : speaking) {
         QToolButton *button =
             toolButton(QString::fromLatin1(b.caption), QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
+        if (b.handler == &TForm1::PlayAllBtnClick)
+            button->setAccessibleName(QStringLiteral("Speak all articles"));
         if (b.handler)
             connect(button, &QToolButton::clicked, this, b.handler);
     }
@@ -373,9 +377,13 @@ void TForm1::buildLayout()
     ArticleListPanel->setObjectName(QStringLiteral("ArticleListPanel"));
     auto *listRow = new QHBoxLayout(ArticleListPanel);
     listRow->setContentsMargins(0, 0, 0, 0);
-    listRow->addWidget(new QLabel(QStringLiteral("Article List:"), ArticleListPanel));
+    auto *listLabel = new QLabel(QStringLiteral("Article List:"), ArticleListPanel);
+    listRow->addWidget(listLabel);
     ArticleDropDownList = new QComboBox(ArticleListPanel);
     ArticleDropDownList->setObjectName(QStringLiteral("ArticleDropDownList"));
+    // Each field is named by its label (a screen reader says "Article List", not the value).
+    listLabel->setBuddy(ArticleDropDownList);
+    ArticleDropDownList->setAccessibleName(QStringLiteral("Article List"));
     listRow->addWidget(ArticleDropDownList, 1);
     connect(ArticleDropDownList, &QComboBox::activated, this, &TForm1::ArticleDropDownListChange);
     column->addWidget(ArticleListPanel);
@@ -386,17 +394,23 @@ void TForm1::buildLayout()
     grid->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(new QLabel(QStringLiteral("Title:"), props));
+    auto *titleLabel = new QLabel(QStringLiteral("Title:"), props);
+    titleRow->addWidget(titleLabel);
     TitleEdit = new QLineEdit(props);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
+    titleLabel->setBuddy(TitleEdit);
+    TitleEdit->setAccessibleName(QStringLiteral("Title"));
     TitleEdit->installEventFilter(this);
     connect(TitleEdit, &QLineEdit::textEdited, this, [this] { TitleEditKeyUp(); });
     titleRow->addWidget(TitleEdit, 1);
     left->addLayout(titleRow);
     auto *voiceRow = new QHBoxLayout;
-    voiceRow->addWidget(new QLabel(QStringLiteral("Voice:"), props));
+    auto *voiceLabel = new QLabel(QStringLiteral("Voice:"), props);
+    voiceRow->addWidget(voiceLabel);
     VoiceComboBox = new QComboBox(props);
     VoiceComboBox->setObjectName(QStringLiteral("VoiceComboBox"));
+    voiceLabel->setBuddy(VoiceComboBox);
+    VoiceComboBox->setAccessibleName(QStringLiteral("Voice"));
     connect(VoiceComboBox, &QComboBox::activated, this, &TForm1::VoiceComboBoxChange);
     voiceRow->addWidget(VoiceComboBox, 1);
     left->addLayout(voiceRow);
@@ -405,9 +419,16 @@ void TForm1::buildLayout()
     for (const char *name : {"Pitch", "Speed", "Volume"}) {
         const QString base = QString::fromLatin1(name == QByteArray("Volume") ? "WaveVolume" : name);
         auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromLatin1(name) + u':', props));
+        auto *label = new QLabel(QString::fromLatin1(name) + u':', props);
+        row->addWidget(label);
         auto *bar = new QSlider(Qt::Horizontal, props);
         bar->setObjectName(base + QStringLiteral("TrackBar"));
+        label->setBuddy(bar);
+        bar->setAccessibleName(QString::fromLatin1(name));
+        // The value as words ("Speed 3 of 10"), kept up to date with the bar.
+        connect(bar, &QSlider::valueChanged, bar, [bar, name](int v) {
+            bar->setAccessibleDescription(QStringLiteral("%1 %2 of %3").arg(QLatin1String(name)).arg(v).arg(bar->maximum()));
+        });
         row->addWidget(bar, 1);
         auto *value = new QLabel(QStringLiteral("000"), props);
         value->setObjectName(base + QStringLiteral("ValueLabel"));
@@ -426,10 +447,12 @@ void TForm1::buildLayout()
     auto *buttons = new QHBoxLayout;
     auto *read = new QPushButton(QStringLiteral("Speak"), props);
     read->setObjectName(QStringLiteral("ReadButton"));
+    read->setAccessibleName(QStringLiteral("Speak the current article"));
     connect(read, &QPushButton::clicked, this, [this] { ReadButtonClick(); });
     buttons->addWidget(read);
     auto *toFile = new QPushButton(QStringLiteral("Speak To File"), props);
     toFile->setObjectName(QStringLiteral("ReadToFileButton"));
+    toFile->setAccessibleName(QStringLiteral("Speak the current article to a file"));
     connect(toFile, &QPushButton::clicked, this, [this] { ReadToFileButtonClick(); });
     buttons->addWidget(toFile);
     auto *del = new QPushButton(QStringLiteral("Delete"), props);
@@ -1319,6 +1342,7 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
     const QSignalBlocker block(VoiceComboBox);
     try {
         TitleEdit->setText(entry->Title);
+        entry->Editor()->setAccessibleName(QStringLiteral("Article: ") + entry->Title);
         CurrentVoice = m_tts ? m_tts->Voices->FindVoiceExact(entry->VoiceName) : nullptr;
         if (!CurrentVoice && m_tts) {
             UtilsClass::LogMessageW(QStringLiteral("DisplayArticleHandler - Voice not found: ") + entry->VoiceName);
@@ -1548,8 +1572,10 @@ void TForm1::TitleEditKeyUp()
     if (p >= 0 && p < ArticleDropDownList->count())
         ArticleDropDownList->setItemText(p, TitleEdit->text());
     ArticleDropDownList->setCurrentIndex(p);
-    if (TMemoEntry *e = m_list->Entry(p))
+    if (TMemoEntry *e = m_list->Entry(p)) {
         e->Title = TitleEdit->text();
+        e->Editor()->setAccessibleName(QStringLiteral("Article: ") + e->Title);
+    }
     m_list->ScheduleExport();
 }
 

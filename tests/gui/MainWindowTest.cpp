@@ -12,12 +12,14 @@
 #include "platform/registry/Registry.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QClipboard>
+#include <QToolBar>
 #include <QToolButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -297,6 +299,58 @@ TEST(MainWindow, ATerminationWhileAStartUpMessageWaitsRunsTheShutdown)
     EXPECT_TRUE(home.logHas("MemoList - Export"));
     // The notes were kept aside, not overwritten.
     EXPECT_EQ(QDir(home.path("data/QuillonTech/Lectavox")).entryList({QStringLiteral("*.unreadable-*")}).size(), 1);
+}
+
+TEST(MainWindow, EveryControlHasANameAndItsLabel)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    form->ToolButton2Click(); // multi-article mode: the article list shows
+    TMemoEntry *e = form->MemoList()->CurrentEntry;
+    ASSERT_TRUE(e);
+    e->Title = QStringLiteral("Morning news");
+    form->DisplayArticleHandler(e);
+    const struct {
+        const char *object, *name;
+        QAccessible::Role role;
+        const char *label; // the label's text, when a label names the control
+    } controls[] = {
+        {"TitleEdit", "Title", QAccessible::EditableText, "Title:"},
+        // A list box's name on this desktop is its value; its label names it by relation.
+        {"VoiceComboBox", nullptr, QAccessible::ComboBox, "Voice:"},
+        {"ArticleDropDownList", nullptr, QAccessible::ComboBox, "Article List:"},
+        {"SpeedTrackBar", "Speed", QAccessible::Slider, "Speed:"},
+        {"PitchTrackBar", "Pitch", QAccessible::Slider, "Pitch:"},
+        {"WaveVolumeTrackBar", "Volume", QAccessible::Slider, "Volume:"},
+        {"ReadButton", "Speak the current article", QAccessible::Button, nullptr},
+        {"ReadToFileButton", "Speak the current article to a file", QAccessible::Button, nullptr},
+        {"SpeakToolButton", "Speak all articles", QAccessible::Button, nullptr},
+    };
+    for (const auto &c : controls) {
+        QWidget *w = form->findChild<QWidget *>(QLatin1String(c.object));
+        ASSERT_TRUE(w) << c.object;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(a) << c.object;
+        if (c.name)
+            EXPECT_EQ(a->text(QAccessible::Name), QLatin1String(c.name)) << c.object;
+        EXPECT_EQ(a->role(), c.role) << c.object;
+        if (c.label) {
+            QStringList labels;
+            for (const auto &[other, relation] : a->relations(QAccessible::Label))
+                labels << other->text(QAccessible::Name);
+            EXPECT_TRUE(labels.contains(QLatin1String(c.label))) << c.object << " " << labels.join(u',').toStdString();
+        }
+    }
+    // The editor is named after its article; a bar says its value in words.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(e->Editor())->text(QAccessible::Name), QStringLiteral("Article: Morning news"));
+    auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
+    speed->setValue(3);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(speed)->text(QAccessible::Description), QStringLiteral("Speed 3 of 10"));
+    // Tab goes from field to field, never to the toolbar (its commands have menu items and shortcuts).
+    for (QToolButton *b : form->findChild<QToolBar *>(QStringLiteral("ToolBar1"))->findChildren<QToolButton *>())
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    form->ExitLectavoxClick();
 }
 
 TEST(MainWindow, EditingCommandsAndTheirRefusals)
