@@ -264,6 +264,12 @@ void TMyPlusMemoU::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab leave it, forwards and back.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(!(e->modifiers() & Qt::ShiftModifier) && e->key() == Qt::Key_Tab);
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 

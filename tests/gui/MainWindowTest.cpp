@@ -350,6 +350,20 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     // Tab goes from field to field, never to the toolbar (its commands have menu items and shortcuts).
     for (QToolButton *b : form->findChild<QToolBar *>(QStringLiteral("ToolBar1"))->findChildren<QToolButton *>())
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    // In the text, Tab is a tab; Ctrl+Tab and Ctrl+Shift+Tab leave the editor.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    e->SetText(QStringLiteral("ab"));
+    e->Editor()->setFocus();
+    e->Editor()->SetSelStart(1);
+    QTest::keyClick(e->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(e->Text(), QStringLiteral("a\tb"));
+    QTest::keyClick(e->Editor(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), e->Editor());
+    e->Editor()->setFocus();
+    QTest::keyClick(e->Editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), e->Editor());
+    EXPECT_EQ(e->Text(), QStringLiteral("a\tb"));
     form->ExitLectavoxClick();
 }
 
