@@ -47,6 +47,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -134,6 +135,8 @@ TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QMainWindow(pare
 
 TForm1::~TForm1()
 {
+    // The children's focus goes as they are destroyed, after this window's own parts.
+    disconnect(m_focusWatch);
     if (!ShuttingDown && m_tts)
         shutDown();
     UtilsClass::LogMessage("Entered Form1 Destroy");
@@ -537,6 +540,12 @@ void TForm1::buildMenus()
     };
     const Item sep{nullptr, nullptr, {}, false};
     using K = QKeySequence;
+    // F10 opens the menu bar (its first menu), as on other desktops.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     add(file, {{"&Open", "Open1", K(Qt::CTRL | Qt::Key_O), false},
                {"New Article", "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
@@ -720,7 +729,7 @@ void TForm1::buildMenus()
     };
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
     clipboardChanged();
-    connect(qApp, &QApplication::focusChanged, this, [this] { updatePasteCommands(); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { updatePasteCommands(); });
     connect(action(QStringLiteral("SelectAll1")), &QAction::triggered, this, [this] {
         if (TitleEdit->hasFocus())
             TitleEdit->selectAll();
@@ -1685,8 +1694,15 @@ void TForm1::articleContextMenu(const QPoint &pos)
             plain = false;
     action(QStringLiteral("LookupDefinition1"))->setEnabled(plain);
     action(QStringLiteral("LookupThesaurus1"))->setEnabled(plain);
-    if (auto *w = qobject_cast<QWidget *>(sender()))
+    if (auto *w = qobject_cast<QWidget *>(sender())) {
         PopupMenu1->popup(w->mapToGlobal(pos));
+        // The first command is ready for the arrow keys and Enter.
+        for (QAction *a : PopupMenu1->actions())
+            if (a->isEnabled() && !a->isSeparator() && a->isVisible()) {
+                PopupMenu1->setActiveAction(a);
+                break;
+            }
+    }
 }
 
 void TForm1::fillVoiceChangeMenu()

@@ -260,6 +260,7 @@ private:
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
+    QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).
     bool m_converting = false;
     bool m_exitAfterConversion = false;

@@ -264,6 +264,12 @@ void TMyPlusMemoU::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    // Shift+F10 opens the context menu at the caret, as the Menu key does.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier && contextMenuPolicy() == Qt::CustomContextMenu) {
+        Q_EMIT customContextMenuRequested(cursorRect().center());
+        e->accept();
+        return;
+    }
     // Tab is typed into the text; Ctrl+Tab and Ctrl+Shift+Tab leave it, forwards and back.
     if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
         QWidget::focusNextPrevChild(!(e->modifiers() & Qt::ShiftModifier) && e->key() == Qt::Key_Tab);

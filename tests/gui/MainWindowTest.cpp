@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTimer>
 #include <QDir>
@@ -364,6 +366,15 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     QTest::keyClick(e->Editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_NE(QApplication::focusWidget(), e->Editor());
     EXPECT_EQ(e->Text(), QStringLiteral("a\tb"));
+    // Shift+F10 opens the article's context menu with its first command ready; F10 the menu bar.
+    e->Editor()->setFocus();
+    QTest::keyClick(e->Editor(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->PopupMenu1->isVisible(); }, 2000));
+    ASSERT_TRUE(form->PopupMenu1->activeAction());
+    EXPECT_EQ(form->PopupMenu1->activeAction()->objectName(), QStringLiteral("NewArticle1"));
+    form->PopupMenu1->close();
+    QTest::keyClick(e->Editor(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() != nullptr; }, 2000));
     form->ExitLectavoxClick();
 }
 
