@@ -145,6 +145,12 @@ TForm1::~TForm1()
     UtilsClass::LogMessage("Exitting FormDestroy");
 }
 
+void TForm1::DescribeBar(QSlider *bar)
+{
+    bar->setAccessibleDescription(
+        QStringLiteral("%1 %2 of %3").arg(bar->accessibleName()).arg(bar->value()).arg(bar->maximum()));
+}
+
 QAction *TForm1::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
 
 bool TForm1::SoundPlaying() const { return m_soundPlayer && m_soundPlayer->IsPlaying(); }
@@ -428,10 +434,7 @@ void TForm1::buildLayout()
         bar->setObjectName(base + QStringLiteral("TrackBar"));
         label->setBuddy(bar);
         bar->setAccessibleName(QString::fromLatin1(name));
-        // The value as words ("Speed 3 of 10"), kept up to date with the bar.
-        connect(bar, &QSlider::valueChanged, bar, [bar, name](int v) {
-            bar->setAccessibleDescription(QStringLiteral("%1 %2 of %3").arg(QLatin1String(name)).arg(v).arg(bar->maximum()));
-        });
+        connect(bar, &QSlider::valueChanged, bar, [bar] { DescribeBar(bar); });
         row->addWidget(bar, 1);
         auto *value = new QLabel(QStringLiteral("000"), props);
         value->setObjectName(base + QStringLiteral("ValueLabel"));

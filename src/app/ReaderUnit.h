@@ -129,6 +129,8 @@ public:
     // Live voice controls.
     void UpdateVoiceControls(TVoiceEntry *voice);
     void AdjustWavVolumeTrackbar();
+    // A bar's value in words for screen readers ("Speed 3 of 10").
+    static void DescribeBar(QSlider *bar);
     void SetWavVolume();
     void ChangeVoiceSetting(bool speed, bool increase);
     void ResetPitchandSpeed1Click();

@@ -1403,6 +1403,7 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
             if (on) {
                 bar->setRange(b.min, b.max); // QSlider never lets the minimum pass the maximum
                 bar->setValue(b.value);
+                DescribeBar(bar); // its signals are blocked here
                 value->setText(QString::number(b.value));
             }
         }
@@ -1422,6 +1423,7 @@ void TForm1::AdjustWavVolumeTrackbar()
         auto *bar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
         const QSignalBlocker block(bar);
         bar->setValue(int(std::lround(QuillonWave::GetWaveOutVolume() / 100.0 * 255)));
+        DescribeBar(bar);
         findChild<QLabel *>(QStringLiteral("WaveVolumeValueLabel"))->setText(QString::number(bar->value()));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("AdjustWavVolumeTrackbar Exception: ") + QString::fromUtf8(e.what()));

@@ -347,6 +347,8 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     // The editor is named after its article; a bar says its value in words.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(e->Editor())->text(QAccessible::Name), QStringLiteral("Article: Morning news"));
     auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(speed)->text(QAccessible::Description),
+              QStringLiteral("Speed %1 of 10").arg(speed->value())); // from the start, not only after a move
     speed->setValue(3);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(speed)->text(QAccessible::Description), QStringLiteral("Speed 3 of 10"));
     // Tab goes from field to field, never to the toolbar (its commands have menu items and shortcuts).
