@@ -355,8 +355,6 @@ TWMAEncoder::TWMAEncoder()
 
 TWMAEncoder::~TWMAEncoder() = default;
 
-void TWMAEncoder::Cancel() { Cancelled = true; }
-
 void TWMAEncoder::Encode()
 {
     ConvertWaveFile(WavFile, Wav44File, 16, 2, 44100);

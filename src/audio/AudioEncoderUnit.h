@@ -69,5 +69,4 @@ public:
     TWMAEncoder();
     ~TWMAEncoder() override;
     void Encode() override;
-    void Cancel() override;
 };

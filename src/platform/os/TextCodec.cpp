@@ -14,6 +14,9 @@ constexpr char16_t kCp1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The character of one Windows-1252 byte.
+QChar cp1252(uchar b) { return QChar(b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b)); }
 } // namespace
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -28,13 +31,8 @@ QString fromWindows1252(const QByteArray &bytes)
     QString out;
     out.resize(bytes.size());
     QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            c = kCp1252High[b - 0x80];
-        d[i] = QChar(c);
-    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = cp1252(static_cast<unsigned char>(bytes[i]));
     return out;
 }
 
@@ -126,7 +124,6 @@ int sequenceAt(const uchar *p, qsizetype n, char32_t *cp)
     return length;
 }
 
-QChar cp1252(uchar b) { return QChar(b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : char16_t(b)); }
 } // namespace
 
 QString Utf8Decoder::operator()(QByteArrayView piece)
