@@ -15,7 +15,6 @@ public:
     // Every occurrence of every keyword, overlapping ones included: per keyword id, the
     // 0-based start positions in increasing order.
     std::vector<std::vector<qsizetype>> FindAll(const QString &text);
-    int Count() const { return int(m_lengths.size()); }
 
 private:
     struct Automaton {
