@@ -241,7 +241,10 @@ TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersM
     EXPECT_EQ(prefs->OUT_Directory(), files);
     EXPECT_TRUE(QFileInfo(files).isDir());
     prefs->SetShowOutputDirectoryConfirmation(false);
-    const mode_t previousMask = ::umask(027);
+    struct Umask {
+        mode_t previous = ::umask(027);
+        ~Umask() { ::umask(previous); } // also when an assertion ends the test early
+    } umask027;
     TMemoEntry *e = article(QStringLiteral("Saved in the default folder."));
     const struct {
         int format;
@@ -265,7 +268,6 @@ TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersM
         EXPECT_EQ(form->SavedNotice->Text(), QStringLiteral("Saved %1 in %2").arg(QLatin1String(r.name), files));
         EXPECT_EQ(form->SavedNotice->Folder(), files);
     }
-    ::umask(previousMask);
 }
 
 TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
@@ -82,17 +83,27 @@ bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM
 QString createWorkFile(const QString &folder, const QString &stem, const QString &ext, QString *error)
 {
     const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
-    QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-%1-XXXXXX").arg(::getpid()) + ext);
-    const int fd = ::mkostemps(tmpl.data(), int(QFile::encodeName(ext).size()), O_CLOEXEC);
-    if (fd < 0) {
-        if (error)
-            *error = QStringLiteral("Cannot make a work file in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
-        return QString();
+    // The name is in the journal before the file exists, so that a kill at any moment leaves
+    // nothing a later start does not know of.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        const QByteArray path = QFile::encodeName(dir + stem + QStringLiteral("-%1-").arg(::getpid()) + suffix + ext);
+        journal(path);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            hold(path);
+            return QFile::decodeName(path);
+        }
+        if (errno != EEXIST)
+            break;
     }
-    ::close(fd);
-    hold(tmpl);
-    journal(tmpl);
-    return QFile::decodeName(tmpl);
+    if (error)
+        *error = QStringLiteral("Cannot make a work file in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    return QString();
 }
 
 void removeWorkFiles()
