@@ -7,7 +7,11 @@
 #include "settings/QuillonRegistryUnit.h"
 #include "settings/ui/WindowPlacement.h"
 #include "platform/os/WorkFiles.h"
+#include "gui/ArticleListAccessible.h"
+#include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
+#include "gui/StatusLine.h"
+#include "integration/DesktopNotifications.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -51,6 +55,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+#include <QAbstractItemView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,6 +118,9 @@ int showMessageBox(const MessageRequest &r)
         check->setChecked(r.checkBoxValue && *r.checkBoxValue);
         box.setCheckBox(check);
     }
+    // A problem met while the user works in another window also reaches them there.
+    if ((r.type == mtError || r.type == mtWarning) && !QApplication::activeWindow())
+        integration::Notify(box.windowTitle(), r.text, r.type == mtError ? integration::Urgency::Critical : integration::Urgency::Normal);
     const int chosen = box.exec();
     if (check && r.checkBoxValue)
         *r.checkBoxValue = check->isChecked();
@@ -149,6 +157,12 @@ void TForm1::DescribeBar(QSlider *bar)
 {
     bar->setAccessibleDescription(
         QStringLiteral("%1 %2 of %3").arg(bar->accessibleName()).arg(bar->value()).arg(bar->maximum()));
+}
+
+void TForm1::notifyIfInactive(const QString &summary, const QString &body, bool error)
+{
+    if (!isActiveWindow())
+        integration::Notify(summary, body, error ? integration::Urgency::Critical : integration::Urgency::Normal);
 }
 
 QAction *TForm1::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
@@ -395,6 +409,9 @@ void TForm1::buildLayout()
     ArticleDropDownList->setAccessibleName(QStringLiteral("Article List"));
     listRow->addWidget(ArticleDropDownList, 1);
     connect(ArticleDropDownList, &QComboBox::activated, this, &TForm1::ArticleDropDownListChange);
+    // A title chosen from the open list moves the focus into its text; arrowing through the
+    // closed box only shows the articles.
+    ArticleDropDownList->view()->installEventFilter(this);
     column->addWidget(ArticleListPanel);
 
     auto *props = new QWidget(central);
@@ -469,6 +486,7 @@ void TForm1::buildLayout()
     grid->addLayout(right, 2);
     column->addWidget(props);
 
+    gui::InstallArticleListAccessibility();
     m_list = new TMemoListBox_2(central);
     m_list->setObjectName(QStringLiteral("MemoList"));
     m_list->DropDown = ArticleDropDownList;
@@ -489,6 +507,7 @@ void TForm1::buildLayout()
         StatusPanel0->setText(QStringLiteral("The articles could not be saved (%1); the last saved list is kept and "
                                              "saving is tried again.")
                                   .arg(reason));
+        notifyIfInactive(QStringLiteral("Lectavox"), StatusPanel0->text(), true);
     };
     m_list->OnShiftTab = [this] {
         if (m_list->MultiArticle)
@@ -505,7 +524,8 @@ void TForm1::buildLayout()
     column->addWidget(m_list, 1);
     setCentralWidget(central);
 
-    StatusPanel0 = new QLabel(this);
+    StatusPanel0 = new StatusLine(this);
+    StatusPanel0->setObjectName(QStringLiteral("StatusLine"));
     StatusPanel1 = new QLabel(QStringLiteral("Speakers"), this);
     statusBar()->addWidget(StatusPanel0, 3);
     statusBar()->addWidget(StatusPanel1, 1);
@@ -626,7 +646,14 @@ void TForm1::buildMenus()
                   sep,
                   {"Article Font / Text Size", "ArticleFont1", {}, false},
                   {"Shortcut Setup", "ShortcutSetup1", {}, false},
-                  {"HotKey Setup", "HotKeySetup1", {}, false}});
+                  {"HotKey Setup", "HotKeySetup1", {}, false},
+                  sep,
+                  {"Move the caret with the spoken word (for braille displays)", "CaretFollowsWord1", {}, true}});
+    // With a screen reader the spoken word is only drawn; a braille display follows the caret.
+    QAction *caretFollows = action(QStringLiteral("CaretFollowsWord1"));
+    caretFollows->setCheckable(true);
+    caretFollows->setChecked(m_prefs->CaretFollowsSpokenWord());
+    connect(caretFollows, &QAction::toggled, this, [this](bool on) { m_prefs->SetCaretFollowsSpokenWord(on); });
     QMenu *speak = menuBar()->addMenu(QStringLiteral("&Speak"));
     add(speak, {{"Speak Current Article Aloud", "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
                 {"Speak Current Article To File", "SpeakCurrentToFile1", {}, false},
@@ -796,6 +823,12 @@ void TForm1::buildMenus()
         if (TMemoEntry *e = m_list->CurrentEntry)
             ShowUserMessage(CharacterCodes(e->Editor()->SelText()), mtInformation);
     });
+
+    // Every item gets an Alt key of its own in each menu it is in (the context menu shares
+    // items with the Edit menu). The pause item turns into "Resume" while paused.
+    action(QStringLiteral("Pause1"))->setProperty("otherMnemonics", QStringLiteral("r"));
+    gui::AssignMnemonics(PopupMenu1);
+    gui::AssignMnemonics(menuBar());
 }
 
 QString TForm1::CharacterCodes(const QString &selection)
@@ -1378,6 +1411,13 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
         ShowUserMessage(QStringLiteral("DisplayArticle Exception: ") + QString::fromUtf8(e.what()), mtError);
     }
     findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(State == stIdle || !entry->Locked);
+    gui::ReportShownArticle(m_shownArticle, entry);
+    m_shownArticle = entry;
+    // After a switch the focus is in the shown article's text, unless the user works in another control.
+    const QWidget *focus = QApplication::focusWidget();
+    if (entry == m_list->CurrentEntry && isVisible() &&
+        (!focus || !focus->isVisible() || qobject_cast<const TMyPlusMemoU *>(focus) || m_list->isAncestorOf(focus)))
+        entry->Editor()->setFocus();
     UtilsClass::LogMessage("Exit DisplayArticleHandler");
 }
 
@@ -1558,10 +1598,18 @@ void TForm1::ArticleDropDownListChange(int index)
     m_list->ScrollToTop(index + 1);
     DisplayArticleHandler(m_list->Entry(index));
     ArticleDropDownList->setCurrentIndex(index);
+    if (m_dropDownChosen && m_list->CurrentEntry)
+        m_list->CurrentEntry->Editor()->setFocus();
+    m_dropDownChosen = false;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == ArticleDropDownList->view() && e->type() == QEvent::Hide) {
+        // The list closes before the choice is reported; a closing without a choice is forgotten.
+        m_dropDownChosen = true;
+        QTimer::singleShot(0, this, [this] { m_dropDownChosen = false; });
+    }
     if (watched == TitleEdit && e->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(e);
         const QString t = k->text();
@@ -1684,7 +1732,6 @@ void TForm1::articleContextMenu(const QPoint &pos)
     updateEditMenu();
     TMemoEntry *e = m_list->CurrentEntry;
     const QString sel = e ? e->Editor()->SelText() : QString();
-    const bool external = e && !e->ExternalFileName.isEmpty();
     const bool paste = currentArticleTakesPaste();
     action(QStringLiteral("Paste1"))->setEnabled(paste && m_clipboardHasText);
     findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(paste);
@@ -1723,12 +1770,13 @@ void TForm1::fillVoiceChangeMenu()
                                            "after making this change."),
                             mtInformation);
         });
+        gui::AssignMnemonics(menu);
         return;
     }
     for (int i = 0; i < m_tts->Voices->Count(); ++i) {
         const TVoiceEntry *v = m_tts->Voices->Item(i);
         QString name = v->Name;
-        QAction *a = menu->addAction(name);
+        QAction *a = menu->addAction(QString(name).replace(u'&', QStringLiteral("&&")));
         connect(a, &QAction::triggered, this, [this, name]() mutable {
             TMemoEntry *e = m_list->CurrentEntry;
             if (!e || !e->ExternalFileName.isEmpty() || e->Locked || e->ReadOnly)
@@ -1739,6 +1787,7 @@ void TForm1::fillVoiceChangeMenu()
             e->Editor()->SetSelText(QStringLiteral(" <voice required=\"name = ") + name + QStringLiteral("\">"));
         });
     }
+    gui::AssignMnemonics(menu); // as far as letters go; a long list also finds items by typing
 }
 
 void TForm1::applyCustomisation()

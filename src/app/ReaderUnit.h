@@ -21,6 +21,7 @@ class QSlider;
 class QToolBar;
 class QToolButton;
 class SavedFileNotice;
+class StatusLine;
 class TLectavoxTTS;
 class TMemoEntry;
 class TMemoListBox_2;
@@ -131,6 +132,8 @@ public:
     void AdjustWavVolumeTrackbar();
     // A bar's value in words for screen readers ("Speed 3 of 10").
     static void DescribeBar(QSlider *bar);
+    // A desktop notification when the window is not in front (a file written, an error).
+    void notifyIfInactive(const QString &summary, const QString &body, bool error = false);
     void SetWavVolume();
     void ChangeVoiceSetting(bool speed, bool increase);
     void ResetPitchandSpeed1Click();
@@ -201,7 +204,8 @@ public:
     QLineEdit *TitleEdit = nullptr;
     QWidget *ArticleListPanel = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr;
-    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
+    StatusLine *StatusPanel0 = nullptr; // what the program is doing, heard by screen readers
+    QLabel *StatusPanel1 = nullptr;
     QProgressBar *ProgressGauge = nullptr;
     SavedFileNotice *SavedNotice = nullptr; // the last written file, for a while
     QSystemTrayIcon *TrayIcon = nullptr;
@@ -265,6 +269,8 @@ private:
     QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).
     bool m_converting = false;
+    bool m_dropDownChosen = false; // the article list's drop-down just closed
+    QPointer<TMemoEntry> m_shownArticle;
     bool m_exitAfterConversion = false;
     // True when an exit has to wait for the conversion, which it cancels.
     bool deferExitToConversionEnd();
@@ -272,8 +278,10 @@ private:
     struct {
         QPointer<TMemoEntry> article;
         int start = 0, length = 0;
+        bool quiet = false; // drawn without moving the selection
     } m_highlight;
     void clearHighlight();
+    void placeCaretAtSpokenWord();
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 
 public:

@@ -4,6 +4,7 @@
 
 #include "app/ReaderUnit.h"
 #include "gui/SavedFileNotice.h"
+#include "gui/StatusLine.h"
 #include "app/RenderedAudio.h"
 #include "audio/ITunesUnit.h"
 #include "audio/QuillonWaveUnit.h"
@@ -19,6 +20,7 @@
 #include "util/UtilsClass.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QBuffer>
@@ -176,6 +178,7 @@ void TForm1::setState(TAppState s)
         enableStop(true);
         enable(kVoiceGroup, true);
         PausedArticle = spoken;
+        placeCaretAtSpokenWord();
         PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
         // Reading goes on from the caret, so the text may be edited meanwhile.
         if (spoken && spoken->ExternalFileName.isEmpty())
@@ -640,14 +643,22 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         while (end < size && !blank(doc->characterAt(end)) && doc->characterAt(end) != QChar())
             ++end;
     }
-    if (a->isVisible() && m_prefs->TTS_HighlightPosition()) {
+    // With a screen reader running, a selection moved for every word makes it talk over the
+    // voice: the word is drawn in the highlight colours and the caret stays (unless the user
+    // wants it on the word, for a braille display).
+    const bool quiet = QAccessible::isActive() && !m_prefs->CaretFollowsSpokenWord();
+    const bool shown = a->isVisible() && m_prefs->TTS_HighlightPosition();
+    if (shown && quiet) {
+        m->HighlightWord(caret, end - caret);
+        a->CentreLineOf(caret);
+    } else if (shown) {
         m->Select(caret, end - caret);
         m->ScrollInView();
         a->CentreCaretLine();
-        m_highlight = {a, caret, end - caret};
-    } else {
+    } else if (!quiet) {
         m->SetSelStart(caret);
     }
+    m_highlight = {a, caret, shown ? end - caret : 0, quiet};
     LastPosition = end;
 }
 
@@ -656,9 +667,21 @@ void TForm1::clearHighlight()
     // The caret stays at the start of the last word read, so that reading from the cursor goes on
     // there; a selection the user made since is left alone.
     TMemoEntry *a = m_highlight.article;
-    if (a && a->Editor()->SelStart() == m_highlight.start && a->Editor()->SelLength() == m_highlight.length)
+    if (a && m_highlight.quiet) {
+        a->Editor()->HighlightWord(-1, -1);
         a->Editor()->SetSelStart(m_highlight.start);
+    } else if (a && m_highlight.length > 0 && a->Editor()->SelStart() == m_highlight.start &&
+               a->Editor()->SelLength() == m_highlight.length) {
+        a->Editor()->SetSelStart(m_highlight.start);
+    }
     m_highlight = {};
+}
+
+void TForm1::placeCaretAtSpokenWord()
+{
+    // A reading that left the caret alone tells it the place only when a command needs it.
+    if (m_highlight.article && m_highlight.quiet)
+        m_highlight.article->Editor()->SetSelStart(m_highlight.start);
 }
 
 void TForm1::PlayNext()
@@ -823,6 +846,7 @@ int TForm1::PostPlay(bool cancelled)
                                       m_prefs->AudioQuality(), temps, progress);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
                 SavedNotice->Show(TargetFile);
+                notifyIfInactive(QStringLiteral("File written"), SavedNotice->Text());
                 // The playlist hand-off never fails the run.
                 if (format == 1 && m_prefs->ImportITunes())
                     TITunes::AddFileToPlaylist(TargetFile,
@@ -1467,6 +1491,9 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
                 ShowUserMessage(QString(), mtInformation, sound);
             }
         }
+        // Heard by screen readers through the status line: "Speed 4 of 10".
+        if (const auto *bar = findChild<QSlider *>(speed ? QStringLiteral("SpeedTrackBar") : QStringLiteral("PitchTrackBar")))
+            ShowStatus(bar->isVisible() ? bar->accessibleDescription() : QString());
     } catch (const ESpeechAPIException &e) {
         // At the end of the voice's range.
         if (m_prefs->Switches.VOVNavigationsEnabled)
@@ -1537,6 +1564,7 @@ void TForm1::SkipSpeakingForward(int tag)
     if (State == stPageBreak || !a)
         return;
     leaveNavigation();
+    placeCaretAtSpokenWord();
     TMyPlusMemoU *m = a->Editor();
     const int caretLine = m->CaretLine();
     const int lines = m->LineCount();
@@ -1576,6 +1604,7 @@ void TForm1::SkipSpeakingBack(int tag)
     if (State == stPageBreak || !a)
         return;
     leaveNavigation();
+    placeCaretAtSpokenWord();
     TMyPlusMemoU *m = a->Editor();
     const int caretLine = m->CaretLine();
     QString page;

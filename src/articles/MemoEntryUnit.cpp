@@ -177,13 +177,14 @@ void TMyPlusMemoU::DeleteLine(int i)
 
 void TMyPlusMemoU::AddLine(const QString &line) { appendPlainText(line); }
 
-int TMyPlusMemoU::CaretLine() const
+int TMyPlusMemoU::CaretLine() const { return LineOfPosition(textCursor().position()); }
+
+int TMyPlusMemoU::LineOfPosition(int position) const
 {
-    const QTextCursor c = textCursor();
-    const QTextBlock b = c.block();
+    const QTextBlock b = document()->findBlock(qBound(0, position, qMax(0, document()->characterCount() - 1)));
     int line = b.firstLineNumber();
     if (const QTextLayout *l = b.layout(); l && l->lineCount() > 0) {
-        const QTextLine tl = l->lineForTextPosition(c.positionInBlock());
+        const QTextLine tl = l->lineForTextPosition(position - b.position());
         if (tl.isValid())
             line += tl.lineNumber();
     }
@@ -276,8 +277,17 @@ void TMyPlusMemoU::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    // A text that cannot be changed (one being read) keeps Tab too: it never sends the
+    // typing that follows into another field.
+    if (e->key() == Qt::Key_Tab && e->modifiers() == Qt::NoModifier && isReadOnly()) {
+        e->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
+
+// Tab belongs to the text, also while it is read-only; the focus leaves by Ctrl+Tab.
+bool TMyPlusMemoU::focusNextPrevChild(bool) { return false; }
 
 void TMyPlusMemoU::focusInEvent(QFocusEvent *e)
 {
@@ -582,6 +592,25 @@ QPair<int, int> TMemoEntry::LocateUnit(const QString &text, int position, Direct
 QPair<int, int> TMemoEntry::LocateUnit(int position, Direction direction, Unit unit) const
 {
     return LocateUnit(Text(), position, direction, unit);
+}
+
+void TMemoEntry::CentreLineOf(int position)
+{
+    TMyPlusMemoU *m = Editor();
+    if (m->HalfPage == 0)
+        m->HalfPage = m->VisibleLineCount() / 2;
+    const int line = m->LineOfPosition(position);
+    if (m->HalfPage > 0 && line >= m->HalfPage && m->ScreenLineCount() - line >= m->HalfPage) {
+        m->SetTopLine(line - m->HalfPage);
+        return;
+    }
+    // Near the top or the end the line is only kept in view.
+    const int top = m->verticalScrollBar()->value();
+    const int visible = qMax(1, m->VisibleLineCount());
+    if (line < top)
+        m->SetTopLine(line);
+    else if (line >= top + visible)
+        m->SetTopLine(line - visible + 1);
 }
 
 void TMemoEntry::CentreCaretLine()

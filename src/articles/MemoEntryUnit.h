@@ -46,6 +46,7 @@ public:
 
     // Screen lines (wrapped lines count), for keeping the reading position in view.
     int CaretLine() const;
+    int LineOfPosition(int position) const; // the screen line that shows `position`
     void SetCaretLine(int paragraph);
     void SetCaretColumn(int column);
     void SetTopLine(int screenLine);
@@ -69,6 +70,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
@@ -133,6 +135,8 @@ public:
     static QPair<int, int> LocateUnit(const QString &text, int position, Direction direction, Unit unit);
     QPair<int, int> LocateUnit(int position, Direction direction, Unit unit) const;
     void CentreCaretLine();
+    // The line of `position` in the middle of the view (the caret stays where it is).
+    void CentreLineOf(int position);
 
 private:
     int trimmedLength() const;

@@ -62,6 +62,7 @@ TMemoListBox::TMemoListBox(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_client->setObjectName(QStringLiteral("ArticlePanel"));
     layout->addWidget(m_client, 1);
     layout->addWidget(m_scroll);
     m_scroll->setRange(0, 0);

@@ -1,5 +1,7 @@
 #include "gui/SavedFileNotice.h"
 
+#include "gui/StatusLine.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,7 +15,7 @@ SavedFileNotice::SavedFileNotice(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("SavedFileNotice"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_text = new QLabel(this);
+    m_text = new StatusLine(this); // heard by screen readers when it changes
     m_text->setObjectName(QStringLiteral("SavedFileLabel"));
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_text);
@@ -33,7 +35,6 @@ void SavedFileNotice::Show(const QString &path, int seconds)
     const QFileInfo info(path);
     m_folder = info.absolutePath();
     m_text->setText(tr("Saved %1 in %2").arg(info.fileName(), m_folder));
-    m_text->setAccessibleName(m_text->text());
     show();
     m_hide->start(seconds * 1000);
 }

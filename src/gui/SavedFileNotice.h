@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class StatusLine;
 class QPushButton;
 class QTimer;
 
@@ -19,7 +19,7 @@ public:
     QString Text() const;
 
 private:
-    QLabel *m_text;
+    StatusLine *m_text;
     QPushButton *m_open;
     QTimer *m_hide;
     QString m_folder;

@@ -334,8 +334,9 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
         ASSERT_TRUE(w) << c.object;
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         ASSERT_TRUE(a) << c.object;
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(a->text(QAccessible::Name), QLatin1String(c.name)) << c.object;
+        }
         EXPECT_EQ(a->role(), c.role) << c.object;
         if (c.label) {
             QStringList labels;

@@ -1,6 +1,7 @@
 // Moving around while speaking: letter, word and line navigation, page
 // breaks, titles heard when skipping, and skipping past the last article.
 
+#include "gui/StatusLine.h"
 #include "SpeakingFixture.h"
 
 #include "platform/audio/WaveFileWriter.h"

@@ -1,3 +1,4 @@
+#include "gui/StatusLine.h"
 #include "SpeakingFixture.h"
 
 #include "app/ReaderUnit.h"
