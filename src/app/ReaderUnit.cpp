@@ -824,11 +824,8 @@ void TForm1::buildMenus()
             ShowUserMessage(CharacterCodes(e->Editor()->SelText()), mtInformation);
     });
 
-    // Every item gets an Alt key of its own in each menu it is in (the context menu shares
-    // items with the Edit menu). The pause item turns into "Resume" while paused.
+    // The pause item turns into "Resume" while paused (see applyCustomisation for the keys).
     action(QStringLiteral("Pause1"))->setProperty("otherMnemonics", QStringLiteral("r"));
-    gui::AssignMnemonics(PopupMenu1);
-    gui::AssignMnemonics(menuBar());
 }
 
 QString TForm1::CharacterCodes(const QString &selection)
@@ -922,6 +919,7 @@ void TForm1::buildTray()
     connect(action(QStringLiteral("SpeakAllToFilePoNtry")), &QAction::triggered, this, &TForm1::PlayFileBtnClick);
     connect(action(QStringLiteral("SkipPoNtry")), &QAction::triggered, this, &TForm1::SkipBtnClick);
     connect(action(QStringLiteral("PausePoNtry")), &QAction::triggered, this, &TForm1::PauseBtnClick);
+    action(QStringLiteral("PausePoNtry"))->setProperty("otherMnemonics", QStringLiteral("r")); // "Resume" while paused
     connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);
     PopupMenu2->addSeparator();
     PopupMenu2->addAction(QStringLiteral("A&bout"))->setEnabled(false);
@@ -1843,6 +1841,12 @@ void TForm1::applyCustomisation()
         connect(a, &QAction::triggered, this, [url] { os::openUrl(url); });
         file->insertAction(beforeExit, a);
     }
+
+    // Every shown item gets an Alt key of its own in each menu it is in; the context menu,
+    // which shares items with the Edit menu, fits its own around them.
+    gui::AssignMnemonics(menuBar());
+    gui::AssignMnemonics(PopupMenu1);
+    gui::AssignMnemonics(PopupMenu2);
 }
 
 QString TForm1::UserDefinedPause()

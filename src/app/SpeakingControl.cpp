@@ -95,7 +95,7 @@ void TForm1::enableStop(bool on)
 void TForm1::setPauseCaption(const QString &caption)
 {
     action(QStringLiteral("Pause1"))->setText(u'&' + caption);
-    action(QStringLiteral("PausePoNtry"))->setText(caption);
+    action(QStringLiteral("PausePoNtry"))->setText(u'&' + caption);
     findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->setText(caption);
 }
 
@@ -1469,7 +1469,9 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
     TVoiceEntry *v = a ? m_tts->Voices->FindVoiceExact(a->VoiceName) : nullptr;
     if (!v || !v->SpeechAPI)
         return;
-    // Held-down shortcut keys must not pile up changes: the window takes no input meanwhile.
+    // Held-down shortcut keys must not pile up changes: the window takes no input meanwhile
+    // (and gets its focus back afterwards).
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     setEnabled(false);
     const QString sound =
         m_prefs->Switches.Sounds.value(increase ? QStringLiteral("SoundIncreaseSpeed") : QStringLiteral("SoundDecreaseSpeed"));
@@ -1503,6 +1505,8 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
         ShowUserMessage(QString::fromUtf8(e.what()), mtError);
     }
     setEnabled(true);
+    if (focus)
+        focus->setFocus();
 }
 
 void TForm1::ResetPitchandSpeed1Click()

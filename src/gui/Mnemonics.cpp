@@ -1,10 +1,13 @@
 #include "gui/Mnemonics.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QVariant>
+
+#include <functional>
 
 namespace gui {
 
@@ -43,13 +46,18 @@ QList<int> candidates(const QString &text)
     return starts + rest;
 }
 
+// Hidden items are left out (a menu cannot show them). Letters are matched to items so that as many items as possible get one (an item with
+// few letters to choose from is not left without because another took its only one),
+// each item keeping its most preferred letter that the matching allows.
 void assign(const QList<QAction *> &actions)
 {
     QSet<QChar> used;
     QList<QAction *> open;
-    for (QAction *a : actions) {
-        if (a->isSeparator() || a->text().isEmpty())
-            continue;
+    QList<QAction *> shown;
+    for (QAction *a : actions)
+        if (!a->isSeparator() && !a->text().isEmpty() && a->isVisible())
+            shown.append(a);
+    for (QAction *a : std::as_const(shown)) {
         const QChar m = MnemonicOf(a->text());
         QSet<QChar> wanted;
         if (!m.isNull())
@@ -59,25 +67,61 @@ void assign(const QList<QAction *> &actions)
         bool clash = false;
         for (QChar c : std::as_const(wanted))
             clash = clash || used.contains(c);
-        if (m.isNull() || clash) {
+        // An item settled in another menu keeps its letter (changing it there could clash).
+        if (m.isNull() || (clash && !a->property("mnemonicSettled").toBool())) {
             open.append(a);
             continue;
         }
         used.unite(wanted);
     }
-    for (QAction *a : std::as_const(open)) {
-        const QString plain = withoutMnemonic(a->text());
+    for (QAction *a : std::as_const(open))
         for (QChar c : a->property("otherMnemonics").toString().toLower())
             used.insert(c);
-        for (int i : candidates(plain)) {
-            const QChar c = plain[i].toLower();
-            if (used.contains(c))
-                continue;
-            used.insert(c);
-            a->setText(plain.left(i) + u'&' + plain.mid(i));
-            break;
+
+    QList<QString> plain;
+    QList<QList<int>> options; // positions in the plain text, by preference
+    for (QAction *a : std::as_const(open)) {
+        plain.append(withoutMnemonic(a->text()));
+        QList<int> o;
+        QSet<QChar> seen;
+        for (int i : candidates(plain.last())) {
+            const QChar c = plain.last()[i].toLower();
+            if (!used.contains(c) && !seen.contains(c)) {
+                seen.insert(c);
+                o.append(i);
+            }
         }
+        options.append(o);
     }
+    QHash<QChar, int> owner;                  // letter -> index into open
+    QList<int> chosen(open.size(), -1);       // index into open -> position in its text
+    std::function<bool(int, QSet<QChar> &)> place = [&](int item, QSet<QChar> &visited) {
+        for (int pos : std::as_const(options[item])) {
+            const QChar c = plain[item][pos].toLower();
+            if (visited.contains(c))
+                continue;
+            visited.insert(c);
+            const auto it = owner.constFind(c);
+            if (it == owner.constEnd() || place(*it, visited)) {
+                owner[c] = item;
+                chosen[item] = pos;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < open.size(); ++i) {
+        QSet<QChar> visited;
+        place(i, visited);
+    }
+    for (int i = 0; i < open.size(); ++i) {
+        if (chosen[i] >= 0)
+            open[i]->setText(plain[i].left(chosen[i]) + u'&' + plain[i].mid(chosen[i]));
+        else
+            open[i]->setText(plain[i]);
+    }
+    for (QAction *a : std::as_const(shown))
+        a->setProperty("mnemonicSettled", true);
 }
 
 } // namespace

@@ -67,10 +67,21 @@ StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
 
 void StatusLine::setText(const QString &text)
 {
-    const QString old = QLabel::text();
     QLabel::setText(text);
-    if (old != text && QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, old, text);
-        QAccessible::updateAccessibility(&event);
+    // Changes made in one go (cleared, then set) are reported once, as the net change.
+    if (QAccessible::isActive() && !m_reportPending) {
+        m_reportPending = true;
+        QMetaObject::invokeMethod(this, &StatusLine::reportChange, Qt::QueuedConnection);
     }
+}
+
+void StatusLine::reportChange()
+{
+    m_reportPending = false;
+    const QString now = QLabel::text();
+    if (now == m_reported)
+        return;
+    QAccessibleTextUpdateEvent event(this, 0, m_reported, now);
+    m_reported = now;
+    QAccessible::updateAccessibility(&event);
 }

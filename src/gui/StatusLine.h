@@ -12,4 +12,9 @@ public:
     // These hide QLabel's own: call them through a StatusLine pointer.
     void setText(const QString &text);
     void clear() { setText(QString()); }
+
+private:
+    void reportChange();
+    QString m_reported; // the text assistive technologies were last told
+    bool m_reportPending = false;
 };

@@ -191,8 +191,9 @@ class Session:
         pump(0.2)
 
     def stop_program(self):
-        for l in self.listeners:
-            pass
+        for listener, kinds in self.listeners:
+            for k in kinds:
+                listener.deregister(k)
         self.listeners = []
         if self.program and self.program.poll() is None:
             self.program.send_signal(signal.SIGTERM)
@@ -258,10 +259,11 @@ class Session:
         """Records the events of the given kinds from this program: a list of
         (type, source role, source name, detail1, any_data)."""
         got = []
+        pid = self.program.pid
 
         def on_event(e):
             try:
-                if e.source.get_process_id() != self.program.pid:
+                if e.source.get_process_id() != pid:
                     return
                 got.append((e.type, e.source.get_role(), e.source.get_name(), e.detail1,
                             e.any_data if isinstance(e.any_data, (str, int)) else None))
@@ -271,5 +273,5 @@ class Session:
         listener = Atspi.EventListener.new(on_event)
         for k in kinds:
             listener.register(k)
-        self.listeners.append(listener)
+        self.listeners.append((listener, kinds))
         return got

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/ReaderUnit.h"
+#include "gui/Mnemonics.h"
 #include "platform/desktop/ClientMessages.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/os/OsServices.h"
@@ -378,6 +379,38 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     form->PopupMenu1->close();
     QTest::keyClick(e->Editor(), Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() != nullptr; }, 2000));
+    form->ExitLectavoxClick();
+}
+
+TEST(MainWindow, EveryMenuItemHasAnAltKeyOfItsOwn)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    auto check = [](const QList<QAction *> &actions, const QString &where) {
+        QHash<QChar, QString> taken;
+        for (QAction *a : actions) {
+            if (a->isSeparator() || !a->isVisible()) // a hidden item cannot be chosen
+                continue;
+            const QChar m = gui::MnemonicOf(a->text());
+            EXPECT_FALSE(m.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            if (m.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(m)) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                                            << taken.value(m).toStdString();
+            taken.insert(m, a->text());
+        }
+    };
+    check(form->menuBar()->actions(), QStringLiteral("menu bar"));
+    int menus = 0;
+    for (QMenu *menu : form->findChildren<QMenu *>()) {
+        // The voices of "Insert Voice Change" outnumber the letters; that list is searched by typing.
+        if (menu->objectName() == QLatin1String("InsertVoiceChange1"))
+            continue;
+        check(menu->actions(), menu->title().isEmpty() ? menu->objectName() : menu->title());
+        ++menus;
+    }
+    EXPECT_GE(menus, 10); // the menus of the bar, their submenus and the article's context menu
     form->ExitLectavoxClick();
 }
 

@@ -1,0 +1,436 @@
+"""The main window with a screen reader's eyes and the keyboard alone.
+
+Run one case:  dbus-run-session -- python3 window_tests.py CASE
+(ctest runs each case so; every case has its own display, bus and profile)."""
+
+import os
+import re
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from atspi_session import (BUILD, Atspi, Failure, Role, Session, State, check, label_of, pump,  # noqa: E402
+                           role_of, spoken_name, states, text_of, wait_for, walk)
+from gi.repository import Gio, GLib  # noqa: E402
+
+WELCOME = "Article: Welcome to Lectavox"
+
+
+def focus_events(events):
+    return [(r, n) for kind, r, n, d, _ in events if kind == "object:state-changed:focused" and d == 1]
+
+
+def wait_focus(session, events, role, name, timeout=10):
+    """Waits for a focus event on (role, name): what a screen reader announces."""
+    return wait_for(lambda: (role, name) in focus_events(events), timeout,
+                    "the focus on %s %r (focus went to %s)" % (role.value_nick, name, focus_events(events)[-3:]))
+
+
+def status_texts(events):
+    return [data for kind, r, n, d, data in events
+            if kind == "object:text-changed:insert" and r == Role.STATUS_BAR and data]
+
+
+def key_bindings(item):
+    return [Atspi.Action.get_key_binding(item, i) for i in range(Atspi.Action.get_n_actions(item))]
+
+
+# ---- the first start: names, roles, order ------------------------------------------------------
+
+CONTROLS = [
+    # role, what a screen reader says, the label that names it, description pattern
+    (Role.TEXT, "Title", "Title:", None),
+    (Role.COMBO_BOX, "Voice", "Voice:", None),
+    (Role.SLIDER, "Pitch", "Pitch:", r"^Pitch -?\d+ of \d+$"),
+    (Role.SLIDER, "Speed", "Speed:", r"^Speed -?\d+ of \d+$"),
+    (Role.SLIDER, "Volume", "Volume:", r"^Volume \d+ of 255$"),
+    (Role.PUSH_BUTTON, "Speak the current article", None, None),
+    (Role.PUSH_BUTTON, "Speak the current article to a file", None, None),
+    (Role.PUSH_BUTTON, "Delete", None, None),
+    (Role.PUSH_BUTTON, "Speak all articles", None, None),
+    (Role.TEXT, WELCOME, None, None),
+    (Role.STATUS_BAR, "1 article", None, None),
+]
+
+TAB_ROUND = [(Role.TEXT, "Title"), (Role.COMBO_BOX, "Voice"), (Role.SLIDER, "Pitch"), (Role.SLIDER, "Speed"),
+             (Role.SLIDER, "Volume"), (Role.PUSH_BUTTON, "Speak the current article"),
+             (Role.PUSH_BUTTON, "Speak the current article to a file"), (Role.PUSH_BUTTON, "Delete"),
+             (Role.TEXT, WELCOME)]
+
+
+def showing_controls(s):
+    """(object, role, spoken name, label, description, focusable) of every control on screen."""
+    out = []
+    for acc, _ in walk(s.window):
+        st = states(acc)
+        if State.SHOWING not in st or acc.get_role() in (Role.FILLER, Role.PANEL, Role.SCROLL_BAR, Role.FRAME):
+            continue
+        if acc.get_role() in (Role.MENU_BAR, Role.MENU_ITEM, Role.MENU, Role.SEPARATOR):
+            continue  # the menus are checked by their keys
+        out.append((acc, acc.get_role(), spoken_name(acc), label_of(acc), acc.get_description(), State.FOCUSABLE in st))
+    return out
+
+
+def tab_round(s, events):
+    """Ctrl+Tab out of the text, then Tab around the window until the text again."""
+    seen = []
+    for i in range(len(TAB_ROUND) + 3):
+        del events[:]
+        s.keys("ctrl+Tab" if i == 0 else "Tab")
+        f = s.focused()
+        seen.append((f.get_role(), spoken_name(f)))
+        if seen[-1] == (Role.TEXT, WELCOME):
+            break
+    return seen
+
+
+def check_menu_items(items, path, lines, only_showing, recurse=True):
+    letters = {}
+    for item in items:
+        if item is None or item.get_role() == Role.SEPARATOR:
+            continue
+        if only_showing and State.SHOWING not in states(item):
+            continue  # hidden by the program's switches
+        name = item.get_name()
+        keys = [k for k in key_bindings(item) if k]
+        lines.append("%s%s  [%s]" % ("  " * len(path), name, ", ".join(keys)))
+        check(keys, "the menu item %s has no key" % " > ".join(path + [name]))
+        for k in keys:
+            if re.fullmatch(r"Alt\+\w", k, re.IGNORECASE):
+                letter = k[-1].lower()
+                check(letter not in letters, "%s: %r and %r share Alt+%s" % (" > ".join(path), letters.get(letter),
+                                                                             name, letter))
+                letters[letter] = name
+        popup = item.get_child_at_index(0) if item.get_child_count() else None
+        if recurse and popup is not None and name != "Insert Voice Change":  # more voices than letters: found by typing
+            check_menu_items([popup.get_child_at_index(j) for j in range(popup.get_child_count())], path + [name],
+                             lines, False)
+
+
+def check_menus(s):
+    """Goes through the menu bar with F10 and the arrow keys, as a user does: every item
+    shown has a key, and the Alt letters are unique in each menu. Returns the menus as text."""
+    lines = []
+    bar = s.find(Role.MENU_BAR)
+    check(bar is not None, "no menu bar")
+    top = [bar.get_child_at_index(i) for i in range(bar.get_child_count())]
+    check_menu_items(top, ["menu bar"], lines, False, recurse=False)
+    s.keys("F10")
+    opened = []
+    for _ in range(len(top) + 1):
+        current = wait_for(lambda: [m for m in top if State.FOCUSED in states(m)], 5, "a focused menu")[0]
+        if opened and current.get_name() == opened[0]:
+            break
+        opened.append(current.get_name())
+        popup = wait_for(lambda: current.get_child_count() and State.SHOWING in states(current.get_child_at_index(0))
+                         and current.get_child_at_index(0), 5, "the %s menu to open" % current.get_name())
+        lines.append("%s:" % current.get_name())
+        check_menu_items([popup.get_child_at_index(j) for j in range(popup.get_child_count())], [current.get_name()],
+                         lines, True)
+        s.keys("Right")
+    s.keys("Escape", "Escape")
+    check(opened[:4] == ["File", "Edit", "Options", "Speak"], "the arrow keys opened the menus %s" % opened)
+    return lines
+
+
+def case_first_start(artefact_dir):
+    with Session() as s:
+        events = s.listen("object:state-changed:focused")
+        # The focus is in the text from the start.
+        f = s.focused()
+        check((f.get_role(), f.get_name()) == (Role.TEXT, WELCOME),
+              "the focus starts on %s %r, not in the article" % (role_of(f), f.get_name()))
+
+        controls = showing_controls(s)
+        for role, name, label, description in CONTROLS:
+            match = [c for c in controls if c[1] == role and c[2] == name]
+            check(match, "no %s named %r (there are: %s)" % (role.value_nick, name,
+                                                             [(c[1].value_nick, c[2]) for c in controls]))
+            acc, _, _, lab, desc, _ = match[0]
+            if label:
+                check(lab == label, "%r is labelled %r, not by %r" % (name, lab, label))
+            if description:
+                check(re.match(description, desc or ""), "%r describes itself as %r" % (name, desc))
+        for acc, role, name, lab, desc, focusable in controls:
+            if focusable:
+                check(name, "a focusable %s has no name" % role.value_nick)
+        check(not any(c[5] for c in controls if c[0].get_parent() and c[0].get_parent().get_role() == Role.TOOL_BAR),
+              "a toolbar button takes the focus")
+
+        seen = tab_round(s, events)
+        check(seen == TAB_ROUND, "Tab goes round the window as %s" % [(r.value_nick, n) for r, n in seen])
+        del events[:]
+        s.keys("ctrl+shift+Tab")
+        f = s.focused()
+        check((f.get_role(), f.get_name()) == (Role.PUSH_BUTTON, "Delete"),
+              "Ctrl+Shift+Tab from the text goes to %s %r" % (role_of(f), f.get_name()))
+        s.keys("Tab")
+        wait_for(lambda: s.focused().get_name() == WELCOME, 5, "the focus back in the text")
+
+        # Tab is typed into the text.
+        before = text_of(s.editor)
+        s.keys("ctrl+Home", "Tab")
+        after = wait_for(lambda: text_of(s.editor) if text_of(s.editor) != before else None, 5, "the tab in the text")
+        check(after == "\t" + before, "Tab did not type a tab at the caret")
+        s.keys("ctrl+z")
+
+        # F10 opens the menu bar, Shift+F10 and the Menu key the text's menu with its first item.
+        for keys, role, name in (("F10", Role.MENU_ITEM, "File"), ("shift+F10", Role.MENU_ITEM, "New Article"),
+                                 ("Menu", Role.MENU_ITEM, "New Article")):
+            del events[:]
+            s.keys(keys)
+            wait_focus(s, events, role, name)
+            s.keys("Escape")
+            if keys == "F10":
+                s.keys("Escape")
+            wait_for(lambda: s.focused().get_name() == WELCOME, 5, "the focus back in the text after " + keys)
+
+        menus = check_menus(s)
+
+        with open(os.path.join(artefact_dir, "screen-reader-first-start.txt"), "w", encoding="utf-8") as out:
+            out.write("What a screen reader finds in the window at the first start\n\n")
+            out.write("Focus at start: text %r\n\nControls (role | name | label | description | takes focus):\n" % WELCOME)
+            for acc, role, name, lab, desc, focusable in controls:
+                out.write("  %s | %s | %s | %s | %s\n" % (role.value_nick, name, lab or "-", desc or "-",
+                                                          "yes" if focusable else "no"))
+            out.write("\nCtrl+Tab from the text, then Tab:\n")
+            for r, n in seen:
+                out.write("  %s %s\n" % (r.value_nick, n))
+            out.write("\nMenus (item [keys]):\n")
+            out.write("\n".join("  " + line for line in menus) + "\n")
+
+    # A later start puts the focus in the text again.
+    profile = tempfile.mkdtemp(prefix="lectavox-a11y-")
+    with Session(profile=profile) as s:
+        pass
+    with Session(profile=profile) as s:
+        f = s.focused()
+        check(f.get_role() == Role.TEXT and f.get_name().startswith("Article: "),
+              "at the second start the focus is on %s %r" % (role_of(f), f.get_name()))
+
+
+# ---- a reading ---------------------------------------------------------------------------------
+
+def reading_events(s):
+    return s.listen("object:text-changed:insert", "object:text-caret-moved", "object:text-selection-changed",
+                    "object:state-changed:focused")
+
+
+def start_reading(s, events):
+    s.keys("ctrl+F3")
+    wait_for(lambda: any(t.startswith("Article 1 of 1") for t in status_texts(events)), 30,
+             "the status line to say the reading started (it said %s)" % status_texts(events))
+
+
+def stop_reading(s, events):
+    s.keys("ctrl+F10")
+    wait_for(lambda: status_texts(events) and status_texts(events)[-1] == "1 article", 30,
+             "the status line to say the reading ended (it said %s)" % status_texts(events)[-3:])
+
+
+def editor_moves(events):
+    return [e for e in events if e[0] in ("object:text-caret-moved", "object:text-selection-changed")
+            and e[1] == Role.TEXT and e[2].startswith("Article: ")]
+
+
+def case_reading_keeps_text():
+    with Session() as s:
+        events = reading_events(s)
+        text = text_of(s.editor)
+        title = s.find(Role.TEXT, "Title")
+        title_text = text_of(title)
+        start_reading(s, events)
+        check(State.EDITABLE not in states(s.editor), "the text can be changed while it is read")
+        del events[:]
+        # Looking for Stop with the keys: Tab, Space, letters, Backspace, Enter.
+        s.keys("Tab", "space", "x", "BackSpace", "Return", "Delete")
+        s.type("typed while reading")
+        pump(2)
+        check(text_of(s.editor) == text, "keys typed during the reading changed the text")
+        check(text_of(title) == title_text, "keys typed during the reading changed the title")
+        f = s.focused()
+        check(f.get_name() == WELCOME, "Tab during the reading moved the focus to %s %r" % (role_of(f), f.get_name()))
+        # A screen reader is running: the highlight moves neither caret nor selection.
+        check(len(editor_moves(events)) <= 1, "the highlight moved the caret %d times" % len(editor_moves(events)))
+        # A speed change by its shortcut is heard.
+        del events[:]
+        s.keys("ctrl+s")
+        wait_for(lambda: any(re.match(r"^Speed \d+ of \d+$", t) for t in status_texts(events)), 20,
+                 "the speed change in the status line (it said %s)" % status_texts(events))
+        stop_reading(s, events)
+        wait_for(lambda: State.EDITABLE in states(s.editor), 10, "the text to be editable again")
+        check(text_of(s.editor) == text, "the text changed")
+        s.keys("ctrl+End")
+        s.type("!")
+        wait_for(lambda: text_of(s.editor) == text + "!", 5, "typing to work again after the reading")
+
+
+def case_braille_caret_follows():
+    with Session(settings={"CaretFollowsSpokenWord": True}) as s:
+        events = reading_events(s)
+        start_reading(s, events)
+        del events[:]
+        pump(4)
+        moves = len(editor_moves(events))
+        stop_reading(s, events)
+        check(moves >= 5, "with the braille option the caret followed the words %d times in 4 s" % moves)
+
+
+# ---- files and notifications -------------------------------------------------------------------
+
+NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
+<method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+<arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+<arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/></method>
+<method name="GetCapabilities"><arg type="as" direction="out"/></method>
+<method name="GetServerInformation"><arg type="s" direction="out"/><arg type="s" direction="out"/>
+<arg type="s" direction="out"/><arg type="s" direction="out"/></method>
+</interface></node>"""
+
+
+def notification_server():
+    """The desktop's notification server on this session bus, keeping what it is sent."""
+    got = []
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def on_call(conn, sender, path, iface, method, params, invocation):
+        if method == "Notify":
+            got.append(params.unpack())
+            invocation.return_value(GLib.Variant("(u)", (len(got),)))
+        elif method == "GetCapabilities":
+            invocation.return_value(GLib.Variant("(as)", (["body"],)))
+        else:
+            invocation.return_value(GLib.Variant("(ssss)", ("test", "lectavox", "1", "1.2")))
+
+    node = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML)
+    bus.register_object("/org/freedesktop/Notifications", node.interfaces[0], on_call, None, None)
+    owned = []
+    Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
+                                   lambda *a: owned.append(True), None)
+    wait_for(lambda: owned, 10, "the notification server's name")
+    return got
+
+
+def press(acc):
+    """Activates a control the way a screen reader's command does (no focus needed)."""
+    Atspi.Action.do_action(acc, 0)
+    pump(0.2)
+
+
+def case_file_written():
+    notes = notification_server()
+    root = tempfile.mkdtemp(prefix="lectavox-out-")
+    out = os.path.join(root, "audio folder")
+    os.makedirs(out)
+    with Session(settings={"ShowOutputDirectoryConfirmation": False, "PromptOnOverwriteAudioFile": False,
+                           "OUT_Directory": out}) as s:
+        events = s.listen("object:text-changed:insert")
+        button = s.find(Role.PUSH_BUTTON, "Speak the current article to a file")
+        # In front: the status line tells, no notification.
+        press(button)
+        said = wait_for(lambda: [t for t in status_texts(events) if t.startswith("Saved ")], 60,
+                        "the status line to name the written file (it said %s)" % status_texts(events)[-3:])
+        files = os.listdir(out)
+        check(len(files) == 1, "the folder holds %s" % files)
+        check(said[-1] == "Saved %s in %s" % (files[0], out), "the status line said %r" % said[-1])
+        wait_for(lambda: State.ENABLED in states(button), 30, "the end of the run")
+        pump(1)
+        check(not notes, "a notification went out while the window was in front: %s" % notes)
+
+        # In the background: a notification with the file's name and folder.
+        s.deactivate()
+        wait_for(lambda: State.ACTIVE not in states(s.window), 10, "the window to lose the keyboard")
+        press(button)
+        wait_for(lambda: notes, 60, "a notification of the written file")
+        app, _, _, summary, body = notes[0][:5]
+        check(app == "Lectavox" and summary == "File written", "the notification said %r / %r" % (app, summary))
+        newest = max((os.path.join(out, f) for f in os.listdir(out)), key=os.path.getmtime)
+        check(os.path.basename(newest) in body and out in body, "the notification's text %r lacks the file" % body)
+        wait_for(lambda: State.ENABLED in states(button), 30, "the end of the second run")
+
+    # An error met in the background also goes out as a notification.
+    del notes[:]
+    missing = os.path.join(root, "gone")
+    with Session(settings={"ShowOutputDirectoryConfirmation": False, "OUT_Directory": missing}) as s:
+        s.deactivate()
+        wait_for(lambda: State.ACTIVE not in states(s.window), 10, "the window to lose the keyboard")
+        press(s.find(Role.PUSH_BUTTON, "Speak the current article to a file"))
+        wait_for(lambda: notes, 30, "a notification of the error")
+        check(missing in notes[0][4] and "does not exist" in notes[0][4], "the error notification said %r" % notes[0][4])
+        check(notes[0][6].get("urgency") == 2, "an error is not sent as critical: %s" % notes[0][6])
+        check(s.find(Role.ALERT) or s.find_in(s.app, Role.ALERT), "the error's message box is not there as well")
+
+
+# ---- the article list ----------------------------------------------------------------------------
+
+def article_items(s):
+    lists = [a for a in s.find_all(Role.LIST) if a.get_name() == "Articles"]
+    check(len(lists) == 1, "%d lists named Articles" % len(lists))
+    items = [lists[0].get_child_at_index(i) for i in range(lists[0].get_child_count())]
+    return [(i.get_name(), State.SELECTED in states(i)) for i in items if i.get_role() == Role.LIST_ITEM]
+
+
+def case_article_list():
+    with Session(settings={"ML_ListMode": 1}) as s:
+        events = s.listen("object:state-changed:focused", "object:state-changed:selected")
+        for words in ("Second article about rivers", "Third article about mountains"):
+            s.keys("ctrl+n")
+            wait_for(lambda: s.focused().get_name().startswith("Article: ") and not text_of(s.focused()), 10,
+                     "the new article's empty text")
+            s.type(words)
+        items = wait_for(lambda: len(article_items(s)) == 3 and article_items(s), 10, "three articles in the list")
+        titles = [t for t, _ in items]
+        check(titles[0] == "Welcome to Lectavox", "the list's items are %s" % titles)
+        check([sel for _, sel in items] == [False, False, True], "the selected articles are %s" % items)
+        shown = s.focused().get_name()
+        check(shown == "Article: " + titles[2], "the text shown is %r" % shown)
+
+        # Shift+Tab goes to the list of titles; arrowing through it keeps the focus there.
+        del events[:]
+        s.keys("shift+Tab")
+        combo = s.focused()
+        check(combo.get_role() == Role.COMBO_BOX and spoken_name(combo) == "Article List",
+              "Shift+Tab went to %s %r" % (role_of(combo), spoken_name(combo)))
+        s.keys("Up")
+        pump(0.5)
+        check(s.focused().get_role() == Role.COMBO_BOX, "arrowing through the titles left the list")
+        check(article_items(s)[1][1], "the article arrowed to is not the selected one: %s" % article_items(s))
+        # A title chosen from the open list puts the focus in its text.
+        del events[:]
+        s.keys("alt+Down")
+        pump(0.5)
+        s.keys("Home", "Return")
+        wait_focus(s, events, Role.TEXT, WELCOME)
+        check(article_items(s)[0][1], "the chosen article is not the selected one: %s" % article_items(s))
+        check(any(n == titles[0] for kind, r, n, d, _ in events if kind == "object:state-changed:selected" and d == 1),
+              "no selection event for the chosen article")
+
+
+CASES = {
+    "first_start": lambda: case_first_start(os.path.join(BUILD, "test-artifacts")),
+    "reading_keeps_text": case_reading_keeps_text,
+    "braille_caret_follows": case_braille_caret_follows,
+    "file_written": case_file_written,
+    "article_list": case_article_list,
+}
+
+
+def main():
+    names = sys.argv[1:] or list(CASES)
+    os.makedirs(os.path.join(BUILD, "test-artifacts"), exist_ok=True)
+    failed = 0
+    for name in names:
+        started = time.monotonic()
+        try:
+            CASES[name]()
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
+        except Failure as e:
+            failed += 1
+            print("FAIL %s: %s" % (name, e))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
