@@ -1495,7 +1495,8 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
         }
         // Heard by screen readers through the status line: "Speed 4 of 10".
         if (const auto *bar = findChild<QSlider *>(speed ? QStringLiteral("SpeedTrackBar") : QStringLiteral("PitchTrackBar")))
-            ShowStatus(bar->isVisible() ? bar->accessibleDescription() : QString());
+            if (bar->isVisible())
+                StatusPanel0->Announce(bar->accessibleDescription());
     } catch (const ESpeechAPIException &e) {
         // At the end of the voice's range.
         if (m_prefs->Switches.VOVNavigationsEnabled)

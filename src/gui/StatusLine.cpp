@@ -75,9 +75,17 @@ void StatusLine::setText(const QString &text)
     }
 }
 
+void StatusLine::Announce(const QString &text)
+{
+    QLabel::setText(text);
+    reportChange();
+}
+
 void StatusLine::reportChange()
 {
     m_reportPending = false;
+    if (!QAccessible::isActive())
+        return;
     const QString now = QLabel::text();
     if (now == m_reported)
         return;

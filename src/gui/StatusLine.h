@@ -12,6 +12,9 @@ public:
     // These hide QLabel's own: call them through a StatusLine pointer.
     void setText(const QString &text);
     void clear() { setText(QString()); }
+    // Shows `text` and reports it at once, even if the line changes again right after
+    // (a message the user asked for, such as the new speed).
+    void Announce(const QString &text);
 
 private:
     void reportChange();

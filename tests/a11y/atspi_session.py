@@ -1,6 +1,6 @@
 """The program as a screen reader sees it: started on a display and session bus
-of its own (the caller runs us under dbus-run-session), on a fresh profile, read
-through AT-SPI and driven with real keys (xdotool through the XTEST extension)."""
+of its own (see `isolated`), on a fresh profile, read through AT-SPI and driven
+with real keys (xdotool through the XTEST extension)."""
 
 import os
 import shutil
@@ -92,6 +92,42 @@ def walk(acc, depth=0, skip_lists=True):
             yield from walk(child, depth + 1, skip_lists)
 
 
+def start_display():
+    """An X server of our own; returns the process and its display name."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    with os.fdopen(r, "rb") as f:
+        while not number.endswith(b"\n"):
+            c = f.read(1)
+            check(c, "Xvfb did not start")
+            number += c
+    display = ":" + number.decode().strip()
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("XAUTHORITY", None)
+    wait_for(lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=env, capture_output=True).returncode == 0,
+             10, "the X server on " + display)
+    return xvfb, display
+
+
+def isolated(argv):
+    """Runs `argv` (this script again) with a display, runtime folder and session bus of its
+    own: the accessibility bus that the session bus starts then lives on them too, so that
+    cases running side by side never share one."""
+    xvfb, display = start_display()
+    runtime = tempfile.mkdtemp(prefix="lectavox-a11y-run-")
+    try:
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, LECTAVOX_A11Y_ISOLATED="1")
+        env.pop("XAUTHORITY", None)  # the outer server's; this one needs none
+        return subprocess.call(["dbus-run-session", "--"] + argv, env=env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(10)
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 class Session:
     """One run of the program: display, profile, process and its AT-SPI application."""
 
@@ -99,7 +135,6 @@ class Session:
         self.root = profile or tempfile.mkdtemp(prefix="lectavox-a11y-")
         self.own_profile = profile is None
         self.settings = settings or {}
-        self.xvfb = None
         self.program = None
         self.app = None
         self.window = None
@@ -107,31 +142,18 @@ class Session:
 
     # ---- start and stop ----
     def __enter__(self):
-        self.start_display()
-        self.start_program()
+        try:
+            self.start_program()
+        except BaseException:
+            self.__exit__()
+            raise
         return self
 
     def __exit__(self, *exc):
         self.stop_program()
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait(10)
         if self.own_profile:
             shutil.rmtree(self.root, ignore_errors=True)
         return False
-
-    def start_display(self):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
-                                     pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        with os.fdopen(r, "rb") as f:
-            while not number.endswith(b"\n"):
-                c = f.read(1)
-                check(c, "Xvfb did not start")
-                number += c
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
 
     def env(self):
         env = dict(os.environ)
@@ -168,6 +190,7 @@ class Session:
         self.program = subprocess.Popen([os.path.join(BUILD, "lectavox")], env=self.env(), stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.app = wait_for(self.find_app, 60, "the program on the accessibility bus")
+        check(self.program.poll() is None, "the program ended at its start: " + self.log_tail())
         self.window = wait_for(lambda: self.find_in(self.app, Role.FRAME, "Lectavox", depth=1), 60, "the main window")
         self.editor = wait_for(lambda: self.find(Role.TEXT, prefix="Article: "), 30, "the article's text")
         self.activate()
@@ -206,7 +229,14 @@ class Session:
         if getattr(self, "log", None):
             self.log.close()
 
+    def log_tail(self):
+        self.log.flush()
+        with open(self.log.name, "rb") as f:
+            return f.read()[-2000:].decode(errors="replace")
+
     def find_app(self):
+        check(self.program.poll() is None,
+              "the program ended (%s) at its start: %s" % (self.program.returncode, self.log_tail()))
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             a = desktop.get_child_at_index(i)

@@ -1,7 +1,7 @@
 """The main window with a screen reader's eyes and the keyboard alone.
 
-Run one case:  dbus-run-session -- python3 window_tests.py CASE
-(ctest runs each case so; every case has its own display, bus and profile)."""
+Run one case:  python3 window_tests.py CASE
+(every case has its own display, session bus and profile)."""
 
 import os
 import re
@@ -11,8 +11,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from atspi_session import (BUILD, Atspi, Failure, Role, Session, State, check, label_of, pump,  # noqa: E402
-                           role_of, spoken_name, states, text_of, wait_for, walk)
+from atspi_session import (BUILD, Atspi, Failure, Role, Session, State, check, isolated, label_of,  # noqa: E402
+                           pump, role_of, spoken_name, states, text_of, wait_for, walk)
 from gi.repository import Gio, GLib  # noqa: E402
 
 WELCOME = "Article: Welcome to Lectavox"
@@ -418,6 +418,8 @@ CASES = {
 
 
 def main():
+    if os.environ.get("LECTAVOX_A11Y_ISOLATED") != "1":
+        return isolated([sys.executable, os.path.abspath(__file__)] + sys.argv[1:])
     names = sys.argv[1:] or list(CASES)
     os.makedirs(os.path.join(BUILD, "test-artifacts"), exist_ok=True)
     failed = 0

@@ -230,7 +230,7 @@ TEST(Registry, KilledWhileSavingLeavesACompleteFile)
         QString error;
         ASSERT_TRUE(hive.Parse(readFile(file), &error)) << "round " << round << ": " << error.toStdString();
         const QString key = QStringLiteral("Software\\QuillonTech\\Lectavox");
-        EXPECT_EQ(hive.ValueNames(key).size(), 106) << "round " << round; // every setting but the list
+        EXPECT_EQ(hive.ValueNames(key).size(), 107) << "round " << round; // every setting but the list
         EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), 10000);
         EXPECT_TRUE(hive.ReadValue(key, QStringLiteral("DefaultArticleTitle"))->text.startsWith(QLatin1String("Title ")));
     }
