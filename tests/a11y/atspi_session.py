@@ -123,6 +123,8 @@ def isolated(argv):
         env.pop("XAUTHORITY", None)  # the outer server's; this one needs none
         return subprocess.call(["dbus-run-session", "--"] + argv, env=env)
     finally:
+        # Services the bus started for the case (a speech server spawned by Orca) go with it.
+        subprocess.run(["pkill", "-f", runtime], check=False)
         xvfb.terminate()
         xvfb.wait(10)
         shutil.rmtree(runtime, ignore_errors=True)

@@ -5,6 +5,8 @@ Run one case:  python3 window_tests.py CASE
 
 import os
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -408,12 +410,57 @@ def case_article_list():
               "no selection event for the chosen article")
 
 
+# ---- with Orca ----------------------------------------------------------------------------------
+
+def start_orca(home):
+    """Orca on this display and bus, its speech written to a debug log (speech-dispatcher
+    may say it too, on the tests' silent sound server)."""
+    log = os.path.join(home, "orca.log")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"))
+    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(home, "orca"), "--debug-file", log], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: orca.poll() is None and os.path.exists(log) and "Screen reader on." in spoken(log), 60,
+             "Orca to start")
+    return orca, log
+
+
+def spoken(log, since=0):
+    """What Orca said, from byte `since` of its log."""
+    with open(log, "rb") as f:
+        f.seek(since)
+        text = f.read().decode(errors="replace")
+    return [m.group(1) for m in re.finditer(r"SPEECH OUTPUT: '([^'\n]*)'", text)]
+
+
+def case_orca_is_quiet_during_a_reading():
+    home = tempfile.mkdtemp(prefix="lectavox-orca-")
+    orca, log = start_orca(home)
+    try:
+        with Session() as s:
+            # Orca follows the program: it names the text that has the focus.
+            wait_for(lambda: any(WELCOME in t for t in spoken(log)), 30,
+                     "Orca to name the article's text (it said %s)" % spoken(log)[-5:])
+            events = reading_events(s)
+            start_reading(s, events)
+            mark = os.path.getsize(log)
+            pump(5)
+            during = [t for t in spoken(log, mark) if not re.fullmatch(r"(left |right )?(control|shift|alt) ?", t)]
+            stop_reading(s, events)
+            check(not during, "Orca talked over the voice: %s" % during[:12])
+    finally:
+        orca.terminate()
+        orca.wait(20)
+        shutil.rmtree(home, ignore_errors=True)
+
+
 CASES = {
     "first_start": lambda: case_first_start(os.path.join(BUILD, "test-artifacts")),
     "reading_keeps_text": case_reading_keeps_text,
     "braille_caret_follows": case_braille_caret_follows,
     "file_written": case_file_written,
     "article_list": case_article_list,
+    "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
 }
 
 
