@@ -1855,8 +1855,11 @@ QString TForm1::UserDefinedPause()
     d.setObjectName(QStringLiteral("TUserDefinedPause"));
     d.setWindowTitle(QStringLiteral("User Defined Pause"));
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Pause (In Secconds) : "), &d));
+    auto *label = new QLabel(QStringLiteral("Pause (In Secconds) : "), &d);
+    row->addWidget(label);
     auto *edit = new QLineEdit(m_prefs->UserDefinedPause(), &d);
+    label->setBuddy(edit);
+    edit->setAccessibleName(QStringLiteral("Pause in seconds"));
     edit->selectAll();
     row->addWidget(edit);
     auto *buttons = new QDialogButtonBox(&d);

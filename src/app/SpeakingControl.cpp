@@ -1182,9 +1182,12 @@ bool TForm1::ConfirmOutputDirectory()
         layout->addWidget(label);
     }
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Directory:"), &d));
+    auto *label = new QLabel(QStringLiteral("Directory:"), &d);
+    row->addWidget(label);
     auto *edit = new QLineEdit(m_prefs->OUT_Directory(), &d);
     edit->setObjectName(QStringLiteral("DirectoryEdit"));
+    label->setBuddy(edit);
+    edit->setAccessibleName(QStringLiteral("Directory"));
     edit->setMinimumWidth(320);
     row->addWidget(edit, 1);
     auto *browse = new QPushButton(QStringLiteral("Browse"), &d);

@@ -365,6 +365,48 @@ def case_file_written():
         check(s.find(Role.ALERT) or s.find_in(s.app, Role.ALERT), "the error's message box is not there as well")
 
 
+# ---- dialogs -------------------------------------------------------------------------------------
+
+def menu_letter(item):
+    """The Alt letter of a menu item, from what it tells assistive technologies."""
+    for k in key_bindings(item):
+        if re.fullmatch(r"Alt\+\w", k, re.IGNORECASE):
+            return k[-1].lower()
+    raise Failure("%r has no Alt letter" % item.get_name())
+
+
+def case_dialog_fields_are_named():
+    with Session() as s:
+        def to_file():
+            # A modal window answers no AT-SPI action until it closes: the keys open it.
+            Atspi.Component.grab_focus(s.find(Role.PUSH_BUTTON, "Speak the current article to a file"))
+            pump(0.3)
+            s.keys("space")
+
+        def user_pause():
+            edit = s.find(Role.MENU_ITEM, "Edit")
+            pause = s.find_in(edit, Role.MENU_ITEM, "Insert Pause")
+            user = s.find_in(pause, Role.MENU_ITEM, "User Defined")
+            s.keys("alt+" + menu_letter(edit))
+            wait_for(lambda: State.SHOWING in states(pause), 5, "the Edit menu to open")
+            s.keys(menu_letter(pause))
+            wait_for(lambda: State.SHOWING in states(user), 5, "the Insert Pause menu to open")
+            s.keys(menu_letter(user))
+
+        for opener, title, field, label in ((to_file, "Confirm Output Directory", "Directory", "Directory:"),
+                                            (user_pause, "User Defined Pause", "Pause in seconds",
+                                             "Pause (In Secconds) : ")):
+            opener()
+            dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s window" % title)
+            edit = s.find_in(dialog, Role.TEXT)
+            check(edit is not None and edit.get_name() == field, "the field of %s is named %r" % (
+                title, edit and edit.get_name()))
+            check(label_of(edit) == label, "the field of %s is labelled %r" % (title, label_of(edit)))
+            s.keys("Escape")
+            wait_for(lambda: not s.find_in(s.app, Role.DIALOG, title), 10, "the %s window to close" % title)
+            s.activate()  # what the window manager does when a dialog closes
+
+
 # ---- the article list ----------------------------------------------------------------------------
 
 def article_items(s):
@@ -460,6 +502,7 @@ CASES = {
     "braille_caret_follows": case_braille_caret_follows,
     "file_written": case_file_written,
     "article_list": case_article_list,
+    "dialog_fields_are_named": case_dialog_fields_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
 }
 
