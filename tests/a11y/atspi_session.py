@@ -95,7 +95,10 @@ def walk(acc, depth=0, skip_lists=True):
 def start_display():
     """An X server of our own; returns the process and its display name."""
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+    # -noreset: by default the server resets when its last client leaves, and a client
+    # connecting meanwhile is refused.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x900x24", "-nolisten", "tcp",
+                             "-noreset"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     number = b""
