@@ -648,6 +648,8 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     // wants it on the word, for a braille display).
     const bool quiet = QAccessible::isActive() && !m_prefs->CaretFollowsSpokenWord();
     const bool shown = a->isVisible() && m_prefs->TTS_HighlightPosition();
+    if (m_highlight.article && m_highlight.article != a && m_highlight.quiet)
+        clearHighlight(); // the reading went on to another article: its drawn word goes
     if (shown && quiet) {
         m->HighlightWord(caret, end - caret);
         a->CentreLineOf(caret);

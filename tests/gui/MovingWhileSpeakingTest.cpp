@@ -1,9 +1,9 @@
 // Moving around while speaking: letter, word and line navigation, page
 // breaks, titles heard when skipping, and skipping past the last article.
 
-#include "gui/StatusLine.h"
 #include "SpeakingFixture.h"
 
+#include "gui/StatusLine.h"
 #include "platform/audio/WaveFileWriter.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"

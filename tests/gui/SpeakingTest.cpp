@@ -1,7 +1,7 @@
-#include "gui/StatusLine.h"
 #include "SpeakingFixture.h"
 
 #include "app/ReaderUnit.h"
+#include "gui/StatusLine.h"
 #include "platform/audio/WaveFileWriter.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
