@@ -201,39 +201,44 @@ TEST(RegistryEnhanced, ValueNamesCarrySubKeysAndTypesRoundTrip)
 
 TEST(Registry, KilledWhileSavingLeavesACompleteFile)
 {
-    QTemporaryDir config;
-    const QString file = config.path() + QStringLiteral("/QuillonTech/user.reg");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    // The writer is killed exactly at each step of a save, on its first save (the file holds
+    // the defaults written at the first start) and on a later one: the file is always the
+    // last complete save, never a mix.
+    const struct {
+        const char *step;
+        int saves;
+        int expectTitle; // the save the file holds afterwards (0: the first start's defaults)
+        bool expectWorkFile;
+    } cases[] = {
+        {"created", 1, 0, true}, {"written", 1, 0, true}, {"replaced", 1, 1, false},
+        {"created", 3, 2, true}, {"written", 3, 2, true}, {"replaced", 3, 3, false},
+    };
     const QString writer = testsupport::buildDir() + QStringLiteral("/lectavox_settings_writer");
-    int killedWithTempFile = 0;
-    qsizetype leftoversBefore = 0;
-    // Kill at varied moments until several kills have hit a save in progress
-    // (on a busy machine most kills land between saves, so allow many rounds).
-    for (int round = 0; round < 300 && !(round >= 15 && killedWithTempFile >= 3); ++round) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " in save " + std::to_string(c.saves));
+        QTemporaryDir config;
+        const QString file = config.path() + QStringLiteral("/QuillonTech/user.reg");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(writer, {});
+        child.start(writer, {QString::number(c.saves), QString::fromLatin1(c.step)});
         ASSERT_TRUE(child.waitForStarted());
-        ASSERT_TRUE(child.waitForReadyRead(20000)) << "writer did not get ready";
-        QThread::msleep(3 + (round * 7) % 40);
+        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the writer did not reach the step";
+        ASSERT_EQ(child.readAllStandardOutput().trimmed(), QByteArray("paused"));
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
 
-        const QStringList leftovers =
+        const QStringList workFiles =
             QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("user.reg.*")}, QDir::Files);
-        // A new half-written work file: this kill hit a save in progress.
-        killedWithTempFile += leftovers.size() > leftoversBefore ? 1 : 0;
-        leftoversBefore = leftovers.size();
-
+        EXPECT_EQ(workFiles.size(), c.expectWorkFile ? 1 : 0) << workFiles.join(u' ').toStdString();
         reg::Hive hive(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
         QString error;
-        ASSERT_TRUE(hive.Parse(readFile(file), &error)) << "round " << round << ": " << error.toStdString();
+        ASSERT_TRUE(hive.Parse(readFile(file), &error)) << error.toStdString();
         const QString key = QStringLiteral("Software\\QuillonTech\\Lectavox");
-        EXPECT_EQ(hive.ValueNames(key).size(), 107) << "round " << round; // every setting but the list
-        EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), 10000);
-        EXPECT_TRUE(hive.ReadValue(key, QStringLiteral("DefaultArticleTitle"))->text.startsWith(QLatin1String("Title ")));
+        EXPECT_EQ(hive.ValueNames(key).size(), 107); // every setting but the list
+        EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), c.expectTitle ? 10000 : 0);
+        EXPECT_EQ(hive.ReadValue(key, QStringLiteral("DefaultArticleTitle"))->text,
+                  c.expectTitle ? QStringLiteral("Title %1 \u00e9\u20ac").arg(c.expectTitle) : QStringLiteral("Default_Title"));
     }
-    // Some kills must have hit a save in progress, or the test proves nothing.
-    EXPECT_GT(killedWithTempFile, 0);
 }

@@ -254,6 +254,24 @@ bool setUserFileMode(const QString &path)
     return ::chmod(QFile::encodeName(path).constData(), 0666 & ~processUmask()) == 0;
 }
 
+namespace {
+std::function<void(AtomicWriteStep, const QString &)> &atomicWriteObserver()
+{
+    static std::function<void(AtomicWriteStep, const QString &)> observer;
+    return observer;
+}
+void tellStep(AtomicWriteStep step, const QString &path)
+{
+    if (atomicWriteObserver())
+        atomicWriteObserver()(step, path);
+}
+} // namespace
+
+void setAtomicWriteObserver(std::function<void(AtomicWriteStep, const QString &)> observer)
+{
+    atomicWriteObserver() = std::move(observer);
+}
+
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode)
 {
     const QFileInfo fi(path);
@@ -268,6 +286,7 @@ QString writeFileAtomically(const QString &path, const QByteArray &data, int mod
         return QString::fromLocal8Bit(std::strerror(err));
     };
     ::fchmod(fd, static_cast<mode_t>(mode));
+    tellStep(AtomicWriteStep::TempCreated, path);
     const char *p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -282,6 +301,7 @@ QString writeFileAtomically(const QString &path, const QByteArray &data, int mod
     }
     if (::fsync(fd) != 0)
         return fail(errno);
+    tellStep(AtomicWriteStep::TempWritten, path);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(tmpl.constData());
@@ -292,6 +312,7 @@ QString writeFileAtomically(const QString &path, const QByteArray &data, int mod
         ::unlink(tmpl.constData());
         return QString::fromLocal8Bit(std::strerror(err));
     }
+    tellStep(AtomicWriteStep::Replaced, path);
     // Make the rename itself durable.
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

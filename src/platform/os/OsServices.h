@@ -3,6 +3,8 @@
 // disk space, the login name, process priority and opening addresses.
 
 #include <QString>
+
+#include <functional>
 #include <QUrl>
 #include <cstdint>
 
@@ -68,6 +70,11 @@ QString setProcessPriority(int priorityClass);
 // the old or the new content, never a mix. Returns an empty text on success,
 // else the reason.
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+
+// The steps of writeFileAtomically, told to an observer (tests stop a writer at each to kill
+// it there). Nothing observes them in the program.
+enum class AtomicWriteStep { TempCreated, TempWritten, Replaced };
+void setAtomicWriteObserver(std::function<void(AtomicWriteStep step, const QString &path)> observer);
 
 // Gives a finished result (a work file about to be renamed into place) the mode
 // the user's other new files get: 0666 without the process's umask. False when
