@@ -240,18 +240,6 @@ bool Hive::CreateKey(const QString &key)
     return changed();
 }
 
-bool Hive::DeleteKey(const QString &key)
-{
-    if (m_readOnly || !findKey(key))
-        return false;
-    const QString f = fold(NormalizeKey(key));
-    const QString prefix = f + u'\\';
-    m_keys.remove(f);
-    for (auto it = m_keys.lowerBound(prefix); it != m_keys.end() && it.key().startsWith(prefix);)
-        it = m_keys.erase(it);
-    return changed();
-}
-
 QStringList Hive::SubKeyNames(const QString &key)
 {
     QStringList out;

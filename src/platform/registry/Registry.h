@@ -49,8 +49,6 @@ public:
 
     bool KeyExists(const QString &key);
     bool CreateKey(const QString &key);
-    // Deletes the key with everything below it.
-    bool DeleteKey(const QString &key);
     QStringList SubKeyNames(const QString &key);
     QStringList ValueNames(const QString &key);
     bool ValueExists(const QString &key, const QString &name);
