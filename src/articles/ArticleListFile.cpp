@@ -109,14 +109,19 @@ void parseCurrent(const QByteArray &bytes, ReadResult &r)
         pos = lf < 0 ? units : lf + 1;
         StoredArticle a;
         QList<qint64> values;
-        if (!splitProperties(props, 2, a.title, a.voice, values) || values[1] < 0) {
+        if (!splitProperties(props, 2, a.title, a.voice, values)) {
             r.error = QStringLiteral("Article properties not readable");
             break;
         }
+        // A length that is negative or not a number is damage (the file is kept aside), but
+        // the text still ends at its end line and the articles after it are read.
+        const bool lengthKnown = values[1] >= 0;
+        if (!lengthKnown && r.error.isEmpty())
+            r.error = QStringLiteral("Article properties not readable");
         a.lineCount = int(qBound(qint64(0), values[0], qint64(INT_MAX)));
         // A length never reaches past the end of the file: a short read keeps what is there.
-        qsizetype length = qsizetype(qMin<qint64>(values[1], units - pos));
-        if (!endLineAt(all, pos + length)) {
+        qsizetype length = lengthKnown ? qsizetype(qMin<qint64>(values[1], units - pos)) : units - pos;
+        if (!lengthKnown || !endLineAt(all, pos + length)) {
             // The length does not land on the end line: an editor or a sync tool changed the
             // line ends it counted. The text runs to the next end line.
             const qsizetype end = all.indexOf(kEndLine, pos);

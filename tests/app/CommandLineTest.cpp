@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -100,6 +101,47 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs).size() <= 1);
     for (const QString &d : QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs))
         EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files).isEmpty());
+}
+
+// A scripted conversion reads the settings but never writes them: not on a first run (no
+// settings file appears), not later (the file stays byte for byte).
+TEST_F(CommandLineTest, AConversionLeavesTheSettingsAsTheyAre)
+{
+    const QString a = text(QStringLiteral("note.txt"), "Short.");
+    const QString settings = home.filePath(QStringLiteral("config/QuillonTech/user.reg"));
+    const QStringList args{QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                           QStringLiteral("wav"), QStringLiteral("--overwrite")};
+    Result r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(settings));
+    const QByteArray stored = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n"
+                              "\"OUT_Format\"=\"0\"\r\n\"DefaultArticleTitle\"=\"Mine\"\r\n";
+    testsupport::writeFile(settings, stored);
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+    const QDateTime before = QFileInfo(settings).lastModified();
+    r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(testsupport::readFile(settings), stored);
+    EXPECT_EQ(QFileInfo(settings).lastModified(), before);
+    EXPECT_TRUE(QDir(QFileInfo(settings).absolutePath()).entryList({QStringLiteral("user.reg.*")}, QDir::Files).isEmpty());
+}
+
+// Two inputs of the same name in one run give two results; neither replaces the other.
+TEST_F(CommandLineTest, TwoInputsOfTheSameNameGiveTwoResults)
+{
+    QDir(in.path()).mkpath(QStringLiteral("one"));
+    QDir(in.path()).mkpath(QStringLiteral("two"));
+    const QString first = text(QStringLiteral("one/chapter.txt"), "One.");
+    const QString second = text(QStringLiteral("two/chapter.txt"), "The second chapter is a good deal longer than the first.");
+    const Result r = run({QStringLiteral("--convert"), first, second, QStringLiteral("--output"), out.path(),
+                          QStringLiteral("--format"), QStringLiteral("wav")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList written = QString::fromUtf8(r.out).trimmed().split(u'\n');
+    ASSERT_EQ(written.size(), 2) << r.out.toStdString();
+    EXPECT_NE(written[0], written[1]);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
+    // Each result is its own input's: the longer text gives the longer file.
+    EXPECT_LT(QFileInfo(written[0]).size(), QFileInfo(written[1]).size());
 }
 
 TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)

@@ -85,6 +85,30 @@ TEST(ArticleListFile, DamagedFilesKeepWhatWasReadBeforeTheDamage)
     EXPECT_TRUE(r.error.isEmpty());
 }
 
+// A length field that is negative or not a number: the file is reported as damaged (and so
+// kept aside), the article's text runs to its end line, and the articles after it are read.
+TEST(ArticleListFile, ABadLengthIsReportedAndTheArticlesAfterItAreRead)
+{
+    const QList<StoredArticle> three = {{QStringLiteral("One"), QStringLiteral("V"), 1, QStringLiteral("alpha")},
+                                        {QStringLiteral("Two"), QStringLiteral("V"), 1, QStringLiteral("beta\ngamma")},
+                                        {QStringLiteral("Three"), QStringLiteral("V"), 1, QStringLiteral("delta")}};
+    for (const char *bad : {"-5", "-1", "ten", ""}) {
+        SCOPED_TRACE(bad);
+        QByteArray bytes = Serialize(three);
+        const QByteArray field = utf16(QStringLiteral("Two|V|1|10\r\n"));
+        const qsizetype at = bytes.indexOf(field);
+        ASSERT_GT(at, 0);
+        bytes.replace(at, field.size(), utf16(QStringLiteral("Two|V|1|%1\r\n").arg(QLatin1String(bad))));
+        const ReadResult r = Parse(bytes);
+        EXPECT_EQ(r.error, QStringLiteral("Article properties not readable"));
+        ASSERT_EQ(r.articles.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(r.articles[i].title, three[i].title);
+            EXPECT_EQ(r.articles[i].text, three[i].text);
+        }
+    }
+}
+
 TEST(ArticleListFile, ReadsTheOlderEightBitFormat)
 {
     const QByteArray older = "||||||Lectavox MP3 Start of Article||||||\r\n"

@@ -8,8 +8,10 @@
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
+#include "settings/QuillonRegistryUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
 #include "platform/registry/Registry.h"
 
 #include <QAbstractNativeEventFilter>
@@ -379,6 +381,37 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     form->PopupMenu1->close();
     QTest::keyClick(e->Editor(), Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() != nullptr; }, 2000));
+    form->ExitLectavoxClick();
+}
+
+// Files an earlier run could not delete are deleted at the next start, but only in the folders
+// the program writes its own files to, whatever the list names.
+TEST(MainWindow, TheStartUpCleanUpDeletesOnlyInItsOwnFolders)
+{
+    const QString data = UtilsClass::GetDataFolder();
+    QTemporaryDir elsewhere;
+    const QString inData = data + QStringLiteral("/left over.tmp");
+    const QString inTemp = QDir::tempPath() + QStringLiteral("/lectavox-left-over-%1.tmp").arg(QCoreApplication::applicationPid());
+    const QString outside = elsewhere.filePath(QStringLiteral("notes.txt"));
+    const QString linkInData = data + QStringLiteral("/link to notes");
+    for (const QString &f : {inData, inTemp, outside})
+        testsupport::writeFile(f, "x");
+    ASSERT_TRUE(QFile::link(outside, linkInData));
+    {
+        TPrefStringList list(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
+        for (const QString &f : {inData, inTemp, outside, linkInData, elsewhere.filePath(QStringLiteral("sub/.."))})
+            list.Add(f);
+    }
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(QFile::exists(inData));
+    EXPECT_FALSE(QFile::exists(inTemp));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFileInfo(linkInData).isSymLink()); // a link is never followed nor removed
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
+    EXPECT_EQ(TPrefStringList(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList")).Count(), 0);
+    QFile::remove(linkInData);
     form->ExitLectavoxClick();
 }
 

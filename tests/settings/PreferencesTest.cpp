@@ -234,6 +234,14 @@ TEST_F(PreferencesTest, ListValuesAreReadInOrderAndRenumbered)
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(reg::CurrentUser().ReadValue(key, QStringLiteral("3"))->text, QStringLiteral("ten"));
+    // A shorter list drops the numbered values past its end, also after a restart.
+    prefs.SetHiddenToolbarButtons({QStringLiteral("only")});
+    prefs.Save();
+    EXPECT_EQ(reg::CurrentUser().ValueNames(key), QStringList{QStringLiteral("0")});
+    reg::CurrentUser().Reload();
+    TPreferences again;
+    again.Load();
+    EXPECT_EQ(again.HiddenToolbarButtons(), QStringList{QStringLiteral("only")});
 }
 
 TEST_F(PreferencesTest, UnknownNamesAreReportedNotCrashed)
