@@ -95,6 +95,11 @@ TEST_F(FilterTest, OutputsOfTheTagLanguageAndTheSteps)
         {"a IBM b", "a I B M b ", nullptr, "", "0", "0", "IBM=I<s>B<s>M"},
         {"THE QUICK brown", "the quick brown ", nullptr},
         {"NASA is", "NASA is ", nullptr},
+        // Capitals are lowered past the limit, not at it (in a sentence and at the end).
+        {"NASA is", "NASA is ", nullptr, "<MaxCaps>4</MaxCaps>"},
+        {"NASAS is", "nasas is ", nullptr, "<MaxCaps>4</MaxCaps>"},
+        {"go NASA", "go NASA ", nullptr, "<MaxCaps>4</MaxCaps>"},
+        {"go NASAS", "go nasas ", nullptr, "<MaxCaps>4</MaxCaps>"},
         {"HELLO world", "hello world ", nullptr},
         {"CA", "California ", nullptr, "<StateAbbreviations>translate</StateAbbreviations>"},
         {"CA", "c A ", nullptr, "<StateAbbreviations>spell</StateAbbreviations>"},
@@ -227,6 +232,11 @@ TEST_F(FilterTest, RuleFileRemovesMatchesAndBadRulesStopTheRun)
     }
     testsupport::writeFile(rules, "(unclosed\n");
     EXPECT_THROW(filter->ApplyFilter(&e, QStringLiteral("abc")), Exception);
+    // A comment line has no effect, even when it would match or is not a valid expression.
+    for (const char *comment : {"#abc", "#(unclosed", "#", "#.*"}) {
+        testsupport::writeFile(rules, QByteArray(comment) + "\r\n\\s*\\(cont\\.\\)\r\n");
+        EXPECT_EQ(filter->ApplyFilter(&e, QStringLiteral("x #abc y (cont.) z")), QStringLiteral("x #abc y z ")) << comment;
+    }
 }
 
 TEST_F(FilterTest, ExpressionAndMaskEntries)
