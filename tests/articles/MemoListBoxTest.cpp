@@ -2,6 +2,8 @@
 
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "util/UtilsClass.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,6 +44,25 @@ TEST(MemoListBox, AddingReusesBlankArticlesAndSingleModeReplaces)
     single.Add(QStringLiteral("One"), QStringLiteral("V"));
     single.Add(QStringLiteral("Two"), QStringLiteral("V"));
     EXPECT_EQ(texts(single), QStringList{QStringLiteral("Two")});
+}
+
+// A distributor's article limit: the list takes exactly that many articles, and no more.
+TEST(MemoListBox, TheArticleLimitAllowsExactlyItsNumber)
+{
+    UtilsClass::GetDataFolder();
+    testsupport::writeFile(UtilsClass::ResellerFileName(), "<MaxArticleCount>3</MaxArticleCount>");
+    TPreferences prefs; // the instance the list asks for its switches
+    prefs.Load();
+    ASSERT_EQ(prefs.Switches.MaxArticleCount, 3);
+    TMemoListBox_2 list;
+    list.resize(400, 300);
+    list.MultiArticle = true;
+    for (const char *t : {"one", "two", "three"})
+        EXPECT_NO_THROW(list.Add(QLatin1String(t), QStringLiteral("V"))) << t;
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_THROW(list.Add(QStringLiteral("four"), QStringLiteral("V")), EMemoListMaxCountExceeded);
+    EXPECT_EQ(texts(list), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    QFile::remove(UtilsClass::ResellerFileName());
 }
 
 TEST(MemoListBox, DeletingShowsTheNeighbourAndRespectsLocks)
