@@ -154,6 +154,10 @@ TEST(SapiXmlParse, ExtremeNumbersAreClampedNotWrapped)
     } cases[] = {{"<rate speed='1e300'>a</rate>", kMaxRate, 0, 100},
                  {"<rate speed='-1e300'>a</rate>", kMinRate, 0, 100},
                  {"<rate absspeed='-99999999999999999999'>a</rate>", kMinRate, 0, 100},
+                 {"<rate absspeed='11'>a</rate>", kMaxRate, 0, 100}, // just past the engine's range
+                 {"<rate absspeed='-11'>a</rate>", kMinRate, 0, 100},
+                 {"<pitch absmiddle='11'>a</pitch>", 0, kMaxPitch, 100},
+                 {"<pitch absmiddle='-25'>a</pitch>", 0, kMinPitch, 100},
                  {"<pitch middle='2.9'>a</pitch>", 0, 2, 100},
                  {"<volume level='-1e20'>a</volume>", 0, 0, 0},
                  {"<volume level='1e20'>a</volume>", 0, 0, 100}};
