@@ -126,6 +126,33 @@ TEST_F(CommandLineTest, AConversionLeavesTheSettingsAsTheyAre)
     EXPECT_TRUE(QDir(QFileInfo(settings).absolutePath()).entryList({QStringLiteral("user.reg.*")}, QDir::Files).isEmpty());
 }
 
+// A stereo wave file's header: byte rate and block align count both channels (read by the
+// test from the bytes, and the byte rate also by FFmpeg).
+TEST_F(CommandLineTest, AStereoWaveHeaderCountsBothChannels)
+{
+    const QString a = text(QStringLiteral("duet.txt"), "Two channels.");
+    const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                          QStringLiteral("wav"), QStringLiteral("--quality"), QStringLiteral("48.00 kHz 16 Bit Stereo")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString file = out.filePath(QStringLiteral("duet.wav"));
+    const QByteArray d = testsupport::readFile(file);
+    ASSERT_GE(d.size(), 44);
+    auto u16 = [&](int o) { return quint32(quint8(d[o]) | quint8(d[o + 1]) << 8); };
+    auto u32 = [&](int o) { return u16(o) | u16(o + 2) << 16; };
+    EXPECT_EQ(u16(22), 2u);               // channels
+    EXPECT_EQ(u32(24), 48000u);           // samples per second
+    EXPECT_EQ(u32(28), 48000u * 2 * 2);   // bytes per second
+    EXPECT_EQ(u16(32), 4u);               // block align: one sample of each channel
+    EXPECT_EQ(u16(34), 16u);              // bits per sample
+    EXPECT_EQ(u32(40) % 4, 0u);           // whole frames
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=channels,bit_rate"), QStringLiteral("-of"),
+                                        QStringLiteral("csv=p=0"), file});
+    p.waitForFinished();
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("2,1536000"));
+}
+
 // Two inputs of the same name in one run give two results; neither replaces the other.
 TEST_F(CommandLineTest, TwoInputsOfTheSameNameGiveTwoResults)
 {
