@@ -346,6 +346,33 @@ TEST_F(AudioFilesTest, Id3v1TagsAndPlaylists)
     EXPECT_FALSE(QFile::exists(playlist::Folder() + QStringLiteral("/../evil.m3u8")));
 }
 
+// The title of a spoken file's tag is the distributor's when the switch gives one, else the
+// file's name.
+TEST_F(AudioFilesTest, TheSpokenFilesTagTitleFollowsItsSwitch)
+{
+    const QString wav = dir.filePath(QStringLiteral("t.wav"));
+    const QString mp3 = dir.filePath(QStringLiteral("Chapter one.mp3"));
+    writeTone(wav, 22050, 1, 0.5);
+    for (const auto &[switches, title] : {std::pair{"", "Chapter one.mp3"}, {"<ID3Title>Book of Days</ID3Title>", "Book of Days"}}) {
+        prefs.reset();
+        if (*switches)
+            testsupport::writeFile(UtilsClass::ResellerFileName(), switches);
+        else
+            QFile::remove(UtilsClass::ResellerFileName());
+        prefs = std::make_unique<TPreferences>();
+        prefs->Load();
+        LameUnit::ConvertWavToMp3(wav, mp3, 32, 22050, 1);
+        QString error;
+        ASSERT_TRUE(Mp3Tags::WriteSpeakToFileTag(mp3, QStringLiteral("Anna"), &error)) << error.toStdString();
+        QProcess p; // read back by an independent reader
+        p.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), mp3});
+        p.waitForFinished();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("Title  : ") + QLatin1String(title))) << switches << out.toStdString();
+    }
+    QFile::remove(UtilsClass::ResellerFileName());
+}
+
 TEST_F(AudioFilesTest, WaveOutVolumeScale)
 {
     EXPECT_EQ(QuillonWave::VolumeOfPercentage(100), 0xFF00FF00u);
