@@ -256,11 +256,15 @@ def case_reading_keeps_text():
         check(f.get_name() == WELCOME, "Tab during the reading moved the focus to %s %r" % (role_of(f), f.get_name()))
         # A screen reader is running: the highlight moves neither caret nor selection.
         check(len(editor_moves(events)) <= 1, "the highlight moved the caret %d times" % len(editor_moves(events)))
-        # A speed change by its shortcut is heard.
+        # A speed or pitch change by its shortcut is heard.
         del events[:]
         s.keys("ctrl+s")
         wait_for(lambda: any(re.match(r"^Speed \d+ of \d+$", t) for t in status_texts(events)), 20,
                  "the speed change in the status line (it said %s)" % status_texts(events))
+        del events[:]
+        s.keys("ctrl+p")
+        wait_for(lambda: any(re.match(r"^Pitch -?\d+ of \d+$", t) for t in status_texts(events)), 20,
+                 "the pitch change in the status line (it said %s)" % status_texts(events))
         stop_reading(s, events)
         wait_for(lambda: State.EDITABLE in states(s.editor), 10, "the text to be editable again")
         check(text_of(s.editor) == text, "the text changed")
