@@ -1,0 +1,118 @@
+#include "documents/HtmlParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The elements of a document as "tag:NAME" and "text:Text" entries.
+QStringList elements(const QStringList &lines)
+{
+    THTMLParser p;
+    p.Lines = lines;
+    p.Execute();
+    QStringList out;
+    for (const auto &e : p.Elements) {
+        if (const auto *t = dynamic_cast<const THTMLTag *>(e.get()))
+            out << QStringLiteral("tag:") + t->Name;
+        else
+            out << QStringLiteral("text:") + static_cast<const THTMLText *>(e.get())->Text;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HtmlText, ReferencesAndBlanks)
+{
+    const struct {
+        const char *raw, *text;
+    } cases[] = {
+        {"&lt;b&gt;", "<b>"},
+        {"&AMP;", "&AMP;"}, // names compare case-sensitively
+        {"a&nbsp;b", "a b"},
+        {"&#65;&#x41;&#X41;", "AAA"},
+        {"&#65 B", "AB"},       // a blank ends the reference and goes with it
+        {"&#9;", " "},          // control characters are blanks
+        {"&#0;x", " x"},
+        {"&#8217;&#x2019;&rsquo;", "\u2019\u2019\u2019"}, // beyond Latin-1: the character itself
+        {"&#8230; &hellip;", "\u2026 \u2026"},
+        {"&#300;", "\u012C"},
+        {"&#xD800;", "&#xD800;"}, // no character: left as written
+        {"&#1114112;", "&#1114112;"},
+        {"&#12a;", "&#12a;"},
+        {"&#;", "&#;"},
+        {"&unknown; & &amp;", "&unknown; & &"},
+        {"a & b &amp c", "a & b &amp c"}, // a name without its semicolon is no reference
+        {"&&lt;", "&<"},                  // a later ampersand restarts the reference
+        {"&amp;lt;", "&lt;"},             // decoded once
+        {"x\n  y\n\nz", "x y z"},         // line breaks are blanks, blank runs fold
+        {"caf&eacute; &yuml;&Yuml;", "caf\u00e9 \u00ff\u0178"},
+    };
+    for (const auto &c : cases) {
+        THTMLText t;
+        t.Parse(QString::fromUtf8(c.raw));
+        EXPECT_EQ(t.Text, QString::fromUtf8(c.text)) << c.raw;
+        EXPECT_EQ(t.Raw, QString::fromUtf8(c.raw));
+    }
+}
+
+TEST(HtmlTag, NameAndAttributes)
+{
+    THTMLTag t;
+    t.Parse(QStringLiteral("a  href=\"x y.html\" class=big  checked title=\"\" data='p q'"));
+    EXPECT_EQ(t.Name, QStringLiteral("A"));
+    ASSERT_EQ(t.Params.size(), 6);
+    EXPECT_EQ(t.Params[0].Name, QStringLiteral("HREF"));
+    EXPECT_EQ(t.Params[0].Value, QStringLiteral("x y.html")); // quotes go, blanks inside stay
+    EXPECT_EQ(t.Params[1].Value, QStringLiteral("big"));
+    EXPECT_EQ(t.Params[2].Name, QStringLiteral("CHECKED"));
+    EXPECT_TRUE(t.Params[2].Value.isEmpty());
+    EXPECT_TRUE(t.Params[3].Value.isEmpty()); // "" loses both quotes
+    EXPECT_EQ(t.Params[4].Value, QStringLiteral("'p")); // single quotes mean nothing
+    EXPECT_EQ(t.Params[5].Raw, QStringLiteral("q'"));
+    // A second parse starts afresh.
+    t.Parse(QStringLiteral("/p"));
+    EXPECT_EQ(t.Name, QStringLiteral("/P"));
+    EXPECT_TRUE(t.Params.isEmpty());
+    THTMLParam p;
+    p.Parse(QStringLiteral("content=\"text/html; charset=utf-8\""));
+    EXPECT_EQ(p.Name, QStringLiteral("CONTENT"));
+    EXPECT_EQ(p.Value, QStringLiteral("text/html; charset=utf-8"));
+    p.Parse(QStringLiteral("a=\""));
+    EXPECT_EQ(p.Value, QStringLiteral("\"")); // one quote alone stays
+}
+
+TEST(HtmlParser, TagsAndTextRuns)
+{
+    const struct {
+        QStringList lines;
+        QStringList expected;
+    } cases[] = {
+        {{QStringLiteral("<p>Hello <b>world</b></p>")},
+         {"tag:P", "text:Hello ", "tag:B", "text:world", "tag:/B", "tag:/P"}},
+        // A text run keeps its line ends (as blanks); a tag over several lines is joined.
+        {{QStringLiteral("one"), QStringLiteral("two<a"), QStringLiteral("href=x>three")},
+         {"text:one two", "tag:AHREF=X", "text:three "}},
+        // An unmatched ">" is a tag without a name, before the text still pending.
+        {{QStringLiteral("a > b")}, {"tag:", "text:a b "}},
+        // "<" inside a tag changes nothing; an unclosed tag at the end is still a tag.
+        {{QStringLiteral("<a <b>x<i")}, {"tag:A", "text:x", "tag:I"}},
+        {{QStringLiteral("<>")}, {"tag:"}},
+        {{}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(elements(c.lines), c.expected) << c.lines.join(u'|').toStdString();
+}
+
+TEST(HtmlParser, NameStack)
+{
+    TStringListStack s;
+    EXPECT_TRUE(s.Pop().isEmpty());
+    EXPECT_TRUE(s.Peek().isEmpty());
+    s.Push(QStringLiteral("NOSCRIPT"));
+    s.Push(QStringLiteral("SCRIPT"));
+    EXPECT_EQ(s.Peek(), QStringLiteral("SCRIPT"));
+    EXPECT_EQ(s.Pop(), QStringLiteral("SCRIPT"));
+    EXPECT_EQ(s.Pop(), QStringLiteral("NOSCRIPT"));
+    EXPECT_EQ(s.Count(), 0);
+}
