@@ -1,4 +1,10 @@
+#include "TestSupport.h"
+
+#include "documents/HtmlDocParser.h"
 #include "documents/HtmlParser.h"
+#include "platform/os/Exception.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +121,68 @@ TEST(HtmlParser, NameStack)
     EXPECT_EQ(s.Pop(), QStringLiteral("SCRIPT"));
     EXPECT_EQ(s.Pop(), QStringLiteral("NOSCRIPT"));
     EXPECT_EQ(s.Count(), 0);
+}
+
+TEST(HtmlDocParser, PagesToText)
+{
+    const struct {
+        const char *page, *text;
+    } cases[] = {
+        {"<p>One</p><p>Two</p>", "\r\nOne\r\n\r\nTwo\r\n"},
+        {"a<br>b<br/>c<br />d<BR>e", "a\r\nb\r\nc\r\nd\r\ne "},
+        {"<div>a</div><div>b</div><ul><li>c<li>d</ul>", "abcd"}, // no breaks but <br> and <p>
+        {"x<script>var a = 1;</script>y<style>p{}</style>z", "xyz "},
+        {"a<noscript>n<script>s</script>still n</noscript>b", "ab "}, // nested sections
+        {"a<select><option>o</select><xml>x</xml>b", "ab "},
+        {"a<script src=x />b", "ab "},                      // ends in "/": opens nothing
+        {"a<script>if (a<b) { go(); }</script>b", "ab "},   // a "<" in a script cannot swallow the page
+        {"a<script>never closed", "a"},
+        {"one<br><br><br><br>two", "one\r\n\r\ntwo "},
+        {"one<br> <br>\t<br>two", "one\r\n\r\ntwo "},         // white space between the breaks
+        {"one<br><br>two", "one\r\n\r\ntwo "},
+        {"It&#8217;s &ldquo;fine&rdquo; &#8230;", "It\u2019s \u201cfine\u201d \u2026 "},
+        {"line one\nline   two", "line one line two "},
+    };
+    // (A page's last line end is a blank, as every line end in a text run.)
+    THTMLDocParser parser;
+    for (const auto &c : cases)
+        EXPECT_EQ(parser.ConvertPage(QByteArray(c.page)), QString::fromUtf8(c.text)) << c.page;
+}
+
+TEST(HtmlDocParser, TheCharacterSetOfThePage)
+{
+    const QByteArray utf8 = "caf\xC3\xA9";
+    const struct {
+        QByteArray page;
+        const char *text;
+    } cases[] = {
+        {"<meta charset=UTF-8>" + utf8, "caf\u00e9 "},
+        {"<meta charset=\"utf-8\">" + utf8, "caf\u00e9 "},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">" + utf8, "caf\u00e9 "},
+        {"<meta charset='utf-8'>" + utf8, "caf\u00c3\u00a9 "}, // not recognised: Windows-1252
+        {"<meta charset=iso-8859-1>" + utf8, "caf\u00c3\u00a9 "},
+        {utf8, "caf\u00e9 "},                                   // none given, and valid UTF-8
+        {"caf\xE9 \x93quoted\x94", "caf\u00e9 \u201cquoted\u201d "}, // none given, not UTF-8
+        {"<meta charset=utf-8>caf\xE9", "caf\u00e9 "},          // a stray byte as Windows-1252
+    };
+    THTMLDocParser parser;
+    for (const auto &c : cases)
+        EXPECT_EQ(parser.ConvertPage(c.page), QString::fromUtf8(c.text)) << c.page.toStdString();
+}
+
+TEST(HtmlDocParser, SavesUtf8WithLineFeeds)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("page.html"));
+    testsupport::writeFile(in, "<p>caf&eacute;</p><p>two</p>");
+    THTMLDocParser parser;
+    parser.FileName = in;
+    QString handed;
+    parser.OnText = [&](THTMLDocParser *, const QString &t) { handed = t; };
+    const QString out = dir.filePath(QStringLiteral("page.txt"));
+    parser.SaveAsText(out);
+    EXPECT_EQ(testsupport::readFile(out), QByteArray("\ncaf\xC3\xA9\n\ntwo\n\n"));
+    EXPECT_EQ(handed, QStringLiteral("\r\ncaf\u00e9\r\n\r\ntwo\r\n"));
+    parser.FileName = dir.filePath(QStringLiteral("missing.html"));
+    EXPECT_THROW(parser.SaveAsText(out), Exception);
 }

@@ -1,0 +1,201 @@
+#include "documents/HtmlDocParser.h"
+
+#include "documents/HtmlParser.h"
+#include "platform/os/Exception.h"
+#include "platform/os/TextCodec.h"
+#include "text/MyRegExprUnit.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+// ---- text filter --------------------------------------------------------------------------
+
+TTextFilter::TTextFilter() = default;
+TTextFilter::~TTextFilter() = default;
+
+void TTextFilter::AddRule(const QString &pattern, const QString &replacement)
+{
+    Rule r;
+    r.pattern = std::make_unique<TMyRegExpr>(-2);
+    r.pattern->SetExpression(pattern);
+    r.replacement = replacement;
+    m_rules.push_back(std::move(r));
+}
+
+QString TTextFilter::Execute(const QString &input) const
+{
+    QString text = input;
+    for (QChar &c : text)
+        if (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = u' ';
+    for (const Rule &r : m_rules) {
+        QString out;
+        out.reserve(text.size());
+        qsizetype copied = 0;
+        for (bool found = r.pattern->Exec(text); found; found = r.pattern->ExecNext()) {
+            const qsizetype pos = r.pattern->MatchPos(0) - 1;
+            out += QStringView(text).mid(copied, pos - copied);
+            out += r.replacement;
+            copied = pos + r.pattern->MatchLen(0);
+        }
+        out += QStringView(text).mid(copied);
+        text = out;
+    }
+    return text;
+}
+
+// ---- page decoding ------------------------------------------------------------------------
+
+namespace html {
+
+QString FoldBlankLines(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (!text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        // A run of white space: count its line breaks and find where the last one ends.
+        const qsizetype start = i;
+        int breaks = 0;
+        qsizetype lastBreakEnd = -1;
+        while (i < n && text[i].isSpace()) {
+            if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+                ++breaks;
+                i += 2;
+                lastBreakEnd = i;
+                continue;
+            }
+            ++i;
+        }
+        if (breaks >= 3) {
+            out += QStringLiteral("\r\n\r\n");
+            out += QStringView(text).mid(lastBreakEnd, i - lastBreakEnd);
+        } else {
+            out += QStringView(text).mid(start, i - start);
+        }
+    }
+    return out;
+}
+
+QString DeclaredCharset(const QByteArray &page)
+{
+    // Tokenized as bytes: only the <meta> tags matter, and a later one overrides.
+    THTMLParser p;
+    p.Lines = QString::fromLatin1(page).split(u'\n');
+    p.Execute();
+    QString charset;
+    for (const auto &e : p.Elements) {
+        const auto *tag = dynamic_cast<const THTMLTag *>(e.get());
+        if (!tag || tag->Name.toLower() != QLatin1String("meta"))
+            continue;
+        const QString raw = tag->Raw.toLower();
+        const qsizetype at = raw.indexOf(QLatin1String("charset="));
+        if (at < 0)
+            continue;
+        QString value = raw.mid(at + 8, 20);
+        if (value.startsWith(u'"'))
+            value.remove(0, 1); // <meta charset="utf-8">
+        const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[ \"]")));
+        if (cut >= 0)
+            value.truncate(cut);
+        charset = value.trimmed();
+    }
+    return charset;
+}
+
+QString DecodePage(const QByteArray &page)
+{
+    const QString charset = DeclaredCharset(page);
+    if (charset == QLatin1String("utf-8") || (charset.isEmpty() && os::isValidUtf8(page))) {
+        os::Utf8Decoder decode;
+        QString text = decode(page);
+        return text + decode.finish();
+    }
+    return os::fromWindows1252(page);
+}
+
+} // namespace html
+
+// ---- conversion ---------------------------------------------------------------------------
+
+THTMLDocParser::THTMLDocParser() = default;
+
+QString THTMLDocParser::ConvertPage(const QByteArray &page) const
+{
+    THTMLParser parser;
+    QString all = html::DecodePage(page);
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace(u'\r', u'\n');
+    parser.Lines = all.split(u'\n');
+    if (all.endsWith(u'\n'))
+        parser.Lines.removeLast();
+    parser.Execute();
+
+    QString text;
+    int depth = 0;
+    TStringListStack open;
+    for (const auto &e : parser.Elements) {
+        if (const auto *run = dynamic_cast<const THTMLText *>(e.get())) {
+            if (depth == 0)
+                text += run->Text;
+            continue;
+        }
+        const auto *tag = static_cast<const THTMLTag *>(e.get());
+        QString name = tag->Name;
+        if (name.size() > 2 && name.startsWith(u'\\') && name.endsWith(u'\\'))
+            name = name.mid(1, name.size() - 2);
+        if (SkipTags.contains(name, Qt::CaseInsensitive)) {
+            if (!tag->Raw.trimmed().endsWith(u'/')) {
+                ++depth;
+                open.Push(name.toUpper());
+            }
+        } else if (depth == 0) {
+            if (name == QLatin1String("BR") || name == QLatin1String("BR/") || name == QLatin1String("P") ||
+                name == QLatin1String("/P"))
+                text += QStringLiteral("\r\n");
+        } else {
+            // Any tag whose text holds "/" and the open section's name closes it, so that a
+            // "<" inside a script ("if (a<b) …</script>") cannot swallow the page.
+            const QString closing = u'/' + open.Peek();
+            if (name == closing || tag->Raw.contains(closing, Qt::CaseInsensitive)) {
+                --depth;
+                open.Pop();
+            }
+        }
+    }
+    TTextFilter filter;
+    filter.AddRule(QStringLiteral("&#8217;"), QStringLiteral("'"));
+    filter.AddRule(QStringLiteral("&#8\\d\\d\\d;"), QStringLiteral(" "));
+    return filter.Execute(html::FoldBlankLines(text));
+}
+
+QString THTMLDocParser::convertFile() const
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file %1: %2").arg(FileName, f.errorString()));
+    return ConvertPage(f.readAll());
+}
+
+void THTMLDocParser::SaveAsText(const QString &output)
+{
+    QString text = convertFile();
+    if (OnText)
+        OnText(this, text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QFile out(output);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write((text + u'\n').toUtf8()) < 0 || !out.flush())
+        throw Exception(QStringLiteral("Cannot write file %1: %2").arg(output, out.errorString()));
+}
+
+void THTMLDocParser::ReadParagraphs()
+{
+    const QString text = convertFile();
+    if (OnText)
+        OnText(this, text);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// HTML to plain text for the article loader: all text outside a few
+// non-content elements, line breaks only for <br> and <p>, blank-line runs
+// folded, decoded as the page's character set says.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TMyRegExpr;
+
+// Regular-expression replacements run in order over a finished text; each rule is one
+// forward pass (its matches are collected, then replaced literally).
+class TTextFilter {
+public:
+    TTextFilter();
+    ~TTextFilter();
+    void AddRule(const QString &pattern, const QString &replacement);
+    QString Execute(const QString &text) const;
+
+private:
+    struct Rule {
+        std::unique_ptr<TMyRegExpr> pattern;
+        QString replacement;
+    };
+    std::vector<Rule> m_rules;
+};
+
+namespace html {
+// Three or more line breaks in a row (each maybe after white space) become one empty line;
+// one forward pass, without the backtracking of the equivalent expression.
+QString FoldBlankLines(const QString &text);
+// The character set a page names in a <meta> tag ("charset=…"), lower-cased; empty when none.
+QString DeclaredCharset(const QByteArray &page);
+// The page's text as its character set says: UTF-8 (stray bytes as Windows-1252), no
+// character set: UTF-8 when valid, else Windows-1252; any other: Windows-1252.
+QString DecodePage(const QByteArray &page);
+} // namespace html
+
+class THTMLDocParser {
+public:
+    THTMLDocParser();
+    QString FileName;
+    std::function<void(THTMLDocParser *, const QString &)> OnText;
+    QStringList SkipTags{QStringLiteral("SCRIPT"), QStringLiteral("STYLE"), QStringLiteral("NOSCRIPT"),
+                         QStringLiteral("SELECT"), QStringLiteral("XML")};
+
+    // Writes the document's text to `output` (UTF-8, LF line ends). Throws on a file error.
+    void SaveAsText(const QString &output);
+    // Hands the text to OnText only.
+    void ReadParagraphs();
+    // The text of an HTML page (what both operations deliver).
+    QString ConvertPage(const QByteArray &page) const;
+
+private:
+    QString convertFile() const;
+};
