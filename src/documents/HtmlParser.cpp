@@ -72,47 +72,52 @@ QString numericCharacter(QStringView digits)
 
 namespace html {
 
-QString DecodeReferences(const QString &in)
+QString DecodeReferences(const QString &text)
 {
-    QString text = in;
+    // One forward pass that builds the result (a replacement in place would make a long run
+    // full of references quadratic).
+    QString out;
+    out.reserve(text.size());
+    qsizetype amp = -1, mark = 0; // the open candidate: its ampersand, in the input and in `out`
     qsizetype i = 0;
-    qsizetype amp = -1;
     while (i < text.size()) {
         const QChar c = text[i];
         if (c == u'&') {
             amp = i; // a later ampersand restarts the candidate
+            mark = out.size();
+            out += c;
             ++i;
             continue;
         }
+        out += c;
         if (amp < 0 || (c != u';' && c != u' ')) {
             ++i;
             continue;
         }
         // The candidate runs from the ampersand to this terminator, which is part of it.
-        const qsizetype end = i + 1;
         const QStringView body = QStringView(text).mid(amp + 1, i - amp - 1);
         const qsizetype start = amp;
         amp = -1;
+        ++i;
         if (body.startsWith(u'#') && body.size() > 1) {
             const QString ch = numericCharacter(body.mid(1));
-            if (ch.isNull()) {
-                i = end; // left as written
-                continue;
+            if (!ch.isNull()) {
+                out.truncate(mark);
+                out += ch;
             }
-            text.replace(start, end - start, ch);
-            i = start + ch.size();
+            continue; // else left as written
+        }
+        const auto it = c == u';' ? namedReferences().constFind(body.toString()) : namedReferences().constEnd();
+        if (it != namedReferences().constEnd()) {
+            // The name stands for its numeric reference, decoded as such.
+            out.truncate(mark);
+            out += numericCharacter(QString::number(quint32(*it)));
             continue;
         }
-        const auto it = namedReferences().constFind(body.toString());
-        if (c == u';' && it != namedReferences().constEnd()) {
-            const QString numeric = QStringLiteral("&#%1;").arg(quint32(*it));
-            text.replace(start, end - start, numeric);
-            i = start; // the numeric reference is decoded next
-            continue;
-        }
-        i = start + 1; // not a reference: go on after the ampersand
+        out.truncate(mark + 1); // not a reference: go on after the ampersand
+        i = start + 1;
     }
-    return text;
+    return out;
 }
 
 } // namespace html
