@@ -100,7 +100,8 @@ QString DeclaredCharset(const QByteArray &page)
         QString value = raw.mid(at + 8, 20);
         if (value.startsWith(u'"'))
             value.remove(0, 1); // <meta charset="utf-8">
-        const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[ \"]")));
+        // (An XHTML "<meta charset=utf-8/>" ends its value at the slash.)
+        const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[ \"/]")));
         if (cut >= 0)
             value.truncate(cut);
         charset = value.trimmed();

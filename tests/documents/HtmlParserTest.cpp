@@ -158,6 +158,7 @@ TEST(HtmlDocParser, TheCharacterSetOfThePage)
     } cases[] = {
         {"<meta charset=UTF-8>" + utf8, "caf\u00e9 "},
         {"<meta charset=\"utf-8\">" + utf8, "caf\u00e9 "},
+        {"<meta charset=utf-8/>" + utf8, "caf\u00e9 "},
         {"<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">" + utf8, "caf\u00e9 "},
         {"<meta charset='utf-8'>" + utf8, "caf\u00c3\u00a9 "}, // not recognised: Windows-1252
         {"<meta charset=iso-8859-1>" + utf8, "caf\u00c3\u00a9 "},
