@@ -6,7 +6,6 @@
 #include "text/MyRegExprUnit.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 // ---- text filter --------------------------------------------------------------------------
 
@@ -82,30 +81,52 @@ QString FoldBlankLines(const QString &text)
     return out;
 }
 
+namespace {
+// The character set a <meta> tag's text names ("charset=…"), or a null text.
+QString charsetOfTag(const QByteArray &raw)
+{
+    const QByteArray tag = raw.toLower();
+    const qsizetype blank = tag.indexOf(' ');
+    if ((blank < 0 ? tag : tag.left(blank)) != "meta")
+        return QString();
+    const qsizetype at = tag.indexOf("charset=");
+    if (at < 0)
+        return QString();
+    QByteArray value = tag.mid(at + 8, 20);
+    if (value.startsWith('"'))
+        value.remove(0, 1); // <meta charset="utf-8">
+    // The value ends at a blank or a quote (and, for an XHTML "<meta charset=utf-8/>", a slash).
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (value[i] == ' ' || value[i] == '"' || value[i] == '/') {
+            value.truncate(i);
+            break;
+        }
+    return QString::fromLatin1(value.trimmed());
+}
+} // namespace
+
 QString DeclaredCharset(const QByteArray &page)
 {
-    // Tokenized as bytes: only the <meta> tags matter, and a later one overrides.
-    THTMLParser p;
-    p.Lines = QString::fromLatin1(page).split(u'\n');
-    p.Execute();
+    // Only the tags matter, cut as the tokenizer cuts them (a "<" inside a tag changes
+    // nothing, the lines of a tag are joined); a later <meta> overrides an earlier one.
     QString charset;
-    for (const auto &e : p.Elements) {
-        const auto *tag = dynamic_cast<const THTMLTag *>(e.get());
-        if (!tag || tag->Name.toLower() != QLatin1String("meta"))
-            continue;
-        const QString raw = tag->Raw.toLower();
-        const qsizetype at = raw.indexOf(QLatin1String("charset="));
-        if (at < 0)
-            continue;
-        QString value = raw.mid(at + 8, 20);
-        if (value.startsWith(u'"'))
-            value.remove(0, 1); // <meta charset="utf-8">
-        // (An XHTML "<meta charset=utf-8/>" ends its value at the slash.)
-        const qsizetype cut = value.indexOf(QRegularExpression(QStringLiteral("[ \"/]")));
-        if (cut >= 0)
-            value.truncate(cut);
-        charset = value.trimmed();
+    QByteArray tag;
+    bool inTag = false;
+    for (const char c : page) {
+        if (c == '<') {
+            inTag = true;
+        } else if (c == '>') {
+            if (const QString named = charsetOfTag(tag); !named.isNull())
+                charset = named;
+            tag.clear();
+            inTag = false;
+        } else if (inTag && c != '\n' && c != '\r') {
+            tag += c;
+        }
     }
+    if (inTag) // a tag left open at the end of the file is a tag all the same
+        if (const QString named = charsetOfTag(tag); !named.isNull())
+            charset = named;
     return charset;
 }
 
