@@ -2,6 +2,7 @@
 
 #include "documents/HtmlParser.h"
 #include "platform/os/Exception.h"
+#include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 #include "text/MyRegExprUnit.h"
 
@@ -210,9 +211,9 @@ void THTMLDocParser::SaveAsText(const QString &output)
     if (OnText)
         OnText(this, text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write((text + u'\n').toUtf8()) < 0 || !out.flush())
-        throw Exception(QStringLiteral("Cannot write file %1: %2").arg(output, out.errorString()));
+    // Whole or not at all: a failed write never leaves a shorter text that looks complete.
+    if (const QString error = os::writeFileAtomically(output, (text + u'\n').toUtf8()); !error.isEmpty())
+        throw Exception(QStringLiteral("Cannot write file %1: %2").arg(output, error));
 }
 
 void THTMLDocParser::ReadParagraphs()

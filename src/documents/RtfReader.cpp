@@ -1,5 +1,6 @@
 #include "documents/RtfReader.h"
 
+#include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 
 #include <QFile>
@@ -252,7 +253,7 @@ void TRTFDocParser::SaveAsText(const QString &output)
     if (!in.open(QIODevice::ReadOnly))
         throw ERtfError(QStringLiteral("Cannot open file %1: %2").arg(FileName, in.errorString()));
     const QString text = ExtractText(in.readAll());
-    QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0 || !out.flush())
-        throw ERtfError(QStringLiteral("Cannot write file %1: %2").arg(output, out.errorString()));
+    // Whole or not at all: a failed write never leaves a shorter text that looks complete.
+    if (const QString error = os::writeFileAtomically(output, text.toUtf8()); !error.isEmpty())
+        throw ERtfError(QStringLiteral("Cannot write file %1: %2").arg(output, error));
 }

@@ -186,4 +186,8 @@ TEST(HtmlDocParser, SavesUtf8WithLineFeeds)
     EXPECT_EQ(handed, QStringLiteral("\r\ncaf\u00e9\r\n\r\ntwo\r\n"));
     parser.FileName = dir.filePath(QStringLiteral("missing.html"));
     EXPECT_THROW(parser.SaveAsText(out), Exception);
+    // An output that cannot be written is an error.
+    parser.FileName = dir.filePath(QStringLiteral("page.html"));
+    const QString nowhere = dir.filePath(QStringLiteral("no folder/out.txt"));
+    EXPECT_THROW(parser.SaveAsText(nowhere), Exception);
 }

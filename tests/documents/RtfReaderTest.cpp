@@ -67,4 +67,8 @@ TEST(RtfReader, SavesUtf8)
     EXPECT_EQ(testsupport::readFile(out), QByteArray("caf\xC3\xA9\ntwo"));
     parser.FileName = dir.filePath(QStringLiteral("missing.rtf"));
     EXPECT_THROW(parser.SaveAsText(out), ERtfError);
+    // An output that cannot be written is an error.
+    parser.FileName = dir.filePath(QStringLiteral("note.rtf"));
+    const QString nowhere = dir.filePath(QStringLiteral("no folder/out.txt"));
+    EXPECT_THROW(parser.SaveAsText(nowhere), ERtfError);
 }
