@@ -60,7 +60,7 @@ private:
     Group m_g;
     QString m_out;
     QByteArray m_bytes;          // 8-bit characters waiting for their code page
-    int m_codePage = 1252;
+    QStringDecoder m_decoder; // the \\ansicpg code page; invalid: Windows-1252
     int m_pendingSkip = 0;       // stand-in characters still to drop after a \uN
     bool m_destinationNext = false; // a \* was met: the group is skipped unless known
     qsizetype m_pos = 0;
@@ -70,16 +70,8 @@ void Reader::flushBytes()
 {
     if (m_bytes.isEmpty())
         return;
-    QString text;
-    if (m_codePage != 1252) {
-        const QByteArray name = QByteArrayLiteral("windows-") + QByteArray::number(m_codePage);
-        QStringDecoder decode(name.constData());
-        if (decode.isValid())
-            text = decode(m_bytes);
-    }
-    if (text.isNull())
-        text = os::fromWindows1252(m_bytes);
-    m_out += text;
+    // One decoder for the document's code page, made when the page is named (not per run).
+    m_out += m_decoder.isValid() ? m_decoder.decode(m_bytes) : os::fromWindows1252(m_bytes);
     m_bytes.clear();
 }
 
@@ -108,7 +100,9 @@ void Reader::controlWord(QByteArrayView word, bool hasParam, long long param)
         return;
     }
     if (word == "ansicpg" && hasParam && param > 0 && param < 100000) {
-        m_codePage = int(param);
+        flushBytes();
+        const QByteArray name = QByteArrayLiteral("windows-") + QByteArray::number(param);
+        m_decoder = param == 1252 ? QStringDecoder() : QStringDecoder(name.constData()); // else Windows-1252
         return;
     }
     if (word == "uc" && hasParam) {
