@@ -60,7 +60,7 @@ private:
     Group m_g;
     QString m_out;
     QByteArray m_bytes;          // 8-bit characters waiting for their code page
-    QStringDecoder m_decoder; // the \\ansicpg code page; invalid: Windows-1252
+    QStringDecoder m_decoder; // the code page of \ansicpg; invalid: Windows-1252
     int m_pendingSkip = 0;       // stand-in characters still to drop after a \uN
     bool m_destinationNext = false; // a \* was met: the group is skipped unless known
     qsizetype m_pos = 0;
