@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray rtf = QByteArray("{\\rtf1 ") + QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
     QString text;
     try {
-        text = TRTFDocParser::ExtractText(rtf);
+        text = TRTFDocParser::RtfText(rtf);
     } catch (const ERtfError &) {
         return 0;
     }

@@ -197,28 +197,12 @@ QString THTMLDocParser::ConvertPage(const QByteArray &page) const
     return filter.Execute(html::FoldBlankLines(text));
 }
 
-QString THTMLDocParser::convertFile() const
-{
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file %1: %2").arg(FileName, f.errorString()));
-    return ConvertPage(f.readAll());
-}
+QString THTMLDocParser::text() { return ConvertPage(readFile()); }
 
-void THTMLDocParser::SaveAsText(const QString &output)
-{
-    QString text = convertFile();
-    if (OnText)
-        OnText(this, text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Whole or not at all: a failed write never leaves a shorter text that looks complete.
-    if (const QString error = os::writeFileAtomically(output, (text + u'\n').toUtf8()); !error.isEmpty())
-        throw Exception(QStringLiteral("Cannot write file %1: %2").arg(output, error));
-}
+void THTMLDocParser::ReadParagraphs() { deliver(ExtractText()); }
 
-void THTMLDocParser::ReadParagraphs()
+void THTMLDocParser::writeTo(const QString &output, const QString &text)
 {
-    const QString text = convertFile();
-    if (OnText)
-        OnText(this, text);
+    deliver(text);
+    WriteText(output, text + u'\n');
 }

@@ -3,6 +3,8 @@
 // non-content elements, line breaks only for <br> and <p>, blank-line runs
 // folded, decoded as the page's character set says.
 
+#include "documents/DocParser.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,21 +42,19 @@ QString DeclaredCharset(const QByteArray &page);
 QString DecodePage(const QByteArray &page);
 } // namespace html
 
-class THTMLDocParser {
+class THTMLDocParser : public TDocParser {
 public:
     THTMLDocParser();
-    QString FileName;
-    std::function<void(THTMLDocParser *, const QString &)> OnText;
     QStringList SkipTags{QStringLiteral("SCRIPT"), QStringLiteral("STYLE"), QStringLiteral("NOSCRIPT"),
                          QStringLiteral("SELECT"), QStringLiteral("XML")};
 
-    // Writes the document's text to `output` (UTF-8, LF line ends). Throws on a file error.
-    void SaveAsText(const QString &output);
-    // Hands the text to OnText only.
-    void ReadParagraphs();
+    // Both hand the whole text to Owner and OnText; SaveAsText also writes it, with a line
+    // end after its last line.
+    void ReadParagraphs() override;
     // The text of an HTML page (what both operations deliver).
     QString ConvertPage(const QByteArray &page) const;
 
-private:
-    QString convertFile() const;
+protected:
+    QString text() override;
+    void writeTo(const QString &output, const QString &text) override;
 };

@@ -233,7 +233,7 @@ QString Reader::run()
 
 } // namespace
 
-QString TRTFDocParser::ExtractText(const QByteArray &rtf)
+QString TRTFDocParser::RtfText(const QByteArray &rtf)
 {
     if (!rtf.startsWith("{\\rtf"))
         throw ERtfError(QStringLiteral("The file is no RTF document"));
@@ -241,13 +241,4 @@ QString TRTFDocParser::ExtractText(const QByteArray &rtf)
     return reader.run();
 }
 
-void TRTFDocParser::SaveAsText(const QString &output)
-{
-    QFile in(FileName);
-    if (!in.open(QIODevice::ReadOnly))
-        throw ERtfError(QStringLiteral("Cannot open file %1: %2").arg(FileName, in.errorString()));
-    const QString text = ExtractText(in.readAll());
-    // Whole or not at all: a failed write never leaves a shorter text that looks complete.
-    if (const QString error = os::writeFileAtomically(output, text.toUtf8()); !error.isEmpty())
-        throw ERtfError(QStringLiteral("Cannot write file %1: %2").arg(output, error));
-}
+QString TRTFDocParser::text() { return RtfText(readFile()); }

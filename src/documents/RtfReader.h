@@ -3,20 +3,19 @@
 // Unicode characters (\uN with \ucN), 8-bit characters (\'hh) in the document's
 // code page, destinations that hold no text skipped, \binN data skipped by count.
 
-#include "platform/os/Exception.h"
+#include "documents/DocParser.h"
 
 #include <QByteArray>
 #include <QString>
 
-LECTAVOX_DECLARE_EXCEPTION(ERtfError, Exception)
+LECTAVOX_DECLARE_EXCEPTION(ERtfError, EDocumentError)
 
-class TRTFDocParser {
+// SaveAsText raises ERtfError for a document that is no RTF or is nested past the cap.
+class TRTFDocParser : public TDocParser {
 public:
-    QString FileName;
-    // Writes the document's text to `output` (UTF-8, LF line ends). Throws on a file error
-    // and on a document that is no RTF or nested past the cap.
-    void SaveAsText(const QString &output);
-
     static constexpr int kMaxDepth = 1000;
-    static QString ExtractText(const QByteArray &rtf);
+    static QString RtfText(const QByteArray &rtf);
+
+protected:
+    QString text() override;
 };

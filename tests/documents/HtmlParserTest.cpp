@@ -179,7 +179,7 @@ TEST(HtmlDocParser, SavesUtf8WithLineFeeds)
     THTMLDocParser parser;
     parser.FileName = in;
     QString handed;
-    parser.OnText = [&](THTMLDocParser *, const QString &t) { handed = t; };
+    parser.OnText = [&](TDocParser *, const QString &t) { handed = t; };
     const QString out = dir.filePath(QStringLiteral("page.txt"));
     parser.SaveAsText(out);
     EXPECT_EQ(testsupport::readFile(out), QByteArray("\ncaf\xC3\xA9\n\ntwo\n\n"));

@@ -33,27 +33,27 @@ TEST(RtfReader, TextOfTheDocument)
         {"{\\rtf1 extra}} closes}", "extra closes"},        // a stray closing brace closes nothing
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TRTFDocParser::ExtractText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
+        EXPECT_EQ(TRTFDocParser::RtfText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
 }
 
 TEST(RtfReader, CodePagesAndRefusals)
 {
     if (QStringDecoder("windows-1251").isValid()) {
-        EXPECT_EQ(TRTFDocParser::ExtractText("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}"), QStringLiteral("\u041f\u0440\u0438"));
+        EXPECT_EQ(TRTFDocParser::RtfText("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}"), QStringLiteral("\u041f\u0440\u0438"));
     }
     // A deeply nested document ends with a clear error, never a crash.
     const QByteArray deep = "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}";
     try {
-        TRTFDocParser::ExtractText(deep);
+        TRTFDocParser::RtfText(deep);
         FAIL() << "no error";
     } catch (const ERtfError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("The RTF document is nested too deeply (more than 1000 groups)"));
     }
-    EXPECT_EQ(TRTFDocParser::ExtractText("{\\rtf1 " + QByteArray(900, '{') + "x" + QByteArray(900, '}') + "}"), QStringLiteral("x"));
-    EXPECT_THROW(TRTFDocParser::ExtractText("plain text"), ERtfError);
+    EXPECT_EQ(TRTFDocParser::RtfText("{\\rtf1 " + QByteArray(900, '{') + "x" + QByteArray(900, '}') + "}"), QStringLiteral("x"));
+    EXPECT_THROW(TRTFDocParser::RtfText("plain text"), ERtfError);
     // A \bin longer than the file and a cut \' end the text quietly.
-    EXPECT_EQ(TRTFDocParser::ExtractText("{\\rtf1 a\\bin999999 xyz"), QStringLiteral("a"));
-    EXPECT_EQ(TRTFDocParser::ExtractText("{\\rtf1 a\\'e"), QStringLiteral("a"));
+    EXPECT_EQ(TRTFDocParser::RtfText("{\\rtf1 a\\bin999999 xyz"), QStringLiteral("a"));
+    EXPECT_EQ(TRTFDocParser::RtfText("{\\rtf1 a\\'e"), QStringLiteral("a"));
 }
 
 TEST(RtfReader, SavesUtf8)
@@ -66,9 +66,9 @@ TEST(RtfReader, SavesUtf8)
     parser.SaveAsText(out);
     EXPECT_EQ(testsupport::readFile(out), QByteArray("caf\xC3\xA9\ntwo"));
     parser.FileName = dir.filePath(QStringLiteral("missing.rtf"));
-    EXPECT_THROW(parser.SaveAsText(out), ERtfError);
+    EXPECT_THROW(parser.SaveAsText(out), EDocumentError);
     // An output that cannot be written is an error.
     parser.FileName = dir.filePath(QStringLiteral("note.rtf"));
     const QString nowhere = dir.filePath(QStringLiteral("no folder/out.txt"));
-    EXPECT_THROW(parser.SaveAsText(nowhere), ERtfError);
+    EXPECT_THROW(parser.SaveAsText(nowhere), EDocumentError);
 }

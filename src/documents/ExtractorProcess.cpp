@@ -1,0 +1,58 @@
+#include "documents/ExtractorProcess.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+ExtractorRun RunExtractor(const QString &program, const QStringList &args, const QString &workingFolder,
+                          int timeoutMs, bool keepOutput, qint64 maxOutput, const std::function<bool()> &cancelled)
+{
+    ExtractorRun run;
+    QProcess p;
+    p.setWorkingDirectory(workingFolder);
+    if (!keepOutput)
+        p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(30000)) {
+        run.end = ExtractorRun::End::FailedToStart;
+        return run;
+    }
+    QByteArray errors;
+    QElapsedTimer clock;
+    clock.start();
+    run.end = ExtractorRun::End::Exited;
+    while (!p.waitForFinished(100)) {
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (keepOutput)
+            run.output += p.readAllStandardOutput();
+        errors += p.readAllStandardError();
+        if (errors.size() > 65536)
+            errors = errors.right(8192);
+        if (cancelled && cancelled())
+            run.end = ExtractorRun::End::Cancelled;
+        else if (clock.elapsed() > timeoutMs)
+            run.end = ExtractorRun::End::TimedOut;
+        else if (run.output.size() > maxOutput)
+            run.end = ExtractorRun::End::TooMuchOutput;
+        if (run.end != ExtractorRun::End::Exited) {
+            p.kill();
+            p.waitForFinished(5000);
+            run.output.clear();
+            return run;
+        }
+    }
+    if (keepOutput)
+        run.output += p.readAllStandardOutput();
+    errors += p.readAllStandardError();
+    run.errorOutput = QString::fromLocal8Bit(errors.right(2000)).trimmed();
+    if (keepOutput && run.output.size() > maxOutput) {
+        run.end = ExtractorRun::End::TooMuchOutput;
+        run.output.clear();
+        return run;
+    }
+    if (p.exitStatus() == QProcess::CrashExit)
+        run.end = ExtractorRun::End::Crashed;
+    run.exitCode = p.exitCode();
+    return run;
+}
