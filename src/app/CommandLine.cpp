@@ -2,6 +2,7 @@
 #include "app/RenderedAudio.h"
 
 #include "audio/ITunesUnit.h"
+#include "documents/DocParser.h"
 #include "audio/LameUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -42,6 +43,7 @@ QString what(const std::exception &e)
 
 struct Options {
     QStringList files;
+    QString printText;
     QString output, voice, format, quality;
     bool listVoices = false;
     bool overwrite = false;
@@ -65,7 +67,10 @@ bool parse(const QStringList &args, Options &o, QString *error)
             o.overwrite = true;
         else if (a == QLatin1String("--convert"))
             continue;
-        else if (a == QLatin1String("--output")) {
+        else if (a == QLatin1String("--print-text")) {
+            if (!value(o.printText))
+                return false;
+        } else if (a == QLatin1String("--output")) {
             if (!value(o.output))
                 return false;
         } else if (a == QLatin1String("--voice")) {
@@ -102,16 +107,15 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
                 int format, const QString &quality)
 {
     const QFileInfo info(file);
-    const QString ext = info.suffix().toLower();
     if (info.isDir())
-        throw Exception(QStringLiteral("is a folder, not a text file"));
+        throw Exception(QStringLiteral("is a folder, not a document"));
     if (!info.exists())
         throw Exception(QStringLiteral("file not found"));
     if (!info.isFile())
         throw Exception(QStringLiteral("is not a regular file (a pipe, socket or device)"));
-    if (!ext.isEmpty() && ext != QLatin1String("txt") && ext != QLatin1String("text"))
-        throw Exception(QStringLiteral("only text files can be converted for now"));
-    if (QFileInfo(file).size() == 0)
+    if (!TDocParser::IsSupported(file))
+        throw Exception(QStringLiteral("Document extension .%1 is not supported").arg(info.suffix()));
+    if (info.size() == 0)
         throw Exception(QStringLiteral("the file is empty"));
 
     QStringList temps;
@@ -123,13 +127,22 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
                 QFile::remove(f);
         }
     } cleanup{temps};
+    // A document is read into a work file of plain text, which is then spoken as a text file is.
+    QString speak = file;
+    if (std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(file)) {
+        speak = RenderedAudio::WorkFile(QStringLiteral("document"), QStringLiteral(".txt"));
+        temps << speak;
+        parser->SaveAsText(speak);
+        if (QFileInfo(speak).size() == 0)
+            throw Exception(QStringLiteral("the document holds no text"));
+    }
     const QString wav = RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
     temps << wav;
     prefs.SetOUT_FileFormat(format);
     prefs.SetAudioQuality(quality);
 
     const bool tty = ::isatty(STDERR_FILENO);
-    const qint64 bytes = std::max<qint64>(1, QFileInfo(file).size());
+    const qint64 bytes = std::max<qint64>(1, QFileInfo(speak).size());
     int shown = -1;
     tts.SetWordPositionExHandler([&](TSpeechAPI *, int pos, int total, int) {
         if (!tty || total == -1)
@@ -147,7 +160,7 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
         loop.quit();
     };
     tts.PlayToFileInit(voice, wav);
-    tts.PlayStreamToFile(voice, file, 0, false);
+    tts.PlayStreamToFile(voice, speak, 0, false);
     if (!done)
         loop.exec();
     const int code = tts.ErrorCode();
@@ -160,11 +173,33 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
         std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(file).fileName().toUtf8().constData());
 }
 
+// Writes the plain text of a document to standard output.
+int printText(const QString &file)
+{
+    try {
+        QString text = TDocParser::DocumentText(file);
+        if (!text.isEmpty() && !text.endsWith(u'\n'))
+            text += u'\n';
+        const QByteArray bytes = text.toUtf8();
+        if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout) != static_cast<size_t>(bytes.size()) ||
+            std::fflush(stdout) != 0) {
+            err(QStringLiteral("the text cannot be written to standard output"));
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        const QString reason = what(e);
+        err(reason.contains(file) ? reason : file + QStringLiteral(": ") + reason);
+        return 1;
+    }
+}
+
 } // namespace
 
 bool Wants(const QStringList &args)
 {
-    return args.contains(QStringLiteral("--list-voices")) || args.contains(QStringLiteral("--convert"));
+    return args.contains(QStringLiteral("--list-voices")) || args.contains(QStringLiteral("--convert")) ||
+           args.contains(QStringLiteral("--print-text"));
 }
 
 int Run(const QStringList &args)
@@ -194,6 +229,13 @@ int Run(const QStringList &args)
     TPreferences prefs;
     prefs.ReadOnlySession = true;
     prefs.Load();
+    if (!o.printText.isEmpty()) {
+        if (!o.files.isEmpty() || o.listVoices) {
+            err(QStringLiteral("--print-text takes one file and no other job"));
+            return 2;
+        }
+        return printText(o.printText);
+    }
     std::unique_ptr<TLectavoxTTS> tts;
     try {
         tts = std::make_unique<TLectavoxTTS>();

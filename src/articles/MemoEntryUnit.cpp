@@ -2,6 +2,7 @@
 
 #include "platform/os/TextCodec.h"
 #include "settings/PreferenceUnit.h"
+#include "util/FileUtils.h"
 #include "util/UtilsClass.h"
 
 #include <QCoreApplication>
@@ -488,15 +489,7 @@ void TMemoEntry::SetText(const QString &text) { Editor()->SetText(text); }
 bool TMemoEntry::LoadFromFile(const QString &path)
 {
     try {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw EOSError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()), 2);
-        QString text = os::decode8Bit(f.readAll());
-        // A NUL is a blank: the editor and the engines would end the text there.
-        text.replace(QChar(u'\0'), QChar(u' '));
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
-        SetText(text);
+        SetText(TFileUtils::LoadArticleText(path));
         return true;
     } catch (const Exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("MemoEntry LoadFromFile Exception: ") + e.Message());

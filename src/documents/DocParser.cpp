@@ -3,6 +3,7 @@
 #include "documents/RtfReader.h"
 
 #include "platform/os/OsServices.h"
+#include "util/FileUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,9 +120,27 @@ std::unique_ptr<TDocParser> TDocParser::CreateDocParser(const QString &fileName)
     return parser;
 }
 
+QString TDocParser::DocumentText(const QString &fileName, const std::function<bool()> &cancelled)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        throw EDocumentError(QStringLiteral("%1 is a folder, not a document").arg(fileName));
+    if (!info.exists())
+        throw EDocumentError(QStringLiteral("%1 does not exist").arg(fileName));
+    if (!info.isFile())
+        throw EDocumentError(QStringLiteral("%1 is not a regular file (a pipe, socket or device)").arg(fileName));
+    if (info.suffix().isEmpty() || info.suffix().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+        return TFileUtils::LoadArticleText(fileName);
+    const std::unique_ptr<TDocParser> parser = CreateDocParser(fileName);
+    if (!parser)
+        return TFileUtils::LoadArticleText(fileName);
+    parser->Cancelled = cancelled;
+    return parser->ExtractText();
+}
+
 bool TDocParser::IsSupported(const QString &fileName)
 {
-    static const QStringList known{QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
+    static const QStringList known{QString(), QStringLiteral("text"), QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
                                    QStringLiteral("rtf"), QStringLiteral("pdf"), QStringLiteral("htm"), QStringLiteral("html"),
                                    QStringLiteral("epub")};
     return known.contains(QFileInfo(fileName).suffix().toLower());

@@ -50,6 +50,9 @@ public:
     // The reader for a file by its lower-cased extension; none for ".txt" (the caller reads
     // the file itself). Raises EUnsupportedDocumentExtension for any other extension.
     static std::unique_ptr<TDocParser> CreateDocParser(const QString &fileName);
+    // The plain text of any supported file: a document through its reader, a text file (or
+    // a file without an extension) as an article holds it.
+    static QString DocumentText(const QString &fileName, const std::function<bool()> &cancelled = {});
     // True when `fileName`'s extension has a reader or is ".txt".
     static bool IsSupported(const QString &fileName);
     // The text without control characters (C0, DEL, C1): what the paragraph reader hands on.
@@ -110,9 +113,10 @@ private:
 
 // EPUB books: the spine's documents in reading order, each through the HTML reader,
 // joined with a blank line.
+class ZipArchive;
 class TEpubDocParser : public TDocParser {
 public:
-    static QString BookText(const QString &zipPath);
+    static QString BookText(const ZipArchive &book, const QString &name);
 
 protected:
     QString text() override;

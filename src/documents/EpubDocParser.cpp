@@ -68,9 +68,8 @@ QStringList spineDocuments(const QByteArray &package, const QString &packageFile
 
 } // namespace
 
-QString TEpubDocParser::BookText(const QString &zipPath)
+QString TEpubDocParser::BookText(const ZipArchive &zip, const QString &zipPath)
 {
-    const ZipArchive zip(zipPath);
     qint64 budget = kMaxUnpackedBytes;
     const QString package = packagePath(zip, zipPath, budget);
     const QStringList documents = spineDocuments(zip.Read(package, budget), package, zipPath);
@@ -89,5 +88,6 @@ QString TEpubDocParser::BookText(const QString &zipPath)
 QString TEpubDocParser::text()
 {
     checkCancelled();
-    return BookText(FileName);
+    const ZipArchive book(FileName);
+    return BookText(book, FileName);
 }

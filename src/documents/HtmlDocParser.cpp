@@ -157,23 +157,23 @@ QString THTMLDocParser::ConvertPage(const QByteArray &page) const
     parser.Lines = all.split(u'\n');
     if (all.endsWith(u'\n'))
         parser.Lines.removeLast();
-    parser.Execute();
+    all = QString();
 
     QString text;
     int depth = 0;
     TStringListStack open;
-    for (const auto &e : parser.Elements) {
-        if (const auto *run = dynamic_cast<const THTMLText *>(e.get())) {
+    parser.OnElement = [&](const THTMLElement &e) {
+        if (const auto *run = dynamic_cast<const THTMLText *>(&e)) {
             if (depth == 0)
                 text += run->Text;
-            continue;
+            return;
         }
-        const auto *tag = static_cast<const THTMLTag *>(e.get());
-        QString name = tag->Name;
+        const auto &tag = static_cast<const THTMLTag &>(e);
+        QString name = tag.Name;
         if (name.size() > 2 && name.startsWith(u'\\') && name.endsWith(u'\\'))
             name = name.mid(1, name.size() - 2);
         if (SkipTags.contains(name, Qt::CaseInsensitive)) {
-            if (!tag->Raw.trimmed().endsWith(u'/')) {
+            if (!tag.Raw.trimmed().endsWith(u'/')) {
                 ++depth;
                 open.Push(name.toUpper());
             }
@@ -185,12 +185,14 @@ QString THTMLDocParser::ConvertPage(const QByteArray &page) const
             // Any tag whose text holds "/" and the open section's name closes it, so that a
             // "<" inside a script ("if (a<b) …</script>") cannot swallow the page.
             const QString closing = u'/' + open.Peek();
-            if (name == closing || tag->Raw.contains(closing, Qt::CaseInsensitive)) {
+            if (name == closing || tag.Raw.contains(closing, Qt::CaseInsensitive)) {
                 --depth;
                 open.Pop();
             }
         }
-    }
+    };
+    parser.Execute();
+    parser.Lines.clear();
     TTextFilter filter;
     filter.AddRule(QStringLiteral("&#8217;"), QStringLiteral("'"));
     filter.AddRule(QStringLiteral("&#8\\d\\d\\d;"), QStringLiteral(" "));

@@ -181,11 +181,19 @@ void THTMLText::Parse(const QString &raw)
     Text = html::DecodeReferences(folded);
 }
 
+void THTMLParser::keep(std::unique_ptr<THTMLElement> element)
+{
+    if (OnElement)
+        OnElement(*element);
+    else
+        Elements.push_back(std::move(element));
+}
+
 void THTMLParser::finishText()
 {
     auto t = std::make_unique<THTMLText>();
     t->Parse(m_text);
-    Elements.push_back(std::move(t));
+    keep(std::move(t));
     m_text.clear();
 }
 
@@ -193,7 +201,7 @@ void THTMLParser::finishTag()
 {
     auto t = std::make_unique<THTMLTag>();
     t->Parse(m_tag);
-    Elements.push_back(std::move(t));
+    keep(std::move(t));
     m_tag.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class THTMLParam {
@@ -38,10 +39,14 @@ class THTMLParser {
 public:
     QStringList Lines;
     std::vector<std::unique_ptr<THTMLElement>> Elements;
+    // When set, each element is handed here as it is made instead of being kept in Elements
+    // (a long page is converted without holding all of its elements).
+    std::function<void(const THTMLElement &)> OnElement;
     // Tokenizes Lines into Elements (appending to what is there).
     void Execute();
 
 private:
+    void keep(std::unique_ptr<THTMLElement> element);
     void finishText();
     void finishTag();
     QString m_text, m_tag;

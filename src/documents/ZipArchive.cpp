@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace {
 
 QString zipError(int code)
@@ -23,9 +25,30 @@ ZipArchive::ZipArchive(const QString &path) : m_path(path)
     int code = 0;
     m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!m_zip)
-        throw EDocumentError(QStringLiteral("%1 cannot be read as a zip archive (%2): the file is damaged, incomplete or "
-                                            "of another type")
-                                 .arg(path, zipError(code)));
+        unreadable(zipError(code));
+}
+
+ZipArchive::ZipArchive(const QByteArray &bytes, const QString &name) : m_path(name)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    if (source)
+        m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+    const QString why = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (!m_zip) {
+        if (source)
+            zip_source_free(source);
+        unreadable(why);
+    }
+}
+
+void ZipArchive::unreadable(const QString &why) const
+{
+    throw EDocumentError(QStringLiteral("%1 cannot be read as a zip archive (%2): the file is damaged, incomplete or "
+                                        "of another type")
+                             .arg(m_path, why));
 }
 
 ZipArchive::~ZipArchive()
@@ -50,6 +73,17 @@ QByteArray ZipArchive::Read(const QString &member, qint64 &budget) const
     const long long index = locate(member);
     if (index < 0)
         throw EDocumentError(QStringLiteral("%1 lacks its part \"%2\"").arg(m_path, member));
+    const QString tooLarge = QStringLiteral("%1 unpacks to more than %2 MB: it is refused as too large (or built to fill "
+                                            "the memory)")
+                                 .arg(m_path)
+                                 .arg(TDocParser::kMaxUnpackedBytes >> 20);
+    // The size the archive declares is checked first; the bytes read are counted as well,
+    // since a declared size can lie.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size > static_cast<zip_uint64_t>(std::max<qint64>(0, budget)))
+        throw EDocumentError(tooLarge);
     zip_file_t *file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         throw EDocumentError(QStringLiteral("%1: the part \"%2\" cannot be read (%3)")
@@ -67,10 +101,7 @@ QByteArray ZipArchive::Read(const QString &member, qint64 &budget) const
             break;
         if (n > budget) {
             zip_fclose(file);
-            throw EDocumentError(QStringLiteral("%1 unpacks to more than %2 MB: it is refused as too large (or built to "
-                                                "fill the memory)")
-                                     .arg(m_path)
-                                     .arg(TDocParser::kMaxUnpackedBytes >> 20));
+            throw EDocumentError(tooLarge);
         }
         budget -= n;
         bytes.append(chunk, static_cast<qsizetype>(n));

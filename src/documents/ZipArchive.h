@@ -12,6 +12,8 @@ public:
     // Opens `path`; raises EDocumentError naming the file when it is no readable zip
     // (truncated, damaged, not a zip at all).
     explicit ZipArchive(const QString &path);
+    // An archive held in memory (`bytes` must outlive it); `name` is used in messages.
+    ZipArchive(const QByteArray &bytes, const QString &name);
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;
     ZipArchive &operator=(const ZipArchive &) = delete;
@@ -23,6 +25,7 @@ public:
 
 private:
     long long locate(const QString &member) const;
+    [[noreturn]] void unreadable(const QString &why) const;
     zip *m_zip = nullptr;
     QString m_path;
 };

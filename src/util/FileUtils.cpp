@@ -2,7 +2,9 @@
 
 #include "util/CommonConstants.h"
 #include "util/UtilsClass.h"
+#include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
+#include "platform/os/TextCodec.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -218,6 +220,21 @@ QString TFileUtils::SpecialFolder(int index)
     default:
         return QString();
     }
+}
+
+QString TFileUtils::LoadArticleText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EOSError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()), 2);
+    QString text = os::decode8Bit(f.readAll());
+    if (f.error() != QFileDevice::NoError)
+        throw EOSError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()), 5);
+    // A NUL is a blank: the editor and the engines would end the text there.
+    text.replace(QChar(u'\0'), QChar(u' '));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 int TFileUtils::RunAndWait(const QString &commandLine, int)

@@ -22,6 +22,9 @@ public:
     static int MoveFileShell(const QString &source, const QString &target);
     // The path if free, else name + "2" + extension, name + "3" + extension …
     static QString UniqueNumberedName(const QString &path);
+    // A text file as an article holds it: decoded by its byte-order mark or content, NULs
+    // as blanks, line ends as LF. Raises EOSError when the file cannot be read.
+    static QString LoadArticleText(const QString &path);
     // folder + prefix + date number + time-of-day milliseconds + extension,
     // with a counter before the extension while the name is taken.
     static QString UniqueTempName(const QString &folder, const QString &prefix, const QString &extension);

@@ -21,10 +21,15 @@ struct Result {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    Result run(const QStringList &args, const QString &tmp = QString())
+    Result run(const QStringList &args, const QString &tmp = QString(), const QString &folder = QString(),
+               const QString &pathFirst = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!pathFirst.isEmpty())
+            env.insert(QStringLiteral("PATH"), pathFirst + u':' + env.value(QStringLiteral("PATH")));
+        if (!folder.isEmpty())
+            p.setWorkingDirectory(folder);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("TMPDIR"), tmp.isEmpty() ? home.filePath(QStringLiteral("tmp")) : tmp);
@@ -178,17 +183,19 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     const QString pipe = in.filePath(QStringLiteral("pipe.txt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QDir(in.path()).mkdir(QStringLiteral("folder.txt"));
+    const QString sheet = text(QStringLiteral("sheet.xyz"), "1,2,3");
     const Result r = run({QStringLiteral("--convert"), good, in.filePath(QStringLiteral("missing.txt")), pdf, pipe,
-                          in.filePath(QStringLiteral("folder.txt")), QStringLiteral("--output"), out.path(),
+                          in.filePath(QStringLiteral("folder.txt")), sheet, QStringLiteral("--output"), out.path(),
                           QStringLiteral("--format"), QStringLiteral("mp3")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("good.mp3"))));
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 4) << r.err.toStdString();
+    ASSERT_EQ(lines.size(), 5) << r.err.toStdString();
     EXPECT_TRUE(lines[0].contains("missing.txt: file not found"));
-    EXPECT_TRUE(lines[1].contains("paper.pdf: only text files can be converted for now"));
+    EXPECT_TRUE(lines[1].contains("paper.pdf: PDFToText: Error opening PDF Document")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains("pipe.txt: is not a regular file"));
-    EXPECT_TRUE(lines[3].contains("folder.txt: is a folder, not a text file"));
+    EXPECT_TRUE(lines[3].contains("folder.txt: is a folder, not a document"));
+    EXPECT_TRUE(lines[4].contains("sheet.xyz: Document extension .xyz is not supported")) << lines[4].toStdString();
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.mp3")});
 
     // A read-only result is replaced only when asked to.
@@ -298,4 +305,100 @@ TEST_F(CommandLineTest, AStoppedRunLeavesNoWorkFilesAndAKilledRunsAreRemovedLate
     testsupport::writeFile(out.filePath(QStringLiteral("render-1-keep.wav")), "not ours");
     EXPECT_EQ(run({QStringLiteral("--list-voices")}, tmp).code, 0);
     EXPECT_EQ(workFiles(), QStringList{QStringLiteral("render-1-keep.wav")});
+}
+
+// The text of any supported file on standard output, or one clear line and exit code 1.
+TEST_F(CommandLineTest, PrintsTheTextOfADocument)
+{
+    const QString source = QString::fromUtf8(testsupport::readFile(testsupport::fixture("documents/source.txt")));
+    const QString odd = QStringLiteral("-odd \"name\" 'x'.docx");
+    QFile::copy(testsupport::fixture("documents/sample.docx"), in.filePath(odd));
+    Result r = run({QStringLiteral("--print-text"), odd}, QString(), in.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out).simplified(), source.simplified());
+
+    // A text file is read as an article holds it: by its byte-order mark, line ends as LF.
+    text(QStringLiteral("notes.txt"), QByteArray("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\r\0\n\0x\0", 18));
+    r = run({QStringLiteral("--print-text"), in.filePath(QStringLiteral("notes.txt"))});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QByteArray("Gr\xC3\xBC\xC3\x9F" "e\nx\n"));
+
+    // A pdftotext that crashes on every document.
+    QTemporaryDir fake;
+    testsupport::writeFile(fake.filePath(QStringLiteral("pdftotext")), "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(fake.filePath(QStringLiteral("pdftotext")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::copy(testsupport::fixture("documents/sample.pdf"), in.filePath(QStringLiteral("report.pdf")));
+    r = run({QStringLiteral("--print-text"), in.filePath(QStringLiteral("report.pdf"))}, QString(), QString(), fake.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lectavox: " + in.filePath(QStringLiteral("report.pdf")).toUtf8() +
+                         ": PDFToText: Unknown error (pdftotext crashed)\n");
+
+    const struct {
+        const char *name;
+        QByteArray content;
+        const char *message;
+    } refused[] = {
+        {"page.xhtml", "<p>x</p>", "Document extension .xhtml is not supported"},
+        {"deep.rtf", "{\\rtf1 " + QByteArray(100000, '{') + "x", "nested too deeply"},
+        {"bomb.docx", testsupport::readFile(testsupport::fixture("documents/bomb.docx")), "unpacks to more than 256 MB"},
+        {"letter.docx", "%PDF-1.4 not a Word file", "is no Word document"},
+        {"book.epub", "PK\x03\x04", "cannot be read as a zip archive"},
+    };
+    for (const auto &c : refused) {
+        r = run({QStringLiteral("--print-text"), text(QLatin1String(c.name), c.content)});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    r = run({QStringLiteral("--print-text"), in.filePath(QStringLiteral("missing.pdf"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("does not exist")) << r.err.toStdString();
+    // Nothing left behind in the temporary folder.
+    for (const QString &d : QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs))
+        EXPECT_EQ(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files), QStringList());
+}
+
+// An HTML page of one 50 MB line is read through, not refused or stalled on.
+TEST_F(CommandLineTest, PrintsAHugeOneLinePage)
+{
+    QByteArray page = "<html><body>";
+    const QByteArray unit = "<b>word</b> &amp; <i>more</i> ";
+    page.reserve(50 << 20);
+    while (page.size() < (50 << 20))
+        page += unit;
+    const Result r = run({QStringLiteral("--print-text"), text(QStringLiteral("huge.html"), page)});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const qsizetype units = ((50 << 20) - 12) / unit.size() + 1;
+    EXPECT_EQ(r.out.count("word & more"), units);
+}
+
+TEST_F(CommandLineTest, ConvertsADocumentToMp3)
+{
+    const QString pdf = in.filePath(QStringLiteral("report.pdf"));
+    QFile::copy(testsupport::fixture("documents/sample.pdf"), pdf);
+    const Result r = run({QStringLiteral("--convert"), pdf, QStringLiteral("--format"), QStringLiteral("mp3"),
+                          QStringLiteral("--output"), out.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString mp3 = out.filePath(QStringLiteral("report.mp3"));
+    EXPECT_EQ(r.out.trimmed(), mp3.toUtf8());
+    EXPECT_TRUE(probe(mp3).startsWith(QLatin1String("mp3,"))) << probe(mp3).toStdString();
+    // The whole text was spoken: as long as the same text converted from a text file.
+    auto seconds = [](const QString &file) {
+        QProcess p;
+        p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+        p.waitForFinished();
+        return p.readAllStandardOutput().trimmed().toDouble();
+    };
+    const QString source = in.filePath(QStringLiteral("source.txt"));
+    QFile::copy(testsupport::fixture("documents/source.txt"), source);
+    const Result plain = run({QStringLiteral("--convert"), source, QStringLiteral("--format"), QStringLiteral("mp3"),
+                              QStringLiteral("--output"), out.path()});
+    ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+    const double expected = seconds(out.filePath(QStringLiteral("source.mp3")));
+    EXPECT_GT(expected, 20.0);
+    EXPECT_NEAR(seconds(mp3), expected, expected * 0.1);
+    QFile::remove(out.filePath(QStringLiteral("source.mp3")));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.mp3")});
 }
