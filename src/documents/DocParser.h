@@ -78,6 +78,8 @@ protected:
 
 LECTAVOX_DECLARE_EXCEPTION(EDocumentCancelled, EDocumentError)
 
+class ZipArchive;
+
 // Word documents, decided by content: .docx and .odt (zip) read here, RTF by the RTF
 // reader, the old binary .doc through antiword.
 class TWordDocParser : public TDocParser {
@@ -90,6 +92,8 @@ public:
     // ending with a line feed.
     static QString DocxText(const QByteArray &xml);
     static QString OdtText(const QByteArray &xml);
+    // The text of a zip package: a .docx by its main part, or an OpenDocument text.
+    static QString PackageText(const ZipArchive &zip, const QString &name);
 
 protected:
     QString text() override;
@@ -113,7 +117,6 @@ private:
 
 // EPUB books: the spine's documents in reading order, each through the HTML reader,
 // joined with a blank line.
-class ZipArchive;
 class TEpubDocParser : public TDocParser {
 public:
     static QString BookText(const ZipArchive &book, const QString &name);

@@ -219,6 +219,17 @@ QString TWordDocParser::OdtText(const QByteArray &xml)
     return out;
 }
 
+QString TWordDocParser::PackageText(const ZipArchive &zip, const QString &name)
+{
+    qint64 budget = kMaxUnpackedBytes;
+    if (zip.Contains(QStringLiteral("content.xml")) && !zip.Contains(QStringLiteral("word/document.xml")))
+        return OdtText(zip.Read(QStringLiteral("content.xml"), budget));
+    const QString main = docxMainPart(zip, budget);
+    if (!zip.Contains(main))
+        throw EDocumentError(QStringLiteral("%1 is a zip archive but no Word or OpenDocument text").arg(name));
+    return DocxText(zip.Read(main, budget));
+}
+
 QString TWordDocParser::text()
 {
     QByteArray head;
@@ -233,16 +244,8 @@ QString TWordDocParser::text()
     if (const auto *prefs = TPreferences::Instance())
         UtilsClass::LogMessageW(QStringLiteral("Saving document as text (WordSaveAsFormat: %1)")
                                     .arg(prefs->Switches.WordSaveAsFormat.toLower()));
-    if (head.startsWith("PK\x03\x04")) {
-        const ZipArchive zip(FileName);
-        qint64 budget = kMaxUnpackedBytes;
-        if (zip.Contains(QStringLiteral("content.xml")) && !zip.Contains(QStringLiteral("word/document.xml")))
-            return OdtText(zip.Read(QStringLiteral("content.xml"), budget));
-        const QString main = docxMainPart(zip, budget);
-        if (!zip.Contains(main))
-            throw EDocumentError(QStringLiteral("%1 is a zip archive but no Word or OpenDocument text").arg(FileName));
-        return DocxText(zip.Read(main, budget));
-    }
+    if (head.startsWith("PK\x03\x04"))
+        return PackageText(ZipArchive(FileName), FileName);
     if (head.startsWith("{\\rtf"))
         return TRTFDocParser::RtfText(readFile());
     if (head.startsWith("\xD0\xCF\x11\xE0"))

@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <zip.h>
+
+#include "EpubParts.h"
 
 namespace {
 
@@ -386,4 +390,44 @@ TEST(DocumentReaders, OpenDialogTypeList)
     EXPECT_EQ(qt[1], QStringLiteral("Word files (*.doc *.DOC *.docx *.DOCX)"));
     EXPECT_EQ(helper.IndexOfNameFilter(qt[3]), 4);
     EXPECT_EQ(helper.IndexOfNameFilter(QStringLiteral("Other (*)")), 0);
+}
+
+// Inputs the fuzzers found interesting (tests/fixtures/documents/fuzz-*, kept by
+// libFuzzer's corpus merge): each is read or refused with a document error.
+TEST(DocumentReaders, FuzzFindingsAreReadOrRefused)
+{
+    const std::pair<const char *, std::function<QString(const QByteArray &)>> kinds[] = {
+        {"docx",
+         [](const QByteArray &b) {
+             if (b.startsWith("PK"))
+                 return TWordDocParser::PackageText(ZipArchive(b, QStringLiteral("f.docx")), QStringLiteral("f.docx"));
+             TWordDocParser::OdtText(b);
+             return TWordDocParser::DocxText(b);
+         }},
+        {"epub",
+         [](const QByteArray &b) {
+             const QByteArray zip = b.startsWith("PK") ? b : fuzz::epubOfParts(b.split('\0'));
+             return TEpubDocParser::BookText(ZipArchive(zip, QStringLiteral("f.epub")), QStringLiteral("f.epub"));
+         }},
+        {"rtf", [](const QByteArray &b) { return TRTFDocParser::RtfText("{\\rtf1 " + b); }},
+        {"html", [](const QByteArray &b) { return THTMLDocParser().ConvertPage(b); }},
+    };
+    for (const auto &[kind, read] : kinds) {
+        const QDir dir(testsupport::fixture((std::string("documents/fuzz-") + kind).c_str()));
+        const QStringList inputs = dir.entryList(QDir::Files);
+        EXPECT_FALSE(inputs.isEmpty()) << kind;
+        for (const QString &name : inputs) {
+            const QByteArray bytes = testsupport::readFile(dir.filePath(name));
+            try {
+                const QString text = read(bytes);
+                // Unpacked text has no such bound; markup gives at most a character per byte,
+                // and a line end (two) per short tag.
+                if (!bytes.startsWith("PK")) {
+                    EXPECT_LE(text.size(), bytes.size() * 2 + 16) << kind << "/" << name.toStdString();
+                }
+            } catch (const EDocumentError &e) {
+                EXPECT_FALSE(e.Message().isEmpty()) << kind << "/" << name.toStdString();
+            }
+        }
+    }
 }
