@@ -335,6 +335,17 @@ TEST(DocumentReaders, PdfExtractorFailuresAreReportedAndCleanedUp)
         EXPECT_LT(clock.elapsed(), 20000) << c.script.constData();
         EXPECT_EQ(workFilesLeft(), QStringList()) << c.script.constData();
     }
+    // A cancel stops a running extractor at once.
+    {
+        FakeExtractor fake("exec sleep 30");
+        auto parser = TDocParser::CreateDocParser(pdf);
+        QElapsedTimer clock;
+        clock.start();
+        parser->Cancelled = [&] { return clock.elapsed() > 200; };
+        EXPECT_THROW(parser->SaveAsText(dir.filePath(QStringLiteral("out.txt"))), EDocumentCancelled);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(workFilesLeft(), QStringList());
+    }
     // Without the extractor the reader cannot be made.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toUtf8());
