@@ -133,6 +133,8 @@ QString TWordDocParser::DocxText(const QByteArray &xml)
             }
             if (ns != kWordMain && ns != kWordStrict)
                 continue;
+            // Only w:t holds text that is read: deleted text (w:delText) and field codes
+            // (w:instrText) are other elements and never reach the result.
             if (name == QLatin1String("t"))
                 out += r.readElementText();
             else if (name == QLatin1String("tab"))
@@ -141,8 +143,9 @@ QString TWordDocParser::DocxText(const QByteArray &xml)
                 out += u'\n';
             else if (name == QLatin1String("noBreakHyphen"))
                 out += u'-';
-            // Deleted text and field instructions are no part of the text read.
-            else if (name == QLatin1String("delText") || name == QLatin1String("instrText"))
+            // The old place of moved text (tracked changes) holds ordinary runs: read only
+            // the new place.
+            else if (name == QLatin1String("moveFrom"))
                 skipDepth = 1;
         } else if (token == QXmlStreamReader::EndElement) {
             if (skipDepth > 0) {

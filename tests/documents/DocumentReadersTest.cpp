@@ -177,6 +177,9 @@ TEST(DocumentReaders, WordXmlTextRules)
         {"<w:p><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:r><w:instrText>PAGE</w:instrText></w:r>"
          "<w:r><w:t>kept</w:t></w:r></w:p>",
          "kept\n"},
+        {"<w:p><w:moveFrom><w:r><w:t>moved </w:t></w:r></w:moveFrom><w:r><w:t>stays </w:t></w:r>"
+         "<w:moveTo><w:r><w:t>moved</w:t></w:r></w:moveTo></w:p>",
+         "stays moved\n"},
         // A text box comes in two forms; it is read once.
         {"<w:p><w:r><w:t>x</w:t></w:r><mc:AlternateContent><mc:Choice><w:p><w:r><w:t>box</w:t></w:r></w:p></mc:Choice>"
          "<mc:Fallback><w:p><w:r><w:t>box</w:t></w:r></w:p></mc:Fallback></mc:AlternateContent></w:p>",
@@ -223,6 +226,8 @@ TEST(DocumentReaders, HostileArchivesEndWithAClearMessage)
         {"half.docx", docx.left(docx.size() / 2), "cannot be read as a zip archive"},
         {"half.epub", epub.left(epub.size() / 2), "cannot be read as a zip archive"},
         {"bomb.docx", testsupport::readFile(testsupport::fixture("documents/bomb.docx")), "unpacks to more than 256 MB"},
+        // The same bomb with its headers claiming 1000 bytes.
+        {"liar.docx", testsupport::readFile(testsupport::fixture("documents/bomb-lying-size.docx")), "unpacks to more than 256 MB"},
         {"book.epub", "plain text", "cannot be read as a zip archive"},
     };
     for (const auto &c : cases) {
