@@ -6,6 +6,7 @@
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
 #include "util/UtilsClass.h"
+#include "platform/audio/StreamEncoder.h"
 #include "platform/lame/LameBinding.h"
 
 #include <QCoreApplication>
@@ -91,66 +92,52 @@ bool LameRun(const QString &wavPath, const QString &mp3Path, int bitrateKbps, in
         throw EQuillonException(QStringLiteral("FileStream Create: the folder of %1 does not exist").arg(mp3Path));
 
     const QString temp = tempBeside(mp3Path);
-    lame::HBE_STREAM handle = 0;
-    bool opened = false;
     bool cancelled = false;
     try {
         TFileStream64 in(wavPath, TFileStream64::fmOpenRead);
-        TFileStream64 out(temp, TFileStream64::fmCreate);
-        // The samples go in as the wave file holds them; the encoder makes
-        // the asked rate.
-        lame::BE_CONFIG cfg;
-        cfg.dwSampleRate = static_cast<uint32_t>(info.sampleRate);
-        cfg.dwReSampleRate = static_cast<uint32_t>(sampleRate);
-        cfg.nMode = info.channels == 2 ? 0 : 3;
-        cfg.dwBitrate = cfg.dwMaxBitrate = static_cast<uint32_t>(bitrateKbps);
-        uint32_t samples = 0, bufferSize = 0;
-        const uint32_t rc = lame::beInitStream(&cfg, &samples, &bufferSize, &handle);
-        if (rc != 0)
-            throw EQuillonException(QStringLiteral("Error opening encoding stream %1").arg(rc));
-        opened = true;
-        std::vector<uint8_t> mp3(bufferSize);
-        std::vector<int16_t> raw(samples);
-        const int64_t total = in.GetSize() - 44;
+        // The samples go in as the wave file holds them; the encoder makes the asked rate.
+        audio::EncodeTarget target;
+        target.codec = audio::EncodeTarget::Mp3;
+        target.inputRate = info.sampleRate;
+        target.channels = info.channels;
+        target.kbps = bitrateKbps;
+        target.outRate = sampleRate;
+        QString error;
+        const std::unique_ptr<audio::StreamEncoder> encoder = audio::StreamEncoder::Create(target, temp, &error);
+        if (!encoder)
+            throw EQuillonException(error);
         unsigned char header[44];
         if (in.Read(header, 44) != 44)
             throw EQuillonException(QStringLiteral("Read Error reading wav header"));
+        const int64_t total = in.GetSize() - 44;
+        std::vector<int16_t> raw(static_cast<size_t>(4608 * info.channels));
+        const int64_t frameBytes = 2LL * info.channels;
         int64_t done = 0;
         while (done < total) {
-            const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(2LL * samples, total - done)) & ~1;
+            const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(int64_t(raw.size()) * 2, total - done) / frameBytes * frameBytes);
             if (chunk == 0)
                 break;
             const int32_t got = in.Read(raw.data(), chunk);
             if (got != chunk)
                 throw EQuillonException(QStringLiteral("Read Error: IsRead = %1, ToRead = %2").arg(got).arg(chunk));
-            uint32_t produced = 0;
-            const uint32_t e = lame::beEncodeChunk(handle, static_cast<uint32_t>(chunk / 2), raw.data(), mp3.data(), &produced);
-            if (e != 0)
-                throw EQuillonException(QStringLiteral("beEncodeChunk failed %1").arg(e));
-            if (out.Write(mp3.data(), static_cast<int32_t>(produced)) != static_cast<int32_t>(produced))
-                throw EQuillonException(QStringLiteral("Write Error (1)"));
+            if (!encoder->write(raw.data(), static_cast<size_t>(chunk / frameBytes)))
+                break;
             done += chunk;
             if (progress && !progress(static_cast<int>(std::lround(done * 100.0 / (total + 0.5))))) {
                 cancelled = true;
                 break;
             }
         }
-        uint32_t produced = 0;
-        const uint32_t e = lame::beDeinitStream(handle, mp3.data(), &produced);
-        if (e != 0)
-            throw EQuillonException(QStringLiteral("beExitStream failed %1").arg(e));
-        if (out.Write(mp3.data(), static_cast<int32_t>(produced)) != static_cast<int32_t>(produced))
-            throw EQuillonException(QStringLiteral("Write error (2)"));
-        if (::fsync(out.Handle()) != 0)
-            throw EQuillonException(QStringLiteral("Write error (2): ") + QString::fromLocal8Bit(std::strerror(errno)));
+        if (!cancelled && !encoder->finish()) {
+            if (encoder->errorNumber() == ENOSPC)
+                throw EDiskFull(encoder->error());
+            throw EQuillonException(encoder->error());
+        }
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("LameMP3 Exception: ") + QString::fromUtf8(e.what()));
-        if (opened)
-            lame::beCloseStream(handle);
         QFile::remove(temp);
         throw;
     }
-    lame::beCloseStream(handle);
     if (cancelled) {
         QFile::remove(temp);
         return false;

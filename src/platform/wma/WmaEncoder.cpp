@@ -4,6 +4,7 @@
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
 #include "platform/audio/Resampler.h"
+#include "platform/audio/StreamEncoder.h"
 #include "platform/os/PlatformLog.h"
 
 #include <QEventLoop>
@@ -19,11 +20,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-}
 
 namespace wma {
 
@@ -100,10 +96,6 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
         QFile::encodeName(os::createWorkFile(target.absolutePath(), u'.' + target.fileName(), QString(), &workError));
     SF_INFO sf{};
     SNDFILE *src = nullptr;
-    AVFormatContext *fmt = nullptr;
-    AVCodecContext *ctx = nullptr;
-    AVFrame *frame = nullptr;
-    AVPacket *pkt = nullptr;
     QString error;
     bool cancelled = false;
     auto fail = [&](const QString &why) {
@@ -120,78 +112,34 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
             fail(QStringLiteral("Cannot read %1: %2").arg(in, QString::fromUtf8(sf_strerror(nullptr))));
             break;
         }
-        const AVCodec *codec = avcodec_find_encoder_by_name("wmav2");
-        if (!codec) {
-            fail(QStringLiteral("The WMA encoder is not available"));
+        audio::EncodeTarget wanted;
+        wanted.codec = audio::EncodeTarget::Wma;
+        wanted.inputRate = wanted.outRate = rate;
+        wanted.channels = channels;
+        wanted.kbps = kbps;
+        QString openError;
+        const std::unique_ptr<audio::StreamEncoder> encoder = audio::StreamEncoder::Create(wanted, QFile::decodeName(temp), &openError);
+        if (!encoder) {
+            fail(openError);
             break;
         }
-        if (avformat_alloc_output_context2(&fmt, nullptr, "asf", temp.constData()) < 0 || !fmt) {
-            fail(QStringLiteral("Cannot make an ASF file"));
-            break;
-        }
-        AVStream *st = avformat_new_stream(fmt, nullptr);
-        ctx = avcodec_alloc_context3(codec);
-        ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        ctx->sample_rate = rate;
-        av_channel_layout_default(&ctx->ch_layout, channels);
-        ctx->bit_rate = static_cast<int64_t>(kbps) * 1000;
-        ctx->time_base = AVRational{1, rate};
-        if (fmt->oformat->flags & AVFMT_GLOBALHEADER)
-            ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(ctx, codec, nullptr) < 0) {
-            fail(QStringLiteral("The WMA encoder refused %1 Hz, %2 kbps").arg(rate).arg(kbps));
-            break;
-        }
-        avcodec_parameters_from_context(st->codecpar, ctx);
-        st->time_base = ctx->time_base;
-        if (avio_open(&fmt->pb, temp.constData(), AVIO_FLAG_WRITE) < 0 || avformat_write_header(fmt, nullptr) < 0) {
-            fail(QStringLiteral("Cannot write %1").arg(out));
-            break;
-        }
-        frame = av_frame_alloc();
-        pkt = av_packet_alloc();
-        frame->nb_samples = ctx->frame_size;
-        frame->format = ctx->sample_fmt;
-        av_channel_layout_copy(&frame->ch_layout, &ctx->ch_layout);
-        frame->sample_rate = rate;
-        av_frame_get_buffer(frame, 0);
-
         std::vector<std::unique_ptr<audio::Resampler>> rs;
         if (sf.samplerate != rate)
             for (int c = 0; c < channels; ++c)
                 rs.push_back(std::make_unique<audio::Resampler>(sf.samplerate, rate));
-        std::vector<std::vector<float>> pending(static_cast<size_t>(channels));
-        int64_t pts = 0;
-        auto drain = [&]() -> bool {
-            while (avcodec_receive_packet(ctx, pkt) == 0) {
-                av_packet_rescale_ts(pkt, ctx->time_base, st->time_base);
-                pkt->stream_index = st->index;
-                if (av_interleaved_write_frame(fmt, pkt) < 0)
-                    return false;
-            }
-            return true;
-        };
-        auto sendFrames = [&](bool all) -> bool {
-            const size_t fs = static_cast<size_t>(ctx->frame_size);
-            while (pending[0].size() >= fs || (all && !pending[0].empty())) {
-                av_frame_make_writable(frame);
-                const size_t n = std::min(fs, pending[0].size());
-                for (int c = 0; c < channels; ++c) {
-                    float *d = reinterpret_cast<float *>(frame->data[c]);
-                    std::copy(pending[c].begin(), pending[c].begin() + static_cast<long>(n), d);
-                    std::fill(d + n, d + fs, 0.0f);
-                    pending[c].erase(pending[c].begin(), pending[c].begin() + static_cast<long>(n));
-                }
-                frame->pts = pts;
-                pts += static_cast<int64_t>(fs);
-                if (avcodec_send_frame(ctx, frame) < 0 || !drain())
-                    return false;
-            }
-            return true;
+        // Each channel converted on its own, then interleaved for the encoder.
+        std::vector<std::vector<int16_t>> converted(static_cast<size_t>(channels));
+        auto put = [&]() {
+            const size_t n = converted[0].size();
+            std::vector<int16_t> frames(n * static_cast<size_t>(channels));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = converted[static_cast<size_t>(c)][i];
+            return encoder->write(frames.data(), n);
         };
         const int inCh = sf.channels;
         std::vector<int16_t> buf(static_cast<size_t>(4096 * inCh));
-        std::vector<int16_t> plane, conv;
+        std::vector<int16_t> plane;
         sf_count_t done = 0;
         int lastPercent = -1;
         bool ok = true;
@@ -216,13 +164,11 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
                     plane[static_cast<size_t>(i)] = static_cast<int16_t>(v);
                 }
                 if (!rs.empty())
-                    rs[c]->process(plane.data(), plane.size(), conv);
+                    rs[c]->process(plane.data(), plane.size(), converted[static_cast<size_t>(c)]);
                 else
-                    conv = plane;
-                for (int16_t s : conv)
-                    pending[c].push_back(s / 32768.0f);
+                    converted[static_cast<size_t>(c)] = plane;
             }
-            ok = sendFrames(false);
+            ok = put();
             done += got;
             const int percent = sf.frames > 0 ? static_cast<int>(done * 100 / sf.frames) : 100;
             if (percent != lastPercent) {
@@ -230,39 +176,17 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
                 post(percent, esStarted);
             }
         }
-        if (!ok) {
-            fail(QStringLiteral("WMA encoding failed"));
-            break;
-        }
         if (cancelled)
             break;
-        for (int c = 0; c < channels && !rs.empty(); ++c) {
-            rs[c]->flush(conv);
-            for (int16_t s : conv)
-                pending[c].push_back(s / 32768.0f);
+        if (ok && !rs.empty()) {
+            for (int c = 0; c < channels; ++c)
+                rs[c]->flush(converted[static_cast<size_t>(c)]);
+            ok = put();
         }
-        // One frame of silence keeps the end from coming out short.
-        for (int c = 0; c < channels; ++c)
-            pending[c].resize(pending[c].size() + static_cast<size_t>(ctx->frame_size), 0.0f);
-        if (!sendFrames(true) || avcodec_send_frame(ctx, nullptr) < 0 || !drain()) {
-            fail(QStringLiteral("WMA encoding failed"));
-            break;
-        }
-        if (av_write_trailer(fmt) < 0)
-            fail(QStringLiteral("Cannot complete %1").arg(out));
+        if (!ok || !encoder->finish())
+            fail(encoder->error().isEmpty() ? QStringLiteral("WMA encoding failed") : encoder->error());
     } while (false);
 
-    if (pkt)
-        av_packet_free(&pkt);
-    if (frame)
-        av_frame_free(&frame);
-    if (ctx)
-        avcodec_free_context(&ctx);
-    if (fmt) {
-        if (fmt->pb)
-            avio_closep(&fmt->pb);
-        avformat_free_context(fmt);
-    }
     if (src)
         sf_close(src);
     if (error.isEmpty() && !cancelled)

@@ -1,0 +1,45 @@
+#pragma once
+// Compressed audio files written as the audio comes: 16-bit PCM in pieces goes into the
+// encoder and out to the file at once, so that no wave file of the whole is needed.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace audio {
+
+// What to make: the codec, the PCM that goes in (rate, channels) and the file's quality.
+struct EncodeTarget {
+    enum Codec { Mp3, Wma };
+    Codec codec = Mp3;
+    int inputRate = 22050;
+    int channels = 1;
+    int kbps = 32;
+    // MP3: the rate the file is written at (the encoder resamples to it); WMA: the input's.
+    int outRate = 22050;
+};
+
+class StreamEncoder {
+public:
+    virtual ~StreamEncoder();
+    // Makes an encoder writing to `path` (created or truncated); null with `error` set when
+    // the codec refuses the target or the file cannot be made.
+    static std::unique_ptr<StreamEncoder> Create(const EncodeTarget &target, const QString &path, QString *error);
+
+    // Encodes interleaved frames (channels as the target says); false once anything failed.
+    virtual bool write(const int16_t *frames, size_t count) = 0;
+    // Flushes the encoder and completes the file; false when that fails.
+    virtual bool finish() = 0;
+
+    const QString &error() const { return m_error; }
+    // The system's error number of a failed write (ENOSPC for a full disk), else 0.
+    int errorNumber() const { return m_errno; }
+
+protected:
+    bool fail(const QString &message, int errorNumber = 0);
+    QString m_error;
+    int m_errno = 0;
+};
+
+} // namespace audio
