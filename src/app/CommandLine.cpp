@@ -136,10 +136,19 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
         if (QFileInfo(speak).size() == 0)
             throw Exception(QStringLiteral("the document holds no text"));
     }
-    const QString wav = RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
-    temps << wav;
     prefs.SetOUT_FileFormat(format);
     prefs.SetAudioQuality(quality);
+    // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
+    // WAV is rendered into the temporary folder and moved into place.
+    bool encoded = RenderedAudio::PlanEncoding(tts, voice, format, quality);
+    struct ForgetEncoding {
+        TLectavoxTTS &tts;
+        ~ForgetEncoding() { tts.FileEncoding.reset(); }
+    } forget{tts};
+    const QFileInfo result(out);
+    const QString wav = encoded ? RenderedAudio::WorkFile(u'.' + result.fileName(), QString(), result.absolutePath())
+                                : RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
+    temps << wav;
 
     const bool tty = ::isatty(STDERR_FILENO);
     const qint64 bytes = std::max<qint64>(1, QFileInfo(speak).size());
@@ -160,15 +169,18 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
         loop.quit();
     };
     tts.PlayToFileInit(voice, wav);
+    // An engine that cannot encode as it renders writes a wave file, converted afterwards.
+    encoded = encoded && tts.EncodesToFile();
     tts.PlayStreamToFile(voice, speak, 0, false);
     if (!done)
         loop.exec();
-    const int code = tts.ErrorCode();
+    // Ending the run completes the file (an encoder's last bytes): its errors count too.
     tts.SetActive(false);
+    const int code = tts.ErrorCode();
     if (code != 0)
         throw Exception(errorOfCode(code));
 
-    RenderedAudio::Finish(tts, wav, out, voice, format, quality, temps);
+    RenderedAudio::Finish(tts, wav, out, voice, format, quality, temps, {}, encoded);
     if (tty)
         std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(file).fileName().toUtf8().constData());
 }

@@ -150,6 +150,8 @@ public:
     bool PrePlay(TMemoEntry *article, int mode, bool interactive);
     void MakeTargetNames(const QString &folder, const QString &title);
     QString TempWaveFile, TargetFile;
+    // The file run encodes as it renders (MP3, WMA): TempWaveFile is then the encoded file.
+    bool m_encodedRun = false;
     void OnAudioStart();
     void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());

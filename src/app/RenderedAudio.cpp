@@ -6,6 +6,7 @@
 #include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
+#include "platform/wma/WmaEncoder.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "util/FileUtils.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <stdlib.h>
 #include <unistd.h>
@@ -33,9 +35,53 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
     return path;
 }
 
-void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps, const Progress &progress)
+bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality)
 {
+    tts.FileEncoding.reset();
+    if (format != 1 && format != 2)
+        return false;
+    int kbps = 0, rate = 0;
+    bool stereo = false;
+    TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
+    audio::EncodeTarget target;
+    target.channels = stereo ? 2 : 1;
+    if (format == 2) {
+        if (wma::IndexOfRate(rate) < 0 || kbps <= 0)
+            throw Exception(QStringLiteral("Sample rate is invalid"));
+        target.codec = audio::EncodeTarget::Wma;
+        target.inputRate = target.outRate = rate;
+        // Qualities below what the codec takes are encoded at its lowest rate.
+        target.kbps = std::max(kbps, int(wma::WMAEncoderX::kMinCodecBitRate));
+    } else {
+        // As the wave-file path does: the engine's stream is resampled to the rate the table
+        // gives for the quality (a combination outside it: the quality's own rate), and the
+        // table may also change the rate the MP3 file is written at.
+        const int engineRate = tts.FileRunRate(voice);
+        int outRate = rate;
+        int resample = TBaseAudioEncoder::ResampleRule(engineRate, kbps, target.channels, outRate);
+        target.codec = audio::EncodeTarget::Mp3;
+        target.inputRate = resample == 0 ? outRate : resample;
+        target.outRate = outRate;
+        target.kbps = kbps;
+    }
+    tts.FileEncoding = target;
+    return true;
+}
+
+void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
+            const QString &quality, QStringList &temps, const Progress &progress, bool encoded)
+{
+    if (encoded) {
+        // The run wrote the finished file: it becomes the user's, in place, tagged.
+        os::setUserFileMode(wav);
+        const int rc = TFileUtils::MoveFileShell(wav, target);
+        if (rc != 0)
+            throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
+        QString tagError;
+        if (format == 1 && !Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
+            UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+        return;
+    }
     Stage stage = Preparing;
     auto report = [&](int percent) {
         if (progress)

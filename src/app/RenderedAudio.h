@@ -15,14 +15,20 @@ namespace RenderedAudio {
 // A unique, empty work file in `folder`, or in the program's temporary folder.
 QString WorkFile(const QString &stem, const QString &ext, const QString &folder = QString());
 
-// format: 0 WAV, 1 MP3, 2 WMA. The result is written beside `target` and
+// For MP3 and WMA: sets `tts` up so that its next file run encodes into the asked format
+// as it renders (no wave file of the whole in between); false for WAV, which is written
+// as it is. Raises for a quality the encoder cannot make.
+bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality);
+
+// format: 0 WAV, 1 MP3, 2 WMA. `encoded`: the run wrote the encoded file itself
+// (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files
 // made here are added to `temps` for the caller to delete. Raises on failure.
 // `progress` hears which step runs (Preparing: resampling, Encoding) and how far it is, in percent.
 enum Stage { Preparing, Encoding };
 using Progress = std::function<void(Stage, int percent)>;
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps, const Progress &progress = {});
+            const QString &quality, QStringList &temps, const Progress &progress = {}, bool encoded = false);
 
 // A file name made from an article title that stays inside its folder:
 // separators, "..", control and file-name characters replaced, never empty,

@@ -241,7 +241,12 @@ void TForm1::ShowStatus(const QString &text)
 {
     QString detail = text, brief = text;
     if (text.isEmpty()) {
-        if (State == stPlay) {
+        if (State == stPlay && m_encodedRun && !TempWaveFile.isEmpty()) {
+            // The file run is the conversion: the audio is encoded as it is rendered.
+            const QString kind = m_prefs->OUT_FileFormat() == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3");
+            brief = QStringLiteral("Converting to ") + kind;
+            detail = QStringLiteral("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+        } else if (State == stPlay) {
             if (TMemoEntry *a = SpokenArticle()) {
                 const int n = m_list->FindEntry(a);
                 brief = n > 0 ? QStringLiteral("Article %1 of %2").arg(n).arg(m_list->Count()) : ArticleCountText();
@@ -574,6 +579,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
 void TForm1::PlayFailed(TMemoEntry *article)
 {
     m_tts->SetActive(false);
+    m_tts->FileEncoding.reset();
     // A file run that never started leaves no work file behind.
     if (!TempWaveFile.isEmpty()) {
         QFile::remove(TempWaveFile);
@@ -607,7 +613,12 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         return;
     if (total < 0) {
         ProgressGauge->hide();
-        StatusPanel1->setText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
+        // An encoded run tells the size of the file it is writing, not of a wave file.
+        if (m_encodedRun && !TempWaveFile.isEmpty())
+            StatusPanel1->setText((m_prefs->OUT_FileFormat() == 2 ? QStringLiteral("WMA Output: ") : QStringLiteral("MP3 Output: ")) +
+                                  UtilsClass::FormatFileSize(QFileInfo(TempWaveFile).size()));
+        else
+            StatusPanel1->setText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
     }
     if (total > 0) {
@@ -803,7 +814,8 @@ int TForm1::PostPlay(bool cancelled)
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
     const int format = m_prefs->OUT_FileFormat();
-    if (OutputMode != 2 && !TempWaveFile.isEmpty() && !cancelled && code == 0 && format != 0) {
+    m_tts->FileEncoding.reset();
+    if (OutputMode != 2 && !TempWaveFile.isEmpty() && !cancelled && code == 0 && format != 0 && !m_encodedRun) {
         // Waves the encoders cannot take are not converted.
         try {
             m_tts->GetWaveSampleRate(TempWaveFile);
@@ -845,7 +857,7 @@ int TForm1::PostPlay(bool cancelled)
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 };
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
-                                      m_prefs->AudioQuality(), temps, progress);
+                                      m_prefs->AudioQuality(), temps, progress, m_encodedRun);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
                 SavedNotice->Show(TargetFile);
                 notifyIfInactive(QStringLiteral("File written"), SavedNotice->Text());
@@ -1366,19 +1378,20 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
             }
         }
         // The old target stays until the new file is complete; it is replaced by a rename.
-        // Rendered beside the target (MP3 and WMA: in the "TempDirectory" switch's folder when set),
-        // so that the free-space guard watches the disk the file goes to.
-        QString workFolder = QFileInfo(TargetFile).absolutePath();
-        const QString tempSwitch = m_prefs->Switches.TempDirectory.trimmed();
-        if (m_prefs->OUT_FileFormat() != 0 && !tempSwitch.isEmpty()) {
-            if (!QDir().mkpath(tempSwitch))
-                throw Exception(QStringLiteral("Error creating temporary directory ") + tempSwitch);
-            workFolder = tempSwitch;
-        }
-        TempWaveFile = RenderedAudio::WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), workFolder);
+        // Written beside the target, so that the free-space guard watches the disk the file
+        // goes to. MP3 and WMA are encoded as they are rendered: the work file is the
+        // encoded file itself, and no wave file of the whole is made.
+        const QString workFolder = QFileInfo(TargetFile).absolutePath();
+        m_encodedRun = RenderedAudio::PlanEncoding(*m_tts, article->VoiceName, m_prefs->OUT_FileFormat(),
+                                                   m_prefs->AudioQuality());
+        TempWaveFile = m_encodedRun
+                           ? RenderedAudio::WorkFile(u'.' + QFileInfo(TargetFile).fileName(), QString(), workFolder)
+                           : RenderedAudio::WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), workFolder);
         if (State != stPlay)
             SetState(stVoiceInit);
         m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);
+        // An engine that cannot encode as it renders writes a wave file, converted afterwards.
+        m_encodedRun = m_encodedRun && m_tts->EncodesToFile();
         return true;
     } catch (const std::exception &e) {
         const QString workFile = TempWaveFile;

@@ -603,11 +603,20 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
             throw Exception(QStringLiteral("Voice ") + voiceName + QStringLiteral(" does not exist"));
         ToFileVoice = RunVoice = voice;
         prepare(voice);
+        SpeechAPI->FileEncoding = FileEncoding;
         SpeechAPI->PlayToFileInit(voice, fileName);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFileInit: ") + what(e));
         throw;
     }
+}
+
+bool TLectavoxTTS::EncodesToFile() const { return SpeechAPI && SpeechAPI->EncodesToFile(); }
+
+int TLectavoxTTS::FileRunRate(const QString &voiceName)
+{
+    const TVoiceEntry *voice = findVoice(voiceName);
+    return voice && voice->SpeechAPI ? voice->SpeechAPI->FileRunRate(voice) : 0;
 }
 
 bool TLectavoxTTS::PlayToFile(const QString &, const QString &text)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace audio {
 class ClipPlayer;
@@ -24,6 +25,7 @@ class TVoiceEntry;
 class TVoiceList;
 
 // A rendered wave file that cannot be used (error code 4).
+#include "platform/audio/StreamEncoder.h"
 #include "platform/os/Exception.h"
 LECTAVOX_DECLARE_EXCEPTION(EInvalidWaveCode, Exception)
 
@@ -81,6 +83,12 @@ public:
     bool Play(const QString &text, const QString &voiceName);
     bool Play(const QString &text, TVoiceEntry *voice);
     void PlayToFileInit(const QString &voiceName, const QString &fileName);
+    // Set before PlayToFileInit: the run encodes into this target as it renders (see
+    // TSpeechAPI::FileEncoding); EncodesToFile tells whether the run took it.
+    std::optional<audio::EncodeTarget> FileEncoding;
+    bool EncodesToFile() const;
+    // The sample rate of the wave stream a file run of the voice renders; 0 for no voice.
+    int FileRunRate(const QString &voiceName);
     bool PlayToFile(const QString &voiceName, const QString &text);
     bool PlayStream(const QString &fileName, const QString &voiceName, int startOffset);
     bool PlayStream(std::unique_ptr<QIODevice> stream, const QString &voiceName, int startOffset);

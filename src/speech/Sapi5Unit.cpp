@@ -191,8 +191,11 @@ void TSapi5::SetActive(bool active)
     if (m_fileStream) {
         try {
             m_fileStream->Close();
-        } catch (const std::exception &e) {
+        } catch (const EOleSysError &e) {
             UtilsClass::LogMessageW(QStringLiteral("SpOutputStream Close Exception: ") + what(e));
+            // An encoder finishes its file here: a failure is the run's, never a success.
+            if (ErrorCode == 0 && !ResetRequested && m_fileStream->Encoded())
+                ErrorCode = uint32_t(e.ErrorCode()) == 0x80030070u ? 2 : 3;
         }
         m_fileStream.reset();
     }
@@ -736,7 +739,10 @@ void TSapi5::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
         const int format = RunFormat(voice);
         m_voice->SetAllowAudioOutputFormatChangesOnNextSet(format == -1);
         m_fileStream->SetFormatType(format);
-        m_fileStream->Open(fileName, sapi5::SSFMCreateForWrite, false);
+        if (FileEncoding)
+            m_fileStream->OpenEncoded(fileName, *FileEncoding);
+        else
+            m_fileStream->Open(fileName, sapi5::SSFMCreateForWrite, false);
         if (FileDataLimitForTest > 0)
             m_fileStream->SetDataLimitForTest(FileDataLimitForTest);
         m_voice->SetAudioOutputStream(m_fileStream.get());
@@ -814,6 +820,10 @@ void TSapi5::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
         throw;
     }
 }
+
+int TSapi5::FileRunRate(const TVoiceEntry *voice) const { return sapi5::FormatOfType(RunFormat(voice)).samplesPerSec; }
+
+bool TSapi5::EncodesToFile() const { return m_fileStream && m_fileStream->Encoded(); }
 
 qint64 TSapi5::outputPosition() const
 {
@@ -909,7 +919,9 @@ bool TSapi5::checkFileStream()
         if (ErrorCode == 0) {
             // A write that failed on a disk that is (nearly) full is the full disk's fault.
             const qint64 free = FreeSpaceProbe(OutputFileName);
-            ErrorCode = LastGoodPosition > WaveSizeLimit ? 1 : (free >= 0 && free < kMinFreeSpace ? 2 : 3);
+            // Only a wave file has a size limit; an encoder's failure is the disk's or its own.
+            const bool tooLarge = !EncodesToFile() && LastGoodPosition > WaveSizeLimit;
+            ErrorCode = tooLarge ? 1 : (free >= 0 && free < kMinFreeSpace ? 2 : 3);
         }
         ResetRequested = true;
         RunTimer->stop();

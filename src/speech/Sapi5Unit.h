@@ -60,6 +60,8 @@ public:
                                      const SpObjectTokenPtr &token);
     // The format number of a run for a voice (the "AudioQuality" setting).
     static int RunFormat(const TVoiceEntry *voice);
+    int FileRunRate(const TVoiceEntry *voice) const override;
+    bool EncodesToFile() const override;
     static QString GetATTNV_Version(const QString &description);
     QString GetEndOfWavFileString() const;
     // The speed and pitch markup spoken before a text.

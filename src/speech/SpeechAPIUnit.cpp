@@ -402,6 +402,8 @@ void TSpeechAPI::PlayToFile(TVoiceEntry *, const QString &text)
     FinishedSignalled = false;
 }
 
+int TSpeechAPI::FileRunRate(const TVoiceEntry *) const { return 22050; }
+
 void TSpeechAPI::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int startOffset)
 {
     UtilsClass::LogMessage("Entered TSpeechAPI PlayStreamToFile");

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include "platform/audio/StreamEncoder.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class TEngineList;
@@ -121,6 +124,9 @@ public:
     bool UseFilter = true;
     bool KeepEngineActive = false;
     int ErrorCode = 0;
+    // Set before PlayToFileInit: the file run encodes into this target as it renders, with
+    // no wave file in between. An adapter that cannot leaves it unused (EncodesToFile).
+    std::optional<audio::EncodeTarget> FileEncoding;
 
     // ---- operations -----------------------------------------------------------------
     virtual void SetActive(bool active);
@@ -136,6 +142,10 @@ public:
     virtual void PlayToFileInit(TVoiceEntry *voice, const QString &fileName);
     virtual void PlayToFile(TVoiceEntry *voice, const QString &text);
     virtual void PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int startOffset);
+    // The sample rate of the wave stream a file run of `voice` renders.
+    virtual int FileRunRate(const TVoiceEntry *voice) const;
+    // True while the file run writes an encoded file (FileEncoding taken).
+    virtual bool EncodesToFile() const { return false; }
     void PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice> stream, int startOffset);
     virtual void Skip() = 0;
     virtual void AudioReset();

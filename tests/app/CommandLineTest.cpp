@@ -225,19 +225,28 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     EXPECT_TRUE(folder.err.contains("the output folder does not exist or cannot be written"));
 }
 
-TEST_F(CommandLineTest, AFullTemporaryDiskIsCalledFull)
+TEST_F(CommandLineTest, AFullDiskIsCalledFull)
 {
     const QString small = home.filePath(QStringLiteral("small"));
     if (!testsupport::mountSmallDisk(small, "2m"))
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     const QString book = text(QStringLiteral("book.txt"), QByteArray("A sentence that goes on for a while. ").repeated(2000));
-    const Result r = run({QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
-                          QStringLiteral("mp3")},
-                         small);
+    // A wave file is rendered in the temporary folder; MP3 and WMA are encoded beside their
+    // result as they are rendered: a full disk there is called full too.
+    const struct {
+        const char *format;
+        QString tmp, output;
+    } cases[] = {{"wav", small, out.path()}, {"mp3", QString(), small}, {"wma", QString(), small}};
+    for (const auto &c : cases) {
+        const Result r = run({QStringLiteral("--convert"), book, QStringLiteral("--output"), c.output, QStringLiteral("--format"),
+                              QLatin1String(c.format)},
+                             c.tmp);
+        EXPECT_EQ(r.code, 1) << c.format;
+        EXPECT_TRUE(r.err.contains("book.txt: the disk is full")) << c.format << ": " << r.err.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.format;
+        EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.format;
+    }
     testsupport::unmountSmallDisk(small);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("book.txt: the disk is full")) << r.err.toStdString();
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CommandLineTest, APlantedTemporaryFolderIsRefusedAndTheRunUsesItsOwn)

@@ -274,14 +274,15 @@ TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersM
 TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
 {
     QTemporaryDir out;
-    toFiles(out.path(), 1, QStringLiteral("64 kbps   44.10 kHz   Stereo")); // resampled, then encoded
+    toFiles(out.path(), 1, QStringLiteral("64 kbps   44.10 kHz   Stereo")); // resampled and encoded as it renders
     TMemoEntry *e = article(QStringLiteral("A long article that takes a while to convert. ").repeated(150));
     e->Title = QStringLiteral("Long");
-    // The exit arrives as a timer would bring it, while the rendered wave is being converted.
+    // The exit arrives as a timer would bring it, while the encoder is writing the file.
     bool asked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!asked && (form->State == stMP3Prep || form->State == stMP3)) {
+        const QStringList writing = QDir(out.path()).entryList({QStringLiteral(".Long.mp3*")}, QDir::Files | QDir::Hidden);
+        if (!asked && form->State == stPlay && !writing.isEmpty() && QFileInfo(out.filePath(writing[0])).size() > 0) {
             asked = true;
             form->ExitLectavoxClick();
         }
@@ -291,8 +292,7 @@ TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShuttingDown; }, 120000));
     poll.stop();
     EXPECT_TRUE(asked);
-    EXPECT_TRUE(logged("Exit requested during a conversion: cancelling it first") > 0);
-    // No result, no rendered or resampled wave, no partial encoding anywhere.
+    // No result and no partial encoding anywhere.
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(os::tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     form.reset();

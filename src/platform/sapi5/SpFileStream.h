@@ -1,6 +1,7 @@
 #pragma once
 // A wave file as the output of a voice, in any of the runtime's PCM formats.
 
+#include "platform/audio/StreamEncoder.h"
 #include "platform/sapi5/SpAudioFormat.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 namespace sapi5 {
 
 class AudioSink;
-class FileSink;
+class OutputSink;
 
 // Open modes.
 enum { SSFMOpenForRead = 0, SSFMCreate = 2, SSFMCreateForWrite = 3 };
@@ -29,6 +30,10 @@ public:
 
     // Creates the file for writing; raises EOleSysError on failure.
     void Open(const QString &fileName, int mode = SSFMCreateForWrite, bool doEvents = false);
+    // Creates a compressed file written by an encoder as the audio comes (no wave file, no
+    // wave-size limit); positions still count bytes of this stream's wave format.
+    void OpenEncoded(const QString &fileName, const audio::EncodeTarget &target);
+    bool Encoded() const;
     // Completes the file; raises EOleSysError when the data could not all be written.
     void Close();
     // Bytes of audio data written so far; raises EOleSysError once writing failed.
@@ -42,7 +47,7 @@ public:
 
 private:
     int m_type = -1;
-    std::shared_ptr<FileSink> m_sink;
+    std::shared_ptr<OutputSink> m_sink;
 };
 
 } // namespace sapi5
