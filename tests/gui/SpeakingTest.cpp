@@ -6,6 +6,7 @@
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/Sapi5Unit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/LXConstants.h"
@@ -296,6 +297,52 @@ TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(os::tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     form.reset();
+}
+
+// MP3 and WMA are encoded as they are rendered: a text whose wave would pass the wave
+// file's size limit (made small for the test) converts, while a WAV of it still stops at
+// the limit with its message.
+TEST_F(SpeakingTest, EncodedFilesHaveNoWaveSizeLimit)
+{
+    struct RestoreLimits {
+        ~RestoreLimits()
+        {
+            TSapi5::FileDataLimitForTest = 0;
+            TSapi5::WaveSizeLimit = 2000000000LL;
+        }
+    } restore;
+    TSapi5::FileDataLimitForTest = 200000; // about 4.5 s of the engine's wave
+    TSapi5::WaveSizeLimit = 100000;
+    QTemporaryDir out;
+    TMemoEntry *e = article(QStringLiteral("A text that speaks for longer than the small limit allows a wave file. ").repeated(6));
+    e->Title = QStringLiteral("Long");
+    const struct {
+        int format;
+        const char *quality, *file, *probe;
+    } cases[] = {{1, "32 kbps   22.05 kHz   Mono", "Long.mp3", "mp3,22050,1"},
+                 {2, "48 kbps   32.00 kHz   Stereo", "Long.wma", "wmav2,32000,2"}};
+    for (const auto &c : cases) {
+        toFiles(out.path(), c.format, QLatin1String(c.quality));
+        shown.clear();
+        form->ReadToFileButtonClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
+        EXPECT_TRUE(shown.isEmpty()) << c.file << ": " << shown.join(u'|').toStdString();
+        const QString file = out.filePath(QLatin1String(c.file));
+        EXPECT_EQ(probe(file), QLatin1String(c.probe));
+        QProcess p;
+        p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+        p.waitForFinished(20000);
+        EXPECT_GT(p.readAllStandardOutput().trimmed().toDouble(), 20.0) << c.file;
+    }
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"));
+    shown.clear();
+    form->ReadToFileButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(LXConstants::FileSizeExceededText())) << shown.last().toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Long.mp3"), QStringLiteral("Long.wma")}));
 }
 
 TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
