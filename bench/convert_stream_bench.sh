@@ -48,17 +48,15 @@ piped() {
   espeak-ng -v gmw/en-US --stdout -f "$work/text.txt" | lame "${lame_opts[@]}" - "$work/pipe.mp3"
 }
 mkdir -p "$work/ours"
-ours_run() {
-  build/lectavox --convert "$1" --output "$work/ours" --format mp3 --quality "32 kbps   22.05 kHz   Mono" \
-    --voice "English (America)" --overwrite
-}
-# Wall, user and system seconds and peak memory (KB) of one run of ours.
-measured() { /usr/bin/time -f "%e %U %S %M" "$@" 2>&1 >/dev/null | tail -1; }
+ours_args=(--output "$work/ours" --format mp3 --quality "32 kbps   22.05 kHz   Mono" --voice "English (America)" --overwrite)
+ours_run() { build/lectavox --convert "$1" "${ours_args[@]}"; }
+# Wall, user and system seconds and peak memory (KB) of one run of ours on FILE.
+measured() { /usr/bin/time -f "%e %U %S %M" build/lectavox --convert "$1" "${ours_args[@]}" 2>&1 >/dev/null | tail -1; }
 
 ours=$(best ours_run "$work/text.txt")
 seq=$(best sequential)
 pipe=$(best piped)
-read -r wall user sys mem < <(measured ours_run "$work/text.txt")
+read -r wall user sys mem < <(measured "$work/text.txt")
 test -s "$work/ours/text.mp3" && test -s "$work/seq.mp3" && test -s "$work/pipe.mp3"
 python3 - "$ours" "$seq" "$pipe" "$wall" "$user" "$sys" "$mem" "$kb" <<'PY'
 import sys
@@ -75,7 +73,7 @@ done
 
 if [[ "${3:-}" == "long" ]]; then
   prose "$work/long.txt" $((5 * 1024 * 1024))
-  read -r lwall luser lsys lmem < <(measured ours_run "$work/long.txt")
+  read -r lwall luser lsys lmem < <(measured "$work/long.txt")
   python3 - "$lwall" "$luser" "$lsys" "$lmem" "$mem" <<'PY'
 import sys
 wall, user, sysc, mem, small = map(float, sys.argv[1:])
