@@ -8,6 +8,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/LXConstants.h"
 #include "util/UtilsClass.h"
+#include "platform/audio/StreamEncoder.h"
 #include "platform/audio/WaveFileWriter.h"
 #include "platform/id3/Id3v1.h"
 #include "platform/lame/LameBinding.h"
@@ -382,4 +383,73 @@ TEST_F(AudioFilesTest, WaveOutVolumeScale)
     QuillonWave::SetWaveOutVolume(40);
     EXPECT_NEAR(QuillonWave::GetWaveOutVolume(), 40.0, 0.5);
     QuillonWave::SetWaveOutVolume(100);
+}
+
+// MP3 encoded on several cores in stretches cut at pauses decodes to the same number of
+// samples, each in the same place, as one encoding of the whole (read back by FFmpeg and
+// compared with the source at the decoder's delay), for both frame sizes of MP3.
+TEST_F(AudioFilesTest, Mp3EncodedInStretchesDecodesInPlace)
+{
+    struct Restore {
+        ~Restore()
+        {
+            audio::StreamEncoder::s_parallel = true;
+            audio::StreamEncoder::SetParallelStretchForTest(0);
+        }
+    } restore;
+    audio::StreamEncoder::SetParallelStretchForTest(3);
+    auto decode = [](const QString &file) {
+        QProcess p;
+        p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
+                                           QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+        p.waitForFinished(60000);
+        const QByteArray b = p.readAllStandardOutput();
+        return std::vector<int16_t>(reinterpret_cast<const int16_t *>(b.constData()),
+                                    reinterpret_cast<const int16_t *>(b.constData()) + b.size() / 2);
+    };
+    const struct {
+        int rate, kbps;
+    } cases[] = {{22050, 32}, {44100, 64}};
+    for (const auto &c : cases) {
+        // Tone bursts of changing pitch and loudness with pauses between them, as speech has.
+        std::vector<int16_t> pcm;
+        for (int k = 0; k < 40; ++k) {
+            const int on = c.rate * (5 + k % 4) / 10, off = c.rate * (3 + k % 3) / 10;
+            for (int i = 0; i < on; ++i) {
+                const double t = double(i) / c.rate, envelope = std::sin(M_PI * i / on);
+                pcm.push_back(int16_t(9000 * envelope * (std::sin(2 * M_PI * (200 + 37 * k) * t) + 0.5 * std::sin(2 * M_PI * 1500 * t))));
+            }
+            pcm.insert(pcm.end(), size_t(off), 0);
+        }
+        audio::EncodeTarget target;
+        target.inputRate = target.outRate = c.rate;
+        target.kbps = c.kbps;
+        std::vector<std::vector<int16_t>> decoded;
+        QByteArray files[2];
+        for (const bool parallel : {false, true}) {
+            audio::StreamEncoder::s_parallel = parallel;
+            const QString file = dir.filePath(QStringLiteral("%1-%2.mp3").arg(c.rate).arg(parallel));
+            QString error;
+            auto encoder = audio::StreamEncoder::Create(target, file, &error);
+            ASSERT_TRUE(encoder) << error.toStdString();
+            for (size_t at = 0; at < pcm.size(); at += 4000)
+                ASSERT_TRUE(encoder->write(pcm.data() + at, std::min<size_t>(4000, pcm.size() - at)));
+            ASSERT_TRUE(encoder->finish()) << encoder->error().toStdString();
+            decoded.push_back(decode(file));
+            files[parallel] = testsupport::readFile(file);
+        }
+        // The stretches were encoded apart (the bytes differ), and play the same.
+        EXPECT_NE(files[0], files[1]) << c.rate;
+        ASSERT_EQ(decoded[0].size(), decoded[1].size()) << c.rate;
+        const size_t delay = 1105;
+        double error[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            for (size_t i = 0; i < pcm.size(); ++i) {
+                const double d = decoded[size_t(k)][i + delay] - pcm[i];
+                error[k] += d * d;
+            }
+            error[k] = std::sqrt(error[k] / pcm.size());
+        }
+        EXPECT_LT(error[1], error[0] * 1.25 + 20) << c.rate << " Hz: " << error[0] << " / " << error[1];
+    }
 }

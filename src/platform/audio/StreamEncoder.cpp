@@ -5,7 +5,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +28,8 @@ namespace audio {
 
 StreamEncoder::~StreamEncoder() = default;
 
+bool StreamEncoder::s_parallel = true;
+
 bool StreamEncoder::fail(const QString &message, int errorNumber)
 {
     if (m_error.isEmpty()) {
@@ -32,7 +41,26 @@ bool StreamEncoder::fail(const QString &message, int errorNumber)
 
 namespace {
 
-// MP3 through the encoder library's stream calls; the encoded bytes go straight to the file.
+// Writes all of `bytes` to `fd`; false with errno set (ENOSPC for a write that took nothing).
+bool writeAll(int fd, const uint8_t *data, size_t bytes)
+{
+    while (bytes > 0) {
+        const ssize_t n = ::write(fd, data, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// MP3 through the encoder library's stream calls; the encoded bytes go straight to the file
+// (or, with no path, into memory: see take()).
 class Mp3Encoder final : public StreamEncoder {
 public:
     bool open(const EncodeTarget &t, const QString &path)
@@ -40,9 +68,12 @@ public:
         if (!lame::Load())
             return fail(QStringLiteral("The MP3 encoder (libmp3lame) is not installed"));
         m_channels = t.channels;
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            return fail(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), errno);
+        if (!path.isEmpty()) {
+            m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (m_fd < 0)
+                return fail(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                            errno);
+        }
         lame::BE_CONFIG cfg;
         cfg.dwSampleRate = static_cast<uint32_t>(t.inputRate);
         cfg.dwReSampleRate = static_cast<uint32_t>(t.outRate);
@@ -93,6 +124,8 @@ public:
             return fail(QStringLiteral("beExitStream failed %1").arg(e));
         if (!put(m_out.data(), produced))
             return false;
+        if (m_fd < 0)
+            return true;
         if (::fsync(m_fd) != 0)
             return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
         const int fd = m_fd;
@@ -116,18 +149,21 @@ private:
 
     bool put(const uint8_t *data, size_t bytes)
     {
-        while (bytes > 0) {
-            const ssize_t n = ::write(m_fd, data, bytes);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)),
-                            n < 0 ? errno : ENOSPC);
-            data += n;
-            bytes -= static_cast<size_t>(n);
+        if (m_fd < 0) {
+            m_memory.insert(m_memory.end(), data, data + bytes);
+            return true;
         }
+        if (!writeAll(m_fd, data, bytes))
+            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
         return true;
     }
+
+public:
+    // The bytes encoded into memory so far.
+    std::vector<uint8_t> take() { return std::move(m_memory); }
+
+private:
+    std::vector<uint8_t> m_memory;
 
     int m_fd = -1;
     int m_channels = 1;
@@ -137,6 +173,211 @@ private:
     std::vector<int16_t> m_pending;
     std::vector<uint8_t> m_out;
 };
+
+// MP3 on several cores. The audio is cut into stretches at pauses, each stretch is encoded
+// on its own by a worker, and the stretches' frames are written one after another: an MP3
+// stream may be joined at any frame. A stretch's encoding decodes to its samples plus 1152
+// (the encoder's delay and its last frame) when its length is a whole number of frames;
+// so each cut lies where a stretch ends on a frame boundary and the next 1152 samples are
+// silent, and those silent samples are left out. The joined file then decodes sample for
+// sample in the same places as one encoding of the whole would.
+class ParallelMp3Encoder final : public StreamEncoder {
+public:
+    ~ParallelMp3Encoder() override { stopWorkers(); if (m_fd >= 0) ::close(m_fd); }
+
+    bool open(const EncodeTarget &t, const QString &path, int workers)
+    {
+        m_target = t;
+        m_frameSize = t.outRate <= 24000 ? 576 : 1152;
+        m_minStretch = static_cast<size_t>(t.inputRate) * (s_minSecondsForTest > 0 ? s_minSecondsForTest : 20);
+        m_maxStretch = static_cast<size_t>(t.inputRate) * 300;
+        Mp3Encoder probe; // the library is there and takes the target
+        if (!probe.open(t, QString()))
+            return fail(probe.error());
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return fail(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))), errno);
+        for (int i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+        return true;
+    }
+
+    bool write(const int16_t *frames, size_t count) override
+    {
+        if (failed())
+            return false;
+        const size_t ch = static_cast<size_t>(m_target.channels);
+        qsizetype i = static_cast<qsizetype>(m_stretch.size() / ch);
+        m_stretch.insert(m_stretch.end(), frames, frames + count * ch);
+        for (; i < static_cast<qsizetype>(m_stretch.size() / ch); ++i) {
+            const int16_t *f = m_stretch.data() + static_cast<size_t>(i) * ch;
+            bool silent = true;
+            for (size_t c = 0; c < ch; ++c)
+                silent = silent && std::abs(int(f[c])) < kSilence;
+            m_run = silent ? m_run + 1 : 0;
+            const size_t length = static_cast<size_t>(i) + 1;
+            if (length < m_minStretch)
+                continue;
+            if (const size_t cut = pauseCut(length)) {
+                // The kGap silent samples after the cut stand for the next stretch's encoder
+                // delay and are left out; the rest begins the next stretch.
+                split(cut, cut + kGap);
+                i -= static_cast<qsizetype>(cut + kGap);
+            } else if (length >= m_maxStretch) {
+                split(length, length); // no pause for minutes: cut anyway (a short gap in the sound)
+                i = -1;
+            }
+            if (failed())
+                return false;
+        }
+        return true;
+    }
+
+    bool finish() override
+    {
+        if (!m_stretch.empty() || m_submitted == 0)
+            submit();
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait(lock, [this] { return m_written == m_submitted || !m_error.isEmpty(); });
+        }
+        stopWorkers();
+        if (failed())
+            return false;
+        if (::fsync(m_fd) != 0)
+            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
+        return true;
+    }
+
+    // For tests: shorter stretches (seconds), so that a short sound is cut several times.
+    static int s_minSecondsForTest;
+
+private:
+    static constexpr int kSilence = 64;
+    static constexpr size_t kGap = 1152; // samples the encoder adds at a join
+    static constexpr size_t kGuard = 128;
+    static constexpr size_t kMaxInFlight = 4;
+
+    // The last frame boundary in the current pause that has kGap silent samples (and a
+    // guard) after it and a guard before it, the silent run ending at `length`; 0 for none.
+    size_t pauseCut(size_t length) const
+    {
+        if (m_run < kGap + 2 * kGuard + m_frameSize)
+            return 0;
+        const size_t cut = (length - kGap - kGuard) / m_frameSize * m_frameSize;
+        return cut >= length - m_run + kGuard ? cut : 0;
+    }
+
+    // Sends the first `end` samples on as a stretch and keeps those from `next` on.
+    void split(size_t end, size_t next)
+    {
+        const size_t ch = static_cast<size_t>(m_target.channels);
+        std::vector<int16_t> rest(m_stretch.begin() + static_cast<long>(next * ch), m_stretch.end());
+        m_stretch.resize(end * ch);
+        submit();
+        m_stretch = std::move(rest);
+    }
+
+    void submit()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_space.wait(lock, [this] { return m_jobs.size() + m_busy < kMaxInFlight || !m_error.isEmpty(); });
+        if (!m_error.isEmpty())
+            return;
+        m_jobs.push_back({m_submitted++, std::move(m_stretch)});
+        m_stretch.clear();
+        m_ready.notify_one();
+    }
+
+    void work()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                ++m_busy;
+            }
+            Mp3Encoder encoder;
+            std::vector<uint8_t> bytes;
+            QString error;
+            if (encoder.open(m_target, QString()) &&
+                encoder.write(job.pcm.data(), job.pcm.size() / static_cast<size_t>(m_target.channels)) && encoder.finish())
+                bytes = encoder.take();
+            else
+                error = encoder.error();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_busy;
+            if (!error.isEmpty())
+                failLocked(error, 0);
+            m_results[job.index] = std::move(bytes);
+            // The stretches go to the file in order, by whichever worker finishes the next one.
+            for (auto it = m_results.find(m_written); m_error.isEmpty() && it != m_results.end();
+                 it = m_results.find(m_written)) {
+                if (!writeAll(m_fd, it->second.data(), it->second.size()))
+                    failLocked(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
+                m_results.erase(it);
+                ++m_written;
+            }
+            m_space.notify_all();
+            m_done.notify_all();
+        }
+    }
+
+    void failLocked(const QString &message, int errorNumber)
+    {
+        if (m_error.isEmpty()) {
+            m_error = message;
+            m_errno = errorNumber;
+        }
+        m_failed = true;
+        m_space.notify_all();
+        m_done.notify_all();
+    }
+
+    bool failed() const { return m_failed.load(); }
+
+    void stopWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+            m_ready.notify_all();
+        }
+        for (std::thread &t : m_workers)
+            if (t.joinable())
+                t.join();
+        m_workers.clear();
+    }
+
+    struct Job {
+        size_t index = 0;
+        std::vector<int16_t> pcm;
+    };
+    EncodeTarget m_target;
+    size_t m_frameSize = 576, m_minStretch = 0, m_maxStretch = 0;
+    size_t m_run = 0;
+    std::atomic<bool> m_failed{false};
+    std::vector<int16_t> m_stretch;
+    int m_fd = -1;
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_space, m_done;
+    std::deque<Job> m_jobs;
+    std::map<size_t, std::vector<uint8_t>> m_results;
+    size_t m_submitted = 0, m_written = 0, m_busy = 0;
+    bool m_stopping = false;
+};
+
+int ParallelMp3Encoder::s_minSecondsForTest = 0;
 
 // WMA (version 2) in an ASF file through FFmpeg.
 class WmaEncoder final : public StreamEncoder {
@@ -282,6 +523,17 @@ private:
 
 std::unique_ptr<StreamEncoder> StreamEncoder::Create(const EncodeTarget &target, const QString &path, QString *error)
 {
+    // MP3 at the rate it is written at goes on every core there is (a resampling encoder
+    // would not keep the samples in place at the joins).
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (target.codec == EncodeTarget::Mp3 && target.inputRate == target.outRate && cores >= 2 && s_parallel) {
+        auto e = std::make_unique<ParallelMp3Encoder>();
+        if (!e->open(target, path, std::min(cores, 4))) {
+            *error = e->error();
+            return nullptr;
+        }
+        return e;
+    }
     if (target.codec == EncodeTarget::Mp3) {
         auto e = std::make_unique<Mp3Encoder>();
         if (!e->open(target, path)) {
@@ -298,4 +550,8 @@ std::unique_ptr<StreamEncoder> StreamEncoder::Create(const EncodeTarget &target,
     return e;
 }
 
+} // namespace audio
+
+namespace audio {
+void StreamEncoder::SetParallelStretchForTest(int seconds) { ParallelMp3Encoder::s_minSecondsForTest = seconds; }
 } // namespace audio

@@ -33,6 +33,12 @@ public:
     virtual bool finish() = 0;
 
     const QString &error() const { return m_error; }
+
+    // MP3 that is written at the rate it comes in is encoded on several cores, in stretches
+    // cut at pauses (true by default). Tests compare both ways.
+    static bool s_parallel;
+    // For tests: the shortest stretch in seconds (0: the normal length).
+    static void SetParallelStretchForTest(int seconds);
     // The system's error number of a failed write (ENOSPC for a full disk), else 0.
     int errorNumber() const { return m_errno; }
 

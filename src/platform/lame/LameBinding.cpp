@@ -142,16 +142,33 @@ uint32_t beInitStream(const BE_CONFIG *config, uint32_t *samples, uint32_t *buff
     return BE_ERR_SUCCESSFUL;
 }
 
-uint32_t beEncodeChunk(HBE_STREAM stream, uint32_t samples, const int16_t *pcm, uint8_t *out, uint32_t *produced)
+// The table of streams is guarded; each stream is used by one thread at a time, so the
+// encoding itself runs outside the lock and several streams encode at once.
+namespace {
+bool findStream(HBE_STREAM stream, const Api *&a, Stream &s)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    const Api *a = api();
+    a = api();
     if (!a)
-        return kNotLoaded;
+        return false;
     auto it = g_streams.find(stream);
-    if (it == g_streams.end())
+    if (it == g_streams.end()) {
+        a = nullptr;
+        return true;
+    }
+    s = it->second;
+    return true;
+}
+} // namespace
+
+uint32_t beEncodeChunk(HBE_STREAM stream, uint32_t samples, const int16_t *pcm, uint8_t *out, uint32_t *produced)
+{
+    const Api *a = nullptr;
+    Stream s;
+    if (!findStream(stream, a, s))
+        return kNotLoaded;
+    if (!a)
         return BE_ERR_INVALID_HANDLE;
-    const Stream &s = it->second;
     int n;
     if (s.channels == 1)
         n = a->encode_buffer(s.gf, pcm, pcm, static_cast<int>(samples), out, static_cast<int>(s.bufferSize));
@@ -166,14 +183,13 @@ uint32_t beEncodeChunk(HBE_STREAM stream, uint32_t samples, const int16_t *pcm, 
 
 uint32_t beDeinitStream(HBE_STREAM stream, uint8_t *out, uint32_t *produced)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    const Api *a = api();
-    if (!a)
+    const Api *a = nullptr;
+    Stream s;
+    if (!findStream(stream, a, s))
         return kNotLoaded;
-    auto it = g_streams.find(stream);
-    if (it == g_streams.end())
+    if (!a)
         return BE_ERR_INVALID_HANDLE;
-    const int n = a->encode_flush(it->second.gf, out, static_cast<int>(it->second.bufferSize));
+    const int n = a->encode_flush(s.gf, out, static_cast<int>(s.bufferSize));
     if (n < 0)
         return BE_ERR_BUFFER_TOO_SMALL;
     *produced = static_cast<uint32_t>(n);
