@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,31 @@ TEST_F(Sapi5AdapterTest, AFileRunEndsOnceAndMapsWordsToTheArticle)
     const Wav w = readWav(path);
     EXPECT_EQ(w.rate, 22050);
     EXPECT_GT(w.seconds(), 2.0);
+}
+
+// A run that encodes as it renders maps its words as a wave run does, and its file holds
+// the same audio: as many samples as the wave's, plus the encoder's delay and last frame.
+TEST_F(Sapi5AdapterTest, AnEncodedFileRunKeepsItsWordsAndLength)
+{
+    const QString article = QStringLiteral("Hello Dr Smith.{{Pause=0.5}} Goodbye now, and thank you for listening.");
+    const QString wav = renderText(article, QStringLiteral("a.wav"));
+    const QStringList wavWords = spokenWords(article);
+    words.clear();
+    audio::EncodeTarget mp3;
+    mp3.inputRate = mp3.outRate = 22050;
+    mp3.kbps = 32;
+    adapter->FileEncoding = mp3;
+    const QString encoded = renderText(article, QStringLiteral("a.mp3"));
+    adapter->FileEncoding.reset();
+    EXPECT_EQ(spokenWords(article), wavWords);
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), encoded,
+                                       QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const qint64 samples = p.readAllStandardOutput().size() / 2;
+    const qint64 wavSamples = readWav(wav).data / 2;
+    ASSERT_GT(wavSamples, 22050);
+    EXPECT_EQ(samples, (wavSamples + 1152 + 575) / 576 * 576);
 }
 
 TEST_F(Sapi5AdapterTest, PauseAtEndOfFileAddsItsSilence)
