@@ -141,6 +141,8 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
     // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
     // WAV is rendered into the temporary folder and moved into place.
     bool encoded = RenderedAudio::PlanEncoding(tts, voice, format, quality);
+    if (encoded)
+        RenderedAudio::CheckRoomForEncoding(format, quality, QFileInfo(speak).size(), QFileInfo(out).absolutePath());
     struct ForgetEncoding {
         TLectavoxTTS &tts;
         ~ForgetEncoding() { tts.FileEncoding.reset(); }

@@ -9,7 +9,9 @@
 #include "platform/wma/WmaEncoder.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/WavePostProcessing.h"
 #include "util/FileUtils.h"
+#include "util/LXConstants.h"
 #include "util/UtilsClass.h"
 
 #include <QDir>
@@ -66,6 +68,26 @@ bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QSt
     }
     tts.FileEncoding = target;
     return true;
+}
+
+void CheckRoomForEncoding(int format, const QString &quality, qint64 characters, const QString &folder)
+{
+    if (format != 1 && format != 2)
+        return;
+    const int kbps = QualityLists::EncodedKbps(format, quality);
+    const qint64 need = static_cast<qint64>(kbps * 125.0 * characters / 25.0);
+    const qint64 free = TFileUtils::DiskFreeBytes(folder);
+    UtilsClass::LogMessageW(QStringLiteral("Encoded file of %1 characters needs at least %2; %3 free")
+                                .arg(characters)
+                                .arg(UtilsClass::FormatFileSize(need), free >= 0 ? UtilsClass::FormatFileSize(free)
+                                                                                  : QStringLiteral("unknown")));
+    constexpr qint64 kGuard = 10 * 1048576;
+    if (free >= 0 && free - kGuard < need)
+        throw EDiskFull(QStringLiteral("Not enough disk space in %1: the audio file needs at least %2 bytes and %3 are free "
+                                       "beyond the 10 MB kept free")
+                            .arg(folder)
+                            .arg(need)
+                            .arg(std::max<qint64>(0, free - kGuard)));
 }
 
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,

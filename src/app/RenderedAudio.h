@@ -20,6 +20,11 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder 
 // as it is. Raises for a quality the encoder cannot make.
 bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality);
 
+// Before an MP3 or WMA run: raises EDiskFull when `folder`'s disk cannot hold the encoded
+// file of a text of `characters` even at the fastest speech (its bit rate over about 25
+// characters a second), beside the 10 MB the run's disk guard keeps free.
+void CheckRoomForEncoding(int format, const QString &quality, qint64 characters, const QString &folder);
+
 // format: 0 WAV, 1 MP3, 2 WMA. `encoded`: the run wrote the encoded file itself
 // (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files

@@ -1384,6 +1384,11 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         const QString workFolder = QFileInfo(TargetFile).absolutePath();
         m_encodedRun = RenderedAudio::PlanEncoding(*m_tts, article->VoiceName, m_prefs->OUT_FileFormat(),
                                                    m_prefs->AudioQuality());
+        if (m_encodedRun)
+            RenderedAudio::CheckRoomForEncoding(m_prefs->OUT_FileFormat(), m_prefs->AudioQuality(),
+                                                article->ExternalFileName.isEmpty() ? article->Text().size()
+                                                                                    : QFileInfo(article->ExternalFileName).size(),
+                                                workFolder);
         TempWaveFile = m_encodedRun
                            ? RenderedAudio::WorkFile(u'.' + QFileInfo(TargetFile).fileName(), QString(), workFolder)
                            : RenderedAudio::WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), workFolder);

@@ -232,17 +232,21 @@ TEST_F(CommandLineTest, AFullDiskIsCalledFull)
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     const QString book = text(QStringLiteral("book.txt"), QByteArray("A sentence that goes on for a while. ").repeated(2000));
     // A wave file is rendered in the temporary folder; MP3 and WMA are encoded beside their
-    // result as they are rendered: a full disk there is called full too.
+    // result as they are rendered: a disk there too small for the text is refused before
+    // the run, with what the file needs.
     const struct {
         const char *format;
         QString tmp, output;
-    } cases[] = {{"wav", small, out.path()}, {"mp3", QString(), small}, {"wma", QString(), small}};
+        const char *message;
+    } cases[] = {{"wav", small, out.path(), "book.txt: the disk is full"},
+                 {"mp3", QString(), small, "book.txt: the disk is full: Not enough disk space in"},
+                 {"wma", QString(), small, "book.txt: the disk is full: Not enough disk space in"}};
     for (const auto &c : cases) {
         const Result r = run({QStringLiteral("--convert"), book, QStringLiteral("--output"), c.output, QStringLiteral("--format"),
                               QLatin1String(c.format)},
                              c.tmp);
         EXPECT_EQ(r.code, 1) << c.format;
-        EXPECT_TRUE(r.err.contains("book.txt: the disk is full")) << c.format << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << c.format << ": " << r.err.toStdString();
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.format;
         EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.format;
     }
