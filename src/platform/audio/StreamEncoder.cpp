@@ -30,6 +30,20 @@ StreamEncoder::~StreamEncoder() = default;
 
 bool StreamEncoder::s_parallel = true;
 
+bool StreamEncoder::closeFile(int &fd)
+{
+    const int closing = fd;
+    fd = -1;
+    if (::fsync(closing) != 0) {
+        const int err = errno;
+        ::close(closing);
+        return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(err)), err);
+    }
+    if (::close(closing) != 0)
+        return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
+    return true;
+}
+
 bool StreamEncoder::fail(const QString &message, int errorNumber)
 {
     if (m_error.isEmpty()) {
@@ -126,13 +140,7 @@ public:
             return false;
         if (m_fd < 0)
             return true;
-        if (::fsync(m_fd) != 0)
-            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
-        return true;
+        return closeFile(m_fd);
     }
 
 private:
@@ -244,13 +252,7 @@ public:
         stopWorkers();
         if (failed())
             return false;
-        if (::fsync(m_fd) != 0)
-            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(errno)), errno);
-        return true;
+        return closeFile(m_fd);
     }
 
     // For tests: shorter stretches (seconds), so that a short sound is cut several times.

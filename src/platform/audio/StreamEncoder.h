@@ -44,6 +44,8 @@ public:
 
 protected:
     bool fail(const QString &message, int errorNumber = 0);
+    // Flushes `fd` to the disk and closes it (fd becomes -1); false with the error.
+    bool closeFile(int &fd);
     QString m_error;
     int m_errno = 0;
 };
