@@ -191,7 +191,12 @@ private:
 // sample in the same places as one encoding of the whole would.
 class ParallelMp3Encoder final : public StreamEncoder {
 public:
-    ~ParallelMp3Encoder() override { stopWorkers(); if (m_fd >= 0) ::close(m_fd); }
+    ~ParallelMp3Encoder() override
+    {
+        stopWorkers();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
 
     bool open(const EncodeTarget &t, const QString &path, int workers)
     {
