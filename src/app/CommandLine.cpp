@@ -2,8 +2,8 @@
 #include "app/RenderedAudio.h"
 
 #include "audio/ITunesUnit.h"
-#include "documents/DocParser.h"
 #include "audio/LameUnit.h"
+#include "documents/DocParser.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/SpeechAPIUnit.h"

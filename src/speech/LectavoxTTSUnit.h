@@ -24,9 +24,9 @@ class TTTSFilter;
 class TVoiceEntry;
 class TVoiceList;
 
-// A rendered wave file that cannot be used (error code 4).
 #include "platform/audio/StreamEncoder.h"
 #include "platform/os/Exception.h"
+// A rendered wave file that cannot be used (error code 4).
 LECTAVOX_DECLARE_EXCEPTION(EInvalidWaveCode, Exception)
 
 class TLectavoxTTS : public QObject {
