@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/BatchInputs.h"
 #include "app/RenderedAudio.h"
 
 #include "audio/ITunesUnit.h"
@@ -9,11 +10,13 @@
 #include "speech/SpeechAPIUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "speech/VoiceChooser.h"
 #include "speech/WavePostProcessing.h"
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
+#include "platform/audio/AudioDuration.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
 
@@ -45,8 +48,11 @@ struct Options {
     QStringList files;
     QString printText;
     QString output, voice, format, quality;
+    QString voiceSelection;
     bool listVoices = false;
     bool overwrite = false;
+    bool recursive = false;
+    bool keepGoing = false;
 };
 
 bool parse(const QStringList &args, Options &o, QString *error)
@@ -65,6 +71,14 @@ bool parse(const QStringList &args, Options &o, QString *error)
             o.listVoices = true;
         else if (a == QLatin1String("--overwrite"))
             o.overwrite = true;
+        else if (a == QLatin1String("--recursive"))
+            o.recursive = true;
+        else if (a == QLatin1String("--keep-going"))
+            o.keepGoing = true;
+        else if (a == QLatin1String("--voice-selection")) {
+            if (!value(o.voiceSelection))
+                return false;
+        }
         else if (a == QLatin1String("--convert"))
             continue;
         else if (a == QLatin1String("--print-text")) {
@@ -339,34 +353,78 @@ int Run(const QStringList &args)
         return 1;
     }
 
-    int failures = 0;
+    int how = TVoiceChooser::Select;
+    if (!o.voiceSelection.isEmpty()) {
+        const QString v = o.voiceSelection.toLower();
+        how = v == QLatin1String("select") ? TVoiceChooser::Select
+              : v == QLatin1String("random") ? TVoiceChooser::Random
+              : v == QLatin1String("round-robin") ? TVoiceChooser::RoundRobin
+                                                 : -1;
+        if (how < 0) {
+            err(QStringLiteral("unknown voice selection \"%1\" (select, random or round-robin)").arg(o.voiceSelection));
+            return 2;
+        }
+    }
+    TVoiceChooser chooser;
+    chooser.SetFavorites(TVoiceChooser::FavoriteNames(*tts->Voices));
+
+    // Folders give their documents; the output folder is never read as input.
+    QStringList problems;
+    const QStringList files = BatchInputs::Collect(o.files, o.recursive, dir, &problems);
+    int failures = 0, converted = 0;
+    qint64 writtenMs = 0;
+    for (const QString &p : problems) {
+        ++failures;
+        err(p);
+    }
     QSet<QString> made;
-    for (const QString &file : o.files) {
+    for (const QString &file : files) {
         QString out = QDir(dir).absoluteFilePath(QFileInfo(file).completeBaseName() + ext);
         // Two inputs of the same name do not overwrite each other's result.
         if (made.contains(out))
             out = TFileUtils::UniqueNumberedName(out);
         // A file its owner made read-only is not replaced behind their back.
         const QFileInfo target(out);
+        bool ok = false;
         if (target.exists() && (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)) && !o.overwrite) {
-            ++failures;
             err(file + QStringLiteral(": %1 exists and is read-only (--overwrite replaces it)").arg(out));
+        } else {
+            const QString fileVoice = tts->Voices->CanonicalName(chooser.Next(how, voice));
+            try {
+                convertOne(*tts, prefs, file, out, fileVoice, format, quality);
+                made.insert(out);
+                ok = true;
+                std::printf("%s\n", out.toUtf8().constData());
+                std::fflush(stdout);
+                writtenMs += std::max<qint64>(0, audio::DurationMs(out));
+            } catch (const std::exception &e) {
+                tts->SetActive(false);
+                QString reason = what(e);
+                if (dynamic_cast<const EDiskFull *>(&e))
+                    reason = QStringLiteral("the disk is full: ") + reason;
+                err(file + QStringLiteral(": ") + reason);
+            }
+        }
+        if (ok) {
+            ++converted;
             continue;
         }
-        try {
-            convertOne(*tts, prefs, file, out, voice, format, quality);
-            made.insert(out);
-            std::printf("%s\n", out.toUtf8().constData());
-        } catch (const std::exception &e) {
-            ++failures;
-            tts->SetActive(false);
-            QString reason = what(e);
-            if (dynamic_cast<const EDiskFull *>(&e))
-                reason = QStringLiteral("the disk is full: ") + reason;
-            err(file + QStringLiteral(": ") + reason);
+        ++failures;
+        if (!o.keepGoing && &file != &files.last()) {
+            err(QStringLiteral("stopped at the first failure (--keep-going converts the other files)"));
+            break;
         }
     }
-    return failures == 0 ? 0 : 1;
+    if (files.size() + problems.size() > 1) {
+        const qint64 s = writtenMs / 1000;
+        err(QStringLiteral("%1 converted, %2 failed, %3:%4:%5 of audio written")
+                .arg(converted)
+                .arg(failures)
+                .arg(s / 3600)
+                .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                .arg(s % 60, 2, 10, QLatin1Char('0')));
+    }
+    return failures == 0 && !files.isEmpty() ? 0 : 1;
 }
 
 } // namespace CommandLine

@@ -1,4 +1,5 @@
 #include "app/ReaderUnit.h"
+#include "speech/VoiceChooser.h"
 
 #include "app/ProgramInfo.h"
 #include "articles/ArticleListFile.h"
@@ -49,7 +50,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSlider>
@@ -269,11 +269,8 @@ bool TForm1::FormCreate()
     m_prefs->Load();
     m_tts->LoadVoiceSettings();
     UtilsClass::LogMessage("Entering LoadFavoriteVoices");
-    for (int i = 0; i < m_tts->Voices->Count(); ++i) {
-        const TVoiceEntry *v = m_tts->Voices->Item(i);
-        if (v->Favorite && (!v->Engine || v->Engine->Enabled))
-            FavoriteVoices << v->Name;
-    }
+    FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
+    m_voiceChooser.SetFavorites(FavoriteVoices);
     QString wanted = m_prefs->TTS_DefaultVoiceName().trimmed();
     if (wanted.isEmpty()) {
         // No voice chosen yet: a voice of the user's language (the part the
@@ -1283,14 +1280,7 @@ int TForm1::ShowUserMessage(const QString &text, int kind, const QString &sound,
 
 QString TForm1::ChooseNewArticleVoice()
 {
-    const int how = m_prefs->VoiceSelection();
-    if (how == 1 && !FavoriteVoices.isEmpty())
-        return FavoriteVoices[QRandomGenerator::global()->bounded(int(FavoriteVoices.size()))];
-    if (how == 2 && !FavoriteVoices.isEmpty()) {
-        FavoriteIndex = FavoriteIndex + 1 >= FavoriteVoices.size() ? 0 : FavoriteIndex + 1;
-        return FavoriteVoices[FavoriteIndex];
-    }
-    return m_prefs->TTS_DefaultVoiceName();
+    return m_voiceChooser.Next(m_prefs->VoiceSelection(), m_prefs->TTS_DefaultVoiceName());
 }
 
 QString TForm1::MakeTitleUnique(const QString &title) const

@@ -1,7 +1,9 @@
 #pragma once
+
 // The main window: start-up, the article list and its commands, the tray,
 // closing and shutdown.
 
+#include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -192,7 +194,7 @@ public:
     uint8_t OutputMode = 2;
     QString ExportFileName;
     QStringList FavoriteVoices;
-    int FavoriteIndex = -1;
+    TVoiceChooser m_voiceChooser;
     TVoiceEntry *CurrentVoice = nullptr;
     bool ShuttingDown = false;
     // Raised after an automatic start without a window to tell (the automation server's event).

@@ -186,16 +186,17 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     const QString sheet = text(QStringLiteral("sheet.xyz"), "1,2,3");
     const Result r = run({QStringLiteral("--convert"), good, in.filePath(QStringLiteral("missing.txt")), pdf, pipe,
                           in.filePath(QStringLiteral("folder.txt")), sheet, QStringLiteral("--output"), out.path(),
-                          QStringLiteral("--format"), QStringLiteral("mp3")});
+                          QStringLiteral("--format"), QStringLiteral("mp3"), QStringLiteral("--keep-going")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("good.mp3"))));
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 5) << r.err.toStdString();
-    EXPECT_TRUE(lines[0].contains("missing.txt: file not found"));
-    EXPECT_TRUE(lines[1].contains("paper.pdf: PDFToText: Error opening PDF Document")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].contains("pipe.txt: is not a regular file"));
-    EXPECT_TRUE(lines[3].contains("folder.txt: is a folder, not a document"));
+    ASSERT_EQ(lines.size(), 6) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains("folder.txt: the folder holds no documents to convert")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("missing.txt: file not found"));
+    EXPECT_TRUE(lines[2].contains("paper.pdf: PDFToText: Error opening PDF Document")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains("pipe.txt: is not a regular file"));
     EXPECT_TRUE(lines[4].contains("sheet.xyz: Document extension .xyz is not supported")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].contains("1 converted, 5 failed, 0:00:0")) << lines[5].toStdString();
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.mp3")});
 
     // A read-only result is replaced only when asked to.
@@ -414,4 +415,46 @@ TEST_F(CommandLineTest, ConvertsADocumentToMp3)
     EXPECT_NEAR(seconds(mp3), expected, expected * 0.1);
     QFile::remove(out.filePath(QStringLiteral("source.mp3")));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.mp3")});
+}
+
+// Folders give their documents (with --recursive, their subfolders' too), never the run's
+// own output folder; without --keep-going the first failure stops the run.
+TEST_F(CommandLineTest, FoldersAndTheFirstFailure)
+{
+    QDir(in.path()).mkpath(QStringLiteral("book/part two"));
+    QDir(in.path()).mkpath(QStringLiteral("book/audio"));
+    text(QStringLiteral("book/one.txt"), "Chapter one is short.");
+    text(QStringLiteral("book/notes.xyz"), "not a document");
+    text(QStringLiteral("book/.hidden.txt"), "hidden");
+    text(QStringLiteral("book/part two/two.html"), "<p>Chapter two is a page.</p>");
+    text(QStringLiteral("book/audio/old.txt"), "An output of an earlier run.");
+    QFile::copy(testsupport::fixture("documents/sample.rtf"), in.filePath(QStringLiteral("book/three.rtf")));
+    const QString book = in.filePath(QStringLiteral("book"));
+    const QString output = in.filePath(QStringLiteral("book/audio"));
+    const QStringList args{QStringLiteral("--convert"), book, QStringLiteral("--output"), output, QStringLiteral("--format"),
+                           QStringLiteral("wav"), QStringLiteral("--voice-selection"), QStringLiteral("round-robin")};
+    Result r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(output).entryList(QDir::Files), (QStringList{QStringLiteral("old.txt"), QStringLiteral("one.wav"),
+                                                                QStringLiteral("three.wav")}));
+    EXPECT_TRUE(r.err.contains("2 converted, 0 failed, 0:00:")) << r.err.toStdString();
+    r = run(args + QStringList{QStringLiteral("--recursive"), QStringLiteral("--overwrite")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(output).filePath(QStringLiteral("two.wav"))));
+    EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("old.wav"))));
+
+    // The first failure ends the run unless --keep-going is given.
+    text(QStringLiteral("book/a broken.rtf"), "not RTF at all");
+    const QStringList again{QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                            QStringLiteral("wav")};
+    r = run(again);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("a broken.rtf: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("stopped at the first failure")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    r = run(again + QStringList{QStringLiteral("--keep-going")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("one.wav"), QStringLiteral("three.wav")}));
+    EXPECT_TRUE(r.err.contains("2 converted, 1 failed")) << r.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--convert"), book, QStringLiteral("--voice-selection"), QStringLiteral("sometimes")}).code, 2);
 }
