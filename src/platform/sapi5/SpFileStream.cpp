@@ -231,6 +231,8 @@ public:
 
     bool write(StreamJob &job, const int16_t *frames, size_t count, std::vector<PendingEvent> &events) override
     {
+        // A stop can close the file while the engine still writes: one at a time.
+        std::lock_guard<std::mutex> writing(m_writeMutex);
         if (m_failed.load() || m_closed)
             return false;
         const uint64_t before = static_cast<uint64_t>(position());
@@ -266,6 +268,7 @@ public:
 
     bool close(QString *error) override
     {
+        std::lock_guard<std::mutex> writing(m_writeMutex);
         if (m_closed)
             return !m_failed.load();
         if (m_resampler && !m_failed.load()) {
@@ -365,7 +368,8 @@ private:
     std::unique_ptr<audio::Resampler> m_resampler;
     std::unique_ptr<audio::StreamEncoder> m_encoder;
     std::thread m_thread;
-    std::mutex m_mutex;
+    std::mutex m_writeMutex; // write() against close()
+    std::mutex m_mutex;      // the queue and the error
     std::condition_variable m_ready, m_space;
     std::deque<std::vector<int16_t>> m_queue;
     std::atomic<uint64_t> m_engineFrames{0};
