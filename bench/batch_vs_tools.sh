@@ -13,25 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
 mkdir -p "$work/in" "$work/ours" "$work/theirs"
-python3 - "$work/in" "$count" <<'PY'
-import random, sys
-random.seed(11)
-subjects = ["The reader", "Our neighbour", "A quiet engineer", "The old library", "Every morning train",
-            "The committee", "A small river", "The museum guide", "Her brother", "The weather report"]
-verbs = ["describes", "remembers", "carries", "follows", "explains", "questions", "announces", "welcomes"]
-objects = ["the long history of the valley", "a letter from nineteen twelve", "the price of bread and milk",
-           "seven reasons to travel slowly", "the sound of distant bells", "an unfinished chapter"]
-tails = ["before the sun goes down.", "with remarkable patience.", "in the second paragraph.", "while the kettle boils."]
-for n in range(int(sys.argv[2])):
-    out, size = [], 0
-    while size < 20 * 1024:
-        para = " ".join(f"{random.choice(subjects)} {random.choice(verbs)} {random.choice(objects)} {random.choice(tails)}"
-                        for _ in range(6))
-        out.append(para)
-        size += len(para) + 2
-    open(f"{sys.argv[1]}/chapter{n:02d}.txt", "w").write("\n\n".join(out) + "\n")
-PY
 . bench/common.sh
+for n in $(seq -w 0 $((count - 1))); do prose "$work/in/chapter$n.txt" $((20 * 1024)) $((11 + 10#$n)); done
 ours_job() {
   build/lectavox --convert "$work/in" --output "$work/ours" --format mp3 --quality "32 kbps   22.05 kHz   Mono" \
     --voice "English (America)" --overwrite --keep-going

@@ -16,29 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
 
-prose() { # FILE BYTES
-  python3 - "$1" "$2" <<'PY'
-import random, sys
-random.seed(7)
-subjects = ["The reader", "Our neighbour", "A quiet engineer", "The old library", "Every morning train",
-            "The committee", "A small river", "The museum guide", "Her brother", "The weather report"]
-verbs = ["describes", "remembers", "carries", "follows", "explains", "questions", "announces", "welcomes"]
-objects = ["the long history of the valley", "a letter from nineteen twelve", "the price of bread and milk",
-           "seven reasons to travel slowly", "the sound of distant bells", "an unfinished chapter",
-           "the results of the spring survey", "a map of the northern coast"]
-tails = ["before the sun goes down.", "with remarkable patience.", "as the crowd grows restless.",
-         "in the second paragraph.", "while the kettle boils.", "for the third time this week."]
-out, size = [], 0
-while size < int(sys.argv[2]):
-    para = " ".join(f"{random.choice(subjects)} {random.choice(verbs)} {random.choice(objects)} {random.choice(tails)}"
-                    for _ in range(6))
-    out.append(para)
-    size += len(para) + 2
-open(sys.argv[1], "w").write("\n\n".join(out) + "\n")
-PY
-}
-prose "$work/text.txt" $((kb * 1024))
 . bench/common.sh
+prose "$work/text.txt" $((kb * 1024))
 
 lame_opts=(--quiet -q 5 --noreplaygain -b 32 --resample 22.05 -m m)
 sequential() {
