@@ -1,5 +1,7 @@
 #include "documents/ExtractorProcess.h"
 
+#include "platform/os/WorkFiles.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -17,6 +19,13 @@ ExtractorRun RunExtractor(const QString &program, const QStringList &args, const
         run.end = ExtractorRun::End::FailedToStart;
         return run;
     }
+    // A run stopped by a signal ends the extractor with it.
+    const qint64 pid = p.processId();
+    os::noteChildProcess(pid);
+    struct Forget {
+        qint64 pid;
+        ~Forget() { os::forgetChildProcess(pid); }
+    } forget{pid};
     QByteArray errors;
     QElapsedTimer clock;
     clock.start();

@@ -458,3 +458,39 @@ TEST_F(CommandLineTest, FoldersAndTheFirstFailure)
     EXPECT_TRUE(r.err.contains("2 converted, 1 failed")) << r.err.toStdString();
     EXPECT_EQ(run({QStringLiteral("--convert"), book, QStringLiteral("--voice-selection"), QStringLiteral("sometimes")}).code, 2);
 }
+
+// A run stopped by a signal while an extractor works ends the extractor too, and leaves no
+// work file.
+TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
+{
+    QTemporaryDir fake;
+    const QString pidFile = fake.filePath(QStringLiteral("pid"));
+    testsupport::writeFile(fake.filePath(QStringLiteral("pdftotext")),
+                           "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n");
+    QFile::setPermissions(fake.filePath(QStringLiteral("pdftotext")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::copy(testsupport::fixture("documents/sample.pdf"), in.filePath(QStringLiteral("report.pdf")));
+    const QString tmp = home.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    env.insert(QStringLiteral("PATH"), fake.path() + u':' + env.value(QStringLiteral("PATH")));
+    p.setProcessEnvironment(env);
+    p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
+            {QStringLiteral("--convert"), in.filePath(QStringLiteral("report.pdf")), QStringLiteral("--output"), out.path()});
+    auto written = [&] {
+        QFile f(pidFile);
+        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toInt() > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(written, 20000));
+    const pid_t child = pid_t(testsupport::readFile(pidFile).trimmed().toInt());
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 143);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(child, 0) != 0; }, 10000)) << "the extractor still runs";
+    const QString ours = tmp + QStringLiteral("/lectavox-") + QString::number(::getuid());
+    EXPECT_EQ(QDir(ours).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}

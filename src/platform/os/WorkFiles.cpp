@@ -115,8 +115,33 @@ void removeWorkFiles()
         }
 }
 
+namespace {
+constexpr int kChildSlots = 8;
+std::atomic<pid_t> g_children[kChildSlots];
+} // namespace
+
+void noteChildProcess(qint64 pid)
+{
+    for (auto &slot : g_children) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, pid_t(pid)))
+            return;
+    }
+}
+
+void forgetChildProcess(qint64 pid)
+{
+    for (auto &slot : g_children) {
+        pid_t mine = pid_t(pid);
+        slot.compare_exchange_strong(mine, 0);
+    }
+}
+
 void removeWorkFilesFromSignalHandler()
 {
+    for (auto &slot : g_children)
+        if (const pid_t pid = slot.load(); pid > 0)
+            ::kill(pid, SIGKILL);
     for (auto &slot : g_slots)
         if (const char *p = slot.load())
             ::unlink(p);

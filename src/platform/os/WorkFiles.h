@@ -19,7 +19,11 @@ void removeWorkFiles();
 // Deletes the work files in the journal whose process is gone: regular files only (never a
 // link), owned by this user, named with that process's id. Returns what was removed.
 QStringList removeStaleWorkFiles();
-// Deletes this process's work files from a signal handler (async-signal-safe: unlink only).
+// Deletes this process's work files from a signal handler (async-signal-safe: unlink and
+// kill only), and ends the child processes noted below (an extractor would outlive us).
 void removeWorkFilesFromSignalHandler();
+// A child process (a text extractor) that a stopped run ends with it; forgotten once it ended.
+void noteChildProcess(qint64 pid);
+void forgetChildProcess(qint64 pid);
 
 } // namespace os
