@@ -120,16 +120,10 @@ QString errorOfCode(int code)
 void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, const QString &out, const QString &voice,
                 int format, const QString &quality)
 {
-    const QFileInfo info(file);
-    if (info.isDir())
-        throw Exception(QStringLiteral("is a folder, not a document"));
-    if (!info.exists())
-        throw Exception(QStringLiteral("file not found"));
-    if (!info.isFile())
-        throw Exception(QStringLiteral("is not a regular file (a pipe, socket or device)"));
-    if (!TDocParser::IsSupported(file))
-        throw Exception(QStringLiteral("Document extension .%1 is not supported").arg(info.suffix()));
-    if (info.size() == 0)
+    TDocParser::CheckInput(file);
+    // The reader is made first: an unsupported extension is refused before anything else.
+    std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(file);
+    if (QFileInfo(file).size() == 0)
         throw Exception(QStringLiteral("the file is empty"));
 
     QStringList temps;
@@ -143,7 +137,7 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
     } cleanup{temps};
     // A document is read into a work file of plain text, which is then spoken as a text file is.
     QString speak = file;
-    if (std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(file)) {
+    if (parser) {
         speak = RenderedAudio::WorkFile(QStringLiteral("document"), QStringLiteral(".txt"));
         temps << speak;
         parser->SaveAsText(speak);

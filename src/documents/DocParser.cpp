@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <optional>
 
 #include <atomic>
 
@@ -97,51 +100,63 @@ QString TDocParser::KeepPrintable(const QString &text)
     return kept;
 }
 
+namespace {
+
+enum class Kind { Text, Word, Rtf, Pdf, Html, Epub };
+
+// The reader of a file by its lower-cased extension; a plain text (".txt", ".text" or none)
+// needs none. Empty for an extension no reader takes.
+std::optional<Kind> kindOf(const QString &fileName)
+{
+    static const QHash<QString, Kind> kinds{
+        {QString(), Kind::Text},           {QStringLiteral("txt"), Kind::Text},   {QStringLiteral("text"), Kind::Text},
+        {QStringLiteral("doc"), Kind::Word}, {QStringLiteral("docx"), Kind::Word}, {QStringLiteral("odt"), Kind::Word},
+        {QStringLiteral("rtf"), Kind::Rtf},  {QStringLiteral("pdf"), Kind::Pdf},   {QStringLiteral("htm"), Kind::Html},
+        {QStringLiteral("html"), Kind::Html}, {QStringLiteral("epub"), Kind::Epub}};
+    const auto it = kinds.constFind(QFileInfo(fileName).suffix().toLower());
+    return it == kinds.constEnd() ? std::nullopt : std::optional<Kind>(*it);
+}
+
+} // namespace
+
 std::unique_ptr<TDocParser> TDocParser::CreateDocParser(const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    const QString ext = suffix.isEmpty() ? QString() : u'.' + suffix;
+    const std::optional<Kind> kind = kindOf(fileName);
+    if (!kind)
+        throw EUnsupportedDocumentExtension(QStringLiteral("Document extension .") + QFileInfo(fileName).suffix().toLower() +
+                                            QStringLiteral(" is not supported"));
     std::unique_ptr<TDocParser> parser;
-    if (ext == QLatin1String(".doc") || ext == QLatin1String(".docx") || ext == QLatin1String(".odt"))
-        parser = std::make_unique<TWordDocParser>();
-    else if (ext == QLatin1String(".rtf"))
-        parser = std::make_unique<TRTFDocParser>();
-    else if (ext == QLatin1String(".pdf"))
-        parser = std::make_unique<TPDFDocParser>();
-    else if (ext == QLatin1String(".htm") || ext == QLatin1String(".html"))
-        parser = std::make_unique<THTMLDocParser>();
-    else if (ext == QLatin1String(".epub"))
-        parser = std::make_unique<TEpubDocParser>();
-    else if (ext == QLatin1String(".txt"))
-        return nullptr;
-    else
-        throw EUnsupportedDocumentExtension(QStringLiteral("Document extension ") + ext + QStringLiteral(" is not supported"));
+    switch (*kind) {
+    case Kind::Text: return nullptr;
+    case Kind::Word: parser = std::make_unique<TWordDocParser>(); break;
+    case Kind::Rtf: parser = std::make_unique<TRTFDocParser>(); break;
+    case Kind::Pdf: parser = std::make_unique<TPDFDocParser>(); break;
+    case Kind::Html: parser = std::make_unique<THTMLDocParser>(); break;
+    case Kind::Epub: parser = std::make_unique<TEpubDocParser>(); break;
+    }
     parser->FileName = fileName;
     return parser;
 }
 
-QString TDocParser::DocumentText(const QString &fileName, const std::function<bool()> &cancelled)
+bool TDocParser::IsSupported(const QString &fileName) { return kindOf(fileName).has_value(); }
+
+void TDocParser::CheckInput(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (info.isDir())
-        throw EDocumentError(QStringLiteral("%1 is a folder, not a document").arg(fileName));
+        throw EDocumentError(QStringLiteral("is a folder, not a document"));
     if (!info.exists())
-        throw EDocumentError(QStringLiteral("%1 does not exist").arg(fileName));
+        throw EDocumentError(QStringLiteral("file not found"));
     if (!info.isFile())
-        throw EDocumentError(QStringLiteral("%1 is not a regular file (a pipe, socket or device)").arg(fileName));
-    if (info.suffix().isEmpty() || info.suffix().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
-        return TFileUtils::LoadArticleText(fileName);
+        throw EDocumentError(QStringLiteral("is not a regular file (a pipe, socket or device)"));
+}
+
+QString TDocParser::DocumentText(const QString &fileName, const std::function<bool()> &cancelled)
+{
+    CheckInput(fileName);
     const std::unique_ptr<TDocParser> parser = CreateDocParser(fileName);
     if (!parser)
         return TFileUtils::LoadArticleText(fileName);
     parser->Cancelled = cancelled;
     return parser->ExtractText();
-}
-
-bool TDocParser::IsSupported(const QString &fileName)
-{
-    static const QStringList known{QString(), QStringLiteral("text"), QStringLiteral("txt"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
-                                   QStringLiteral("rtf"), QStringLiteral("pdf"), QStringLiteral("htm"), QStringLiteral("html"),
-                                   QStringLiteral("epub")};
-    return known.contains(QFileInfo(fileName).suffix().toLower());
 }

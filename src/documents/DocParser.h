@@ -47,14 +47,18 @@ public:
     // The document's plain text, as SaveAsText writes it.
     QString ExtractText();
 
-    // The reader for a file by its lower-cased extension; none for ".txt" (the caller reads
-    // the file itself). Raises EUnsupportedDocumentExtension for any other extension.
+    // The reader for a file by its lower-cased extension; none for a plain text (".txt",
+    // ".text" or no extension: the caller reads the file itself). Raises
+    // EUnsupportedDocumentExtension for an extension no reader takes.
     static std::unique_ptr<TDocParser> CreateDocParser(const QString &fileName);
     // The plain text of any supported file: a document through its reader, a text file (or
     // a file without an extension) as an article holds it.
     static QString DocumentText(const QString &fileName, const std::function<bool()> &cancelled = {});
-    // True when `fileName`'s extension has a reader or is ".txt".
+    // True when CreateDocParser takes `fileName`.
     static bool IsSupported(const QString &fileName);
+    // Raises EDocumentError ("file not found", "is a folder, not a document", "is not a
+    // regular file …") unless `fileName` is a regular file.
+    static void CheckInput(const QString &fileName);
     // The text without control characters (C0, DEL, C1): what the paragraph reader hands on.
     static QString KeepPrintable(const QString &text);
     // Writes `text` to `output` as UTF-8 with LF line ends, atomically; raises EDocumentError.

@@ -235,25 +235,17 @@ QString TWordDocParser::PackageText(const ZipArchive &zip, const QString &name)
 
 QString TWordDocParser::text()
 {
-    QByteArray head;
-    {
-        QFile f(FileName);
-        if (QFileInfo(FileName).isDir())
-            throw EDocumentError(QStringLiteral("%1 is a folder, not a document").arg(FileName));
-        if (!f.open(QIODevice::ReadOnly))
-            throw EDocumentError(QStringLiteral("Cannot open file %1: %2").arg(FileName, f.errorString()));
-        head = f.read(8);
-    }
+    const QByteArray bytes = readFile();
     if (const auto *prefs = TPreferences::Instance())
         UtilsClass::LogMessageW(QStringLiteral("Saving document as text (WordSaveAsFormat: %1)")
                                     .arg(prefs->Switches.WordSaveAsFormat.toLower()));
-    if (head.startsWith("PK\x03\x04"))
-        return PackageText(ZipArchive(FileName), FileName);
-    if (head.startsWith("{\\rtf"))
-        return TRTFDocParser::RtfText(readFile());
-    if (head.startsWith("\xD0\xCF\x11\xE0"))
+    if (bytes.startsWith("PK\x03\x04"))
+        return PackageText(ZipArchive(bytes, FileName), FileName);
+    if (bytes.startsWith("{\\rtf"))
+        return TRTFDocParser::RtfText(bytes);
+    if (bytes.startsWith("\xD0\xCF\x11\xE0"))
         return antiwordText(FileName, Cancelled);
-    if (head.isEmpty())
+    if (bytes.isEmpty())
         throw EDocumentError(QStringLiteral("%1 is empty").arg(FileName));
     throw EDocumentError(QStringLiteral("%1 is no Word document (.docx, .odt, .doc or RTF) by its content").arg(FileName));
 }

@@ -367,7 +367,7 @@ TEST_F(CommandLineTest, PrintsTheTextOfADocument)
     }
     r = run({QStringLiteral("--print-text"), in.filePath(QStringLiteral("missing.pdf"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("does not exist")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("missing.pdf: file not found")) << r.err.toStdString();
     // Nothing left behind in the temporary folder.
     for (const QString &d : QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs))
         EXPECT_EQ(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files), QStringList());
@@ -493,4 +493,14 @@ TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
     const QString ours = tmp + QStringLiteral("/lectavox-") + QString::number(::getuid());
     EXPECT_EQ(QDir(ours).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A text file named without ".txt" (no extension, or ".text") is read as text.
+TEST_F(CommandLineTest, TextFilesWithoutTxtConvert)
+{
+    const Result r = run({QStringLiteral("--convert"), text(QStringLiteral("notes"), "A short note."),
+                          text(QStringLiteral("draft.text"), "Another one."), QStringLiteral("--output"), out.path(),
+                          QStringLiteral("--format"), QStringLiteral("wav")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("draft.wav"), QStringLiteral("notes.wav")}));
 }

@@ -99,6 +99,7 @@ TEST(DocumentReaders, TheFactoryChoosesByExtension)
         {"report.DOCX", "TWordDocParser"}, {"old.doc", "TWordDocParser"}, {"book.odt", "TWordDocParser"},
         {"note.Rtf", "TRTFDocParser"},     {"page.htm", "THTMLDocParser"}, {"page.HTML", "THTMLDocParser"},
         {"novel.epub", "TEpubDocParser"},  {"scan.pdf", "TPDFDocParser"},  {"notes.txt", ""},
+        {"notes.text", ""},                {"README", ""},
         {"page.xhtml", "!"},               {"archive.tar.gz", "!"},
     };
     for (const auto &c : cases) {
