@@ -9,6 +9,7 @@
 #include "platform/wma/WmaEncoder.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
 #include "speech/WavePostProcessing.h"
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
@@ -24,6 +25,27 @@
 #include <unistd.h>
 
 namespace RenderedAudio {
+
+namespace {
+
+// A finished work file becomes the user's result: the user's file mode, moved into place.
+void moveIntoPlace(const QString &work, const QString &target)
+{
+    os::setUserFileMode(work);
+    const int rc = TFileUtils::MoveFileShell(work, target);
+    if (rc != 0)
+        throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
+}
+
+// The tag of a spoken MP3; a failure is logged, never the run's.
+void tagMp3(const QString &file, const QString &voice)
+{
+    QString tagError;
+    if (!Mp3Tags::WriteSpeakToFileTag(file, voice, &tagError))
+        UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+}
+
+} // namespace
 
 QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 {
@@ -81,7 +103,7 @@ void CheckRoomForEncoding(int format, const QString &quality, qint64 characters,
                                 .arg(characters)
                                 .arg(UtilsClass::FormatFileSize(need), free >= 0 ? UtilsClass::FormatFileSize(free)
                                                                                   : QStringLiteral("unknown")));
-    constexpr qint64 kGuard = 10 * 1048576;
+    constexpr qint64 kGuard = TSpeechAPI::kMinFreeSpace;
     if (free >= 0 && free - kGuard < need)
         throw EDiskFull(QStringLiteral("Not enough disk space in %1: the audio file needs at least %2 bytes and %3 are free "
                                        "beyond the 10 MB kept free")
@@ -93,15 +115,11 @@ void CheckRoomForEncoding(int format, const QString &quality, qint64 characters,
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
             const QString &quality, QStringList &temps, const Progress &progress, bool encoded)
 {
-    if (encoded) {
-        // The run wrote the finished file: it becomes the user's, in place, tagged.
-        os::setUserFileMode(wav);
-        const int rc = TFileUtils::MoveFileShell(wav, target);
-        if (rc != 0)
-            throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
-        QString tagError;
-        if (format == 1 && !Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
-            UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+    // A wave, or a file the run encoded itself, is finished: it becomes the user's, in place.
+    if (encoded || format == 0) {
+        moveIntoPlace(wav, target);
+        if (format == 1)
+            tagMp3(target, voice);
         return;
     }
     Stage stage = Preparing;
@@ -120,13 +138,6 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         std::function<void(int)> previous;
         ~Restore() { tts.ConversionProgress = previous; }
     } restore{tts, previous};
-    if (format == 0) {
-        os::setUserFileMode(wav); // the work file becomes the user's result
-        const int rc = TFileUtils::MoveFileShell(wav, target);
-        if (rc != 0)
-            throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
-        return;
-    }
     int kbps = 0, rate = 0;
     bool stereo = false;
     TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
@@ -163,9 +174,7 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
     });
     if (!complete)
         throw Exception(QStringLiteral("MP3 encoding canceled"));
-    QString tagError;
-    if (!Mp3Tags::WriteSpeakToFileTag(target, voice, &tagError))
-        UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+    tagMp3(target, voice);
 }
 
 QString SafeFileName(const QString &title, const QString &extension)

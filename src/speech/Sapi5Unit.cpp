@@ -193,8 +193,9 @@ void TSapi5::SetActive(bool active)
             m_fileStream->Close();
         } catch (const EOleSysError &e) {
             UtilsClass::LogMessageW(QStringLiteral("SpOutputStream Close Exception: ") + what(e));
-            // An encoder finishes its file here: a failure is the run's, never a success.
-            if (ErrorCode == 0 && !ResetRequested && m_fileStream->Encoded())
+            // The file is completed here (a wave's header, an encoder's last bytes): a failure
+            // is the run's, never a success.
+            if (ErrorCode == 0 && !ResetRequested)
                 ErrorCode = uint32_t(e.ErrorCode()) == 0x80030070u ? 2 : 3;
         }
         m_fileStream.reset();

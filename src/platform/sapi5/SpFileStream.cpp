@@ -433,7 +433,7 @@ void SpFileStream::Close()
     if (!ok)
         throw EOleSysError(QStringLiteral("%1 is incomplete: %2")
                                .arg(m_sink->encoded() ? QStringLiteral("The audio file") : QStringLiteral("The wave file"), error),
-                           m_sink->errorNumber() == ENOSPC || !m_sink->encoded() ? kStgMediumFull : kStgCantSave);
+                           m_sink->errorNumber() == ENOSPC ? kStgMediumFull : kStgCantSave);
 }
 
 qint64 SpFileStream::Seek(qint64, int)
