@@ -108,55 +108,49 @@ QString TWordDocParser::DocxText(const QByteArray &xml)
 {
     QXmlStreamReader r(xml);
     QString out;
-    int skipDepth = 0;
-    // For each open mc:AlternateContent, whether a branch was taken: only the first is read.
+    // For each open mc:AlternateContent (a text box in two forms), whether a branch was read:
+    // only the first is.
     std::vector<bool> branchTaken;
+    auto isWord = [&] { return r.namespaceUri() == kWordMain || r.namespaceUri() == kWordStrict; };
     while (!r.atEnd()) {
         const auto token = r.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (skipDepth > 0) {
-                ++skipDepth;
-                continue;
-            }
-            const auto ns = r.namespaceUri();
-            const auto name = r.name();
-            if (ns == kMarkupCompat) {
-                if (name == QLatin1String("AlternateContent")) {
-                    branchTaken.push_back(false);
-                } else if (name == QLatin1String("Choice") || name == QLatin1String("Fallback")) {
-                    if (branchTaken.empty() || branchTaken.back())
-                        skipDepth = 1;
-                    else
-                        branchTaken.back() = true;
-                }
-                continue;
-            }
-            if (ns != kWordMain && ns != kWordStrict)
-                continue;
-            // Only w:t holds text that is read: deleted text (w:delText) and field codes
-            // (w:instrText) are other elements and never reach the result.
-            if (name == QLatin1String("t"))
-                out += r.readElementText();
-            else if (name == QLatin1String("tab"))
-                out += u'\t';
-            else if (name == QLatin1String("br") || name == QLatin1String("cr"))
+        if (token == QXmlStreamReader::EndElement) {
+            if (isWord() && r.name() == QLatin1String("p"))
                 out += u'\n';
-            else if (name == QLatin1String("noBreakHyphen"))
-                out += u'-';
-            // The old place of moved text (tracked changes) holds ordinary runs: read only
-            // the new place.
-            else if (name == QLatin1String("moveFrom"))
-                skipDepth = 1;
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (skipDepth > 0) {
-                --skipDepth;
-                continue;
-            }
-            if (r.namespaceUri() == kMarkupCompat && r.name() == QLatin1String("AlternateContent") && !branchTaken.empty())
+            else if (r.namespaceUri() == kMarkupCompat && r.name() == QLatin1String("AlternateContent") &&
+                     !branchTaken.empty())
                 branchTaken.pop_back();
-            else if ((r.namespaceUri() == kWordMain || r.namespaceUri() == kWordStrict) && r.name() == QLatin1String("p"))
-                out += u'\n';
+            continue;
         }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = r.name();
+        if (r.namespaceUri() == kMarkupCompat) {
+            if (name == QLatin1String("AlternateContent")) {
+                branchTaken.push_back(false);
+            } else if (name == QLatin1String("Choice") || name == QLatin1String("Fallback")) {
+                if (branchTaken.empty() || branchTaken.back())
+                    r.skipCurrentElement();
+                else
+                    branchTaken.back() = true;
+            }
+            continue;
+        }
+        if (!isWord())
+            continue;
+        // Only w:t holds text that is read: deleted text (w:delText) and field codes
+        // (w:instrText) are other elements and never reach the result.
+        if (name == QLatin1String("t"))
+            out += r.readElementText();
+        else if (name == QLatin1String("tab"))
+            out += u'\t';
+        else if (name == QLatin1String("br") || name == QLatin1String("cr"))
+            out += u'\n';
+        else if (name == QLatin1String("noBreakHyphen"))
+            out += u'-';
+        // The old place of moved text (tracked changes) holds ordinary runs: read only the new place.
+        else if (name == QLatin1String("moveFrom"))
+            r.skipCurrentElement();
     }
     failOnXmlError(r, QStringLiteral("main part"));
     return out;
@@ -166,56 +160,44 @@ QString TWordDocParser::OdtText(const QByteArray &xml)
 {
     QXmlStreamReader r(xml);
     QString out;
-    int skipDepth = 0, bodyDepth = 0, paragraphDepth = 0;
+    int paragraphDepth = 0;
+    auto isParagraph = [&] {
+        return r.namespaceUri() == kOdfText && (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"));
+    };
     while (!r.atEnd()) {
         const auto token = r.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (skipDepth > 0) {
-                ++skipDepth;
-                continue;
-            }
-            const auto ns = r.namespaceUri();
-            const auto name = r.name();
-            if (ns == kOdfOffice && (name == QLatin1String("text") || bodyDepth > 0)) {
-                if (name == QLatin1String("annotation"))
-                    skipDepth = 1;
-                else
-                    ++bodyDepth;
-                continue;
-            }
-            if (bodyDepth > 0)
-                ++bodyDepth;
-            if (bodyDepth == 0 || ns != kOdfText)
-                continue;
-            if (name == QLatin1String("p") || name == QLatin1String("h")) {
-                ++paragraphDepth;
-            } else if (name == QLatin1String("s")) {
-                const int count = r.attributes().value(kOdfText, QLatin1String("c")).toInt();
-                out += QString(std::clamp(count, 1, 1000), u' ');
-            } else if (name == QLatin1String("tab")) {
-                out += u'\t';
-            } else if (name == QLatin1String("line-break")) {
-                out += u'\n';
-            } else if (name == QLatin1String("note") || name == QLatin1String("tracked-changes") ||
-                       name == QLatin1String("sequence-decls")) {
-                // Notes would break into the sentence they belong to; deleted text is not read.
-                --bodyDepth;
-                skipDepth = 1;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (skipDepth > 0) {
-                --skipDepth;
-                continue;
-            }
-            if (bodyDepth == 0)
-                continue;
-            --bodyDepth;
-            if (r.namespaceUri() == kOdfText && (r.name() == QLatin1String("p") || r.name() == QLatin1String("h"))) {
+        if (token == QXmlStreamReader::Characters) {
+            if (paragraphDepth > 0)
+                out += collapseBlanks(r.text(), out);
+            continue;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            if (isParagraph()) {
                 --paragraphDepth;
                 out += u'\n';
             }
-        } else if (token == QXmlStreamReader::Characters && skipDepth == 0 && paragraphDepth > 0) {
-            out += collapseBlanks(r.text(), out);
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto ns = r.namespaceUri();
+        const auto name = r.name();
+        if (isParagraph()) {
+            ++paragraphDepth;
+        } else if (ns == kOdfOffice && name == QLatin1String("annotation")) {
+            r.skipCurrentElement();
+        } else if (ns != kOdfText) {
+            continue;
+        } else if (name == QLatin1String("s")) {
+            const int count = r.attributes().value(kOdfText, QLatin1String("c")).toInt();
+            out += QString(std::clamp(count, 1, 1000), u' ');
+        } else if (name == QLatin1String("tab")) {
+            out += u'\t';
+        } else if (name == QLatin1String("line-break")) {
+            out += u'\n';
+        } else if (name == QLatin1String("note") || name == QLatin1String("tracked-changes")) {
+            // Notes would break into the sentence they belong to; deleted text is not read.
+            r.skipCurrentElement();
         }
     }
     failOnXmlError(r, QStringLiteral("content"));
