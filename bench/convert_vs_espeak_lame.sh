@@ -13,29 +13,10 @@ scripts/build >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-# Varied sentences from a fixed seed, so every run reads the same text.
-python3 - "$work/long.txt" <<'PY'
-import random, sys
-random.seed(7)
-subjects = ["The reader", "Our neighbour", "A quiet engineer", "The old library", "Every morning train",
-            "The committee", "A small river", "The museum guide", "Her brother", "The weather report"]
-verbs = ["describes", "remembers", "carries", "follows", "explains", "questions", "announces", "welcomes"]
-objects = ["the long history of the valley", "a letter from nineteen twelve", "the price of bread and milk",
-           "seven reasons to travel slowly", "the sound of distant bells", "an unfinished chapter",
-           "the results of the spring survey", "a map of the northern coast"]
-tails = ["before the sun goes down.", "with remarkable patience.", "as the crowd grows restless.",
-         "in the second paragraph.", "while the kettle boils.", "for the third time this week."]
-words, paras = 0, []
-while words < 24000:
-    sent = [f"{random.choice(subjects)} {random.choice(verbs)} {random.choice(objects)} {random.choice(tails)}"
-            for _ in range(6)]
-    para = " ".join(sent)
-    words += len(para.split())
-    paras.append(para)
-open(sys.argv[1], "w").write("\n\n".join(paras) + "\n")
-print(f"{words} words", file=sys.stderr)
-PY
 . bench/common.sh
+# About 24 000 words of varied sentences from a fixed seed, so every run reads the same text.
+prose "$work/long.txt" $((144 * 1024))
+echo "$(wc -w <"$work/long.txt") words" >&2
 theirs_job() {
   espeak-ng -v gmw/en-US -w "$work/theirs.wav" -f "$work/long.txt" &&
     lame --quiet --cbr -b 48 -q 5 "$work/theirs.wav" "$work/theirs.mp3"
