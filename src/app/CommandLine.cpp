@@ -148,16 +148,13 @@ void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, con
     prefs.SetAudioQuality(quality);
     // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
     // WAV is rendered into the temporary folder and moved into place.
-    bool encoded = RenderedAudio::PlanEncoding(tts, voice, format, quality);
-    if (encoded)
-        RenderedAudio::CheckRoomForEncoding(format, quality, QFileInfo(speak).size(), QFileInfo(out).absolutePath());
     struct ForgetEncoding {
         TLectavoxTTS &tts;
         ~ForgetEncoding() { tts.FileEncoding.reset(); }
     } forget{tts};
-    const QFileInfo result(out);
-    const QString wav = encoded ? RenderedAudio::WorkFile(u'.' + result.fileName(), QString(), result.absolutePath())
-                                : RenderedAudio::WorkFile(QStringLiteral("render"), QStringLiteral(".wav"));
+    bool encoded = false;
+    const QString wav =
+        RenderedAudio::PrepareFileRun(tts, voice, format, quality, QFileInfo(speak).size(), out, QString(), &encoded);
     temps << wav;
 
     const bool tty = ::isatty(STDERR_FILENO);

@@ -112,6 +112,17 @@ void CheckRoomForEncoding(int format, const QString &quality, qint64 characters,
                             .arg(std::max<qint64>(0, free - kGuard)));
 }
 
+QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality, qint64 characters,
+                       const QString &target, const QString &waveFolder, bool *encoded)
+{
+    const QFileInfo result(target);
+    *encoded = PlanEncoding(tts, voice, format, quality);
+    if (!*encoded)
+        return WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), waveFolder);
+    CheckRoomForEncoding(format, quality, characters, result.absolutePath());
+    return WorkFile(u'.' + result.fileName(), QString(), result.absolutePath());
+}
+
 void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
             const QString &quality, QStringList &temps, const Progress &progress, bool encoded)
 {

@@ -25,6 +25,13 @@ bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QSt
 // characters a second), beside the 10 MB the run's disk guard keeps free.
 void CheckRoomForEncoding(int format, const QString &quality, qint64 characters, const QString &folder);
 
+// Sets up a file run of a text of `characters` that ends as `target`: MP3 and WMA are
+// encoded as they are rendered into a work file beside the target (after the room check
+// above); a wave is rendered into a work file in `waveFolder` (the temporary folder when
+// empty). Returns the work file to hand to PlayToFileInit; `encoded` tells which way.
+QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality, qint64 characters,
+                       const QString &target, const QString &waveFolder, bool *encoded);
+
 // format: 0 WAV, 1 MP3, 2 WMA. `encoded`: the run wrote the encoded file itself
 // (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files

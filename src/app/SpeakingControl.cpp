@@ -1381,17 +1381,11 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         // Written beside the target, so that the free-space guard watches the disk the file
         // goes to. MP3 and WMA are encoded as they are rendered: the work file is the
         // encoded file itself, and no wave file of the whole is made.
-        const QString workFolder = QFileInfo(TargetFile).absolutePath();
-        m_encodedRun = RenderedAudio::PlanEncoding(*m_tts, article->VoiceName, m_prefs->OUT_FileFormat(),
-                                                   m_prefs->AudioQuality());
-        if (m_encodedRun)
-            RenderedAudio::CheckRoomForEncoding(m_prefs->OUT_FileFormat(), m_prefs->AudioQuality(),
-                                                article->ExternalFileName.isEmpty() ? article->Text().size()
-                                                                                    : QFileInfo(article->ExternalFileName).size(),
-                                                workFolder);
-        TempWaveFile = m_encodedRun
-                           ? RenderedAudio::WorkFile(u'.' + QFileInfo(TargetFile).fileName(), QString(), workFolder)
-                           : RenderedAudio::WorkFile(QStringLiteral(".lectavox-render"), QStringLiteral(".wav"), workFolder);
+        const qint64 characters = article->ExternalFileName.isEmpty() ? article->Text().size()
+                                                                      : QFileInfo(article->ExternalFileName).size();
+        TempWaveFile = RenderedAudio::PrepareFileRun(*m_tts, article->VoiceName, m_prefs->OUT_FileFormat(),
+                                                     m_prefs->AudioQuality(), characters, TargetFile,
+                                                     QFileInfo(TargetFile).absolutePath(), &m_encodedRun);
         if (State != stPlay)
             SetState(stVoiceInit);
         m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);
