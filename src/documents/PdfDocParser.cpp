@@ -95,7 +95,10 @@ QString TPDFDocParser::text()
         fail(QStringLiteral("PDFToText: Error opening output text file"));
     if (out.size() > kMaxUnpackedBytes)
         fail(QStringLiteral("PDFToText: the document holds more text than can be converted"));
-    QString text = QString::fromUtf8(out.readAll());
+    const QByteArray bytes = out.readAll();
+    if (out.error() != QFileDevice::NoError)
+        fail(QStringLiteral("PDFToText: Error reading output text file (%1)").arg(out.errorString()));
+    QString text = QString::fromUtf8(bytes);
     // Pages end with a form feed: a blank line between them reads the same.
     text.replace(u'\f', u'\n');
     return text;
