@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/BatchConverter.h"
 #include "app/BatchInputs.h"
 #include "app/RenderedAudio.h"
 
@@ -106,91 +107,61 @@ bool parse(const QStringList &args, Options &o, QString *error)
     return true;
 }
 
-QString errorOfCode(int code)
-{
-    switch (code) {
-    case 1: return QStringLiteral("the wave file grew too large");
-    case 2: return QStringLiteral("the disk is full (less than 10 MB free)");
-    case 3: return QStringLiteral("the speech engine failed");
-    default: return QStringLiteral("the speech engine failed with code 0x%1").arg(static_cast<uint32_t>(code), 8, 16, QLatin1Char('0'));
+// The command line's face of a batch run: progress per file on a terminal, one line per
+// failure, and the first failure ends the run unless --keep-going.
+class TerminalProgress : public BatchProgress {
+public:
+    TerminalProgress(const QStringList &files, bool keepGoing, QEventLoop &loop)
+        : m_files(files), m_keepGoing(keepGoing), m_tty(::isatty(STDERR_FILENO)), m_loop(loop)
+    {
     }
-}
-
-// Renders and encodes one text file; raises with the reason on failure.
-void convertOne(TLectavoxTTS &tts, TPreferences &prefs, const QString &file, const QString &out, const QString &voice,
-                int format, const QString &quality)
-{
-    TDocParser::CheckInput(file);
-    // The reader is made first: an unsupported extension is refused before anything else.
-    std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(file);
-    if (QFileInfo(file).size() == 0)
-        throw Exception(QStringLiteral("the file is empty"));
-
-    QStringList temps;
-    struct Cleanup {
-        QStringList &files;
-        ~Cleanup()
-        {
-            for (const QString &f : files)
-                QFile::remove(f);
-        }
-    } cleanup{temps};
-    // A document is read into a work file of plain text, which is then spoken as a text file is.
-    QString speak = file;
-    if (parser) {
-        speak = RenderedAudio::WorkFile(QStringLiteral("document"), QStringLiteral(".txt"));
-        temps << speak;
-        parser->SaveAsText(speak);
-        if (QFileInfo(speak).size() == 0)
-            throw Exception(QStringLiteral("the document holds no text"));
+    void FileStarted(int index, const QString &) override
+    {
+        m_index = index;
+        m_percent = -1;
     }
-    prefs.SetOUT_FileFormat(format);
-    prefs.SetAudioQuality(quality);
-    // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
-    // WAV is rendered into the temporary folder and moved into place.
-    struct ForgetEncoding {
-        TLectavoxTTS &tts;
-        ~ForgetEncoding() { tts.FileEncoding.reset(); }
-    } forget{tts};
-    bool encoded = false;
-    const QString wav =
-        RenderedAudio::PrepareFileRun(tts, voice, format, quality, QFileInfo(speak).size(), out, QString(), &encoded);
-    temps << wav;
-
-    const bool tty = ::isatty(STDERR_FILENO);
-    const qint64 bytes = std::max<qint64>(1, QFileInfo(speak).size());
-    int shown = -1;
-    tts.SetWordPositionExHandler([&](TSpeechAPI *, int pos, int total, int) {
-        if (!tty || total == -1)
+    void SetProgress(int percent) override
+    {
+        if (!m_tty || percent == m_percent)
             return;
-        const int percent = static_cast<int>(std::min<qint64>(99, pos * 100LL / bytes));
-        if (percent != shown) {
-            shown = percent;
-            std::fprintf(stderr, "\r%s: %d%%", QFileInfo(file).fileName().toUtf8().constData(), percent);
-        }
-    });
-    QEventLoop loop;
-    bool done = false;
-    tts.OnTextDataDone = [&](TSpeechAPI *) {
-        done = true;
-        loop.quit();
-    };
-    tts.PlayToFileInit(voice, wav);
-    // An engine that cannot encode as it renders writes a wave file, converted afterwards.
-    encoded = encoded && tts.EncodesToFile();
-    tts.PlayStreamToFile(voice, speak, 0, false);
-    if (!done)
-        loop.exec();
-    // Ending the run completes the file (an encoder's last bytes): its errors count too.
-    tts.SetActive(false);
-    const int code = tts.ErrorCode();
-    if (code != 0)
-        throw Exception(errorOfCode(code));
+        m_percent = percent;
+        std::fprintf(stderr, "\r%s: %d%%", name().constData(), percent);
+    }
+    void FileConverted(int index, const QString &output) override
+    {
+        if (m_tty)
+            std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(m_files.value(index)).fileName().toUtf8().constData());
+        m_percent = -1;
+        std::printf("%s\n", output.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    bool AskContinue(const BatchFailure &f) override
+    {
+        if (m_tty && m_percent >= 0)
+            std::fputc('\n', stderr);
+        m_percent = -1;
+        err(f.source + QStringLiteral(": ") +
+            (f.kind == BatchFailure::Kind::DiskFull ? QStringLiteral("the disk is full: ") : QString()) + f.message +
+            (f.kind == BatchFailure::Kind::ReadOnlyTarget ? QStringLiteral(" (--overwrite replaces it)") : QString()));
+        const bool more = f.index + 1 < m_files.size();
+        if (more && !f.furtherFile)
+            err(QStringLiteral("stopped: no further file can be written"));
+        else if (more && !m_keepGoing)
+            err(QStringLiteral("stopped at the first failure (--keep-going converts the other files)"));
+        return m_keepGoing;
+    }
+    void RunEnded(End) override { m_loop.quit(); }
 
-    RenderedAudio::Finish(tts, wav, out, voice, format, quality, temps, {}, encoded);
-    if (tty)
-        std::fprintf(stderr, "\r%s: 100%%\n", QFileInfo(file).fileName().toUtf8().constData());
-}
+private:
+    QByteArray name() const { return QFileInfo(m_files.value(m_index)).fileName().toUtf8(); }
+
+    const QStringList &m_files;
+    bool m_keepGoing;
+    bool m_tty;
+    QEventLoop &m_loop;
+    int m_index = 0;
+    int m_percent = -1;
+};
 
 // Writes the plain text of a document to standard output.
 int printText(const QString &file)
@@ -356,56 +327,38 @@ int Run(const QStringList &args)
             return 2;
         }
     }
-    TVoiceChooser chooser;
-    chooser.SetFavorites(TVoiceChooser::FavoriteNames(*tts->Voices));
-
     // Folders give their documents; the output folder is never read as input.
     QStringList problems;
     const QStringList files = BatchInputs::Collect(o.files, o.recursive, dir, &problems);
-    int failures = 0, converted = 0;
-    qint64 writtenMs = 0;
-    for (const QString &p : problems) {
-        ++failures;
+    for (const QString &p : problems)
         err(p);
+    // A file its owner made read-only is not replaced behind their back.
+    BatchOptions options;
+    options.OutputDir = dir;
+    options.Format = format;
+    options.Quality = quality;
+    options.VoiceSelection = how;
+    options.Voice = voice;
+    options.Favorites = TVoiceChooser::FavoriteNames(*tts->Voices);
+    options.KeepReadOnlyTargets = !o.overwrite;
+    // The run's settings are its own: the command line writes none.
+    prefs.SetOUT_FileFormat(format);
+    prefs.SetAudioQuality(quality);
+    QEventLoop loop;
+    TerminalProgress progress(files, o.keepGoing, loop);
+    BatchConverter converter(*tts, progress);
+    if (!files.isEmpty()) {
+        try {
+            converter.Start(files, options);
+        } catch (const std::exception &e) {
+            err(what(e));
+            return 1;
+        }
+        loop.exec();
     }
-    QSet<QString> made;
-    for (const QString &file : files) {
-        QString out = QDir(dir).absoluteFilePath(QFileInfo(file).completeBaseName() + ext);
-        // Two inputs of the same name do not overwrite each other's result.
-        if (made.contains(out))
-            out = TFileUtils::UniqueNumberedName(out);
-        // A file its owner made read-only is not replaced behind their back.
-        const QFileInfo target(out);
-        bool ok = false;
-        if (target.exists() && (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)) && !o.overwrite) {
-            err(file + QStringLiteral(": %1 exists and is read-only (--overwrite replaces it)").arg(out));
-        } else {
-            const QString fileVoice = tts->Voices->CanonicalName(chooser.Next(how, voice));
-            try {
-                convertOne(*tts, prefs, file, out, fileVoice, format, quality);
-                made.insert(out);
-                ok = true;
-                std::printf("%s\n", out.toUtf8().constData());
-                std::fflush(stdout);
-                writtenMs += std::max<qint64>(0, audio::DurationMs(out));
-            } catch (const std::exception &e) {
-                tts->SetActive(false);
-                QString reason = what(e);
-                if (dynamic_cast<const EDiskFull *>(&e))
-                    reason = QStringLiteral("the disk is full: ") + reason;
-                err(file + QStringLiteral(": ") + reason);
-            }
-        }
-        if (ok) {
-            ++converted;
-            continue;
-        }
-        ++failures;
-        if (!o.keepGoing && &file != &files.last()) {
-            err(QStringLiteral("stopped at the first failure (--keep-going converts the other files)"));
-            break;
-        }
-    }
+    const int converted = converter.Converted();
+    const int failures = converter.Failed() + int(problems.size());
+    const qint64 writtenMs = converter.WrittenMs();
     if (files.size() + problems.size() > 1) {
         const qint64 s = writtenMs / 1000;
         err(QStringLiteral("%1 converted, %2 failed, %3:%4:%5 of audio written")
@@ -415,7 +368,7 @@ int Run(const QStringList &args)
                 .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
                 .arg(s % 60, 2, 10, QLatin1Char('0')));
     }
-    return failures == 0 && !files.isEmpty() ? 0 : 1;
+    return failures == 0 && converted == files.size() && !files.isEmpty() ? 0 : 1;
 }
 
 } // namespace CommandLine

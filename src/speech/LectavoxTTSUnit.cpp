@@ -6,6 +6,7 @@
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "text/TTSFilter.h"
+#include "util/LXConstants.h"
 #include "util/FileUtils.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
@@ -34,10 +35,7 @@ QString what(const std::exception &e)
 
 TPreferences *prefs() { return TPreferences::Instance(); }
 
-QString supportSentence()
-{
-    return QCoreApplication::translate("TLectavoxTTS", "Please contact Lectavox support for help.");
-}
+QString supportSentence() { return LXConstants::SupportContactText(); }
 
 void errorBox(const QString &text)
 {

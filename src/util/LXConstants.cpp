@@ -16,6 +16,8 @@ QString sizeHead()
 }
 } // namespace
 
+QString SupportContactText() { return QCoreApplication::translate("TLectavoxTTS", "Please contact Lectavox support for help."); }
+
 QString DiskFullText()
 {
     return tr("Your disk is almost full.") + kParagraph +

@@ -10,6 +10,8 @@ namespace LXConstants {
 QString DiskFullText();
 QString FileSizeExceededText();
 QString FileSizeExceededAdviceText();
+// The sentence that ends error messages the user cannot resolve alone.
+QString SupportContactText();
 } // namespace LXConstants
 
 // The user declined to overwrite an existing audio file.

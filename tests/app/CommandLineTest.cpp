@@ -232,14 +232,14 @@ TEST_F(CommandLineTest, AFullDiskIsCalledFull)
     if (!testsupport::mountSmallDisk(small, "2m"))
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     const QString book = text(QStringLiteral("book.txt"), QByteArray("A sentence that goes on for a while. ").repeated(2000));
-    // A wave file is rendered in the temporary folder; MP3 and WMA are encoded beside their
-    // result as they are rendered: a disk there too small for the text is refused before
-    // the run, with what the file needs.
+    // A wave file is rendered beside its result and stops at the disk guard; MP3 and WMA are
+    // encoded beside their result as they are rendered: a disk there too small for the text
+    // is refused before the run, with what the file needs.
     const struct {
         const char *format;
         QString tmp, output;
         const char *message;
-    } cases[] = {{"wav", small, out.path(), "book.txt: the disk is full"},
+    } cases[] = {{"wav", QString(), small, "book.txt: the disk is full: less than 10 MB free"},
                  {"mp3", QString(), small, "book.txt: the disk is full: Not enough disk space in"},
                  {"wma", QString(), small, "book.txt: the disk is full: Not enough disk space in"}};
     for (const auto &c : cases) {

@@ -76,6 +76,19 @@ void journal(const QByteArray &path)
     ::close(fd);
 }
 
+// Removes the regular files directly inside `dir` (a folder of ours), then the folder.
+bool removeFolderAndFiles(const QByteArray &dir)
+{
+    QDir d(QFile::decodeName(dir));
+    for (const QString &name : d.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        const QByteArray path = dir + '/' + QFile::encodeName(name);
+        if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlink(path.constData());
+    }
+    return ::rmdir(dir.constData()) == 0;
+}
+
 bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 } // namespace
@@ -106,11 +119,41 @@ QString createWorkFile(const QString &folder, const QString &stem, const QString
     return QString();
 }
 
+QString createWorkFolder(const QString &folder, const QString &stem, QString *error)
+{
+    const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
+    QByteArray tmpl = QFile::encodeName(dir + stem + QStringLiteral("-%1-XXXXXX").arg(::getpid()));
+    // Journaled once made: a kill in between leaves at most an empty folder behind.
+    if (!::mkdtemp(tmpl.data())) {
+        if (error)
+            *error = QStringLiteral("Cannot make a work folder in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return QString();
+    }
+    journal(tmpl);
+    hold(tmpl);
+    return QFile::decodeName(tmpl);
+}
+
+void removeWorkFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QByteArray path = QFile::encodeName(folder);
+    removeFolderAndFiles(path);
+    for (auto &slot : g_slots)
+        if (char *p = slot.load(); p && path == p && slot.compare_exchange_strong(p, nullptr))
+            std::free(p);
+}
+
 void removeWorkFiles()
 {
+    // Files first, then the work folders they were in (rmdir takes empty folders only).
+    for (auto &slot : g_slots)
+        if (char *p = slot.load())
+            ::unlink(p);
     for (auto &slot : g_slots)
         if (char *p = slot.exchange(nullptr)) {
-            ::unlink(p);
+            ::rmdir(p);
             std::free(p);
         }
 }
@@ -145,6 +188,9 @@ void removeWorkFilesFromSignalHandler()
     for (auto &slot : g_slots)
         if (const char *p = slot.load())
             ::unlink(p);
+    for (auto &slot : g_slots)
+        if (const char *p = slot.load())
+            ::rmdir(p);
 }
 
 QStringList removeStaleWorkFiles()
@@ -183,9 +229,9 @@ QStringList removeStaleWorkFiles()
         struct stat st {};
         const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
         if (!name.contains(QByteArray('-' + QByteArray::number(pid) + '-')) || ::lstat(path.constData(), &st) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            st.st_uid != ::getuid())
             continue;
-        if (::unlink(path.constData()) == 0) {
+        if (S_ISDIR(st.st_mode) ? removeFolderAndFiles(path) : S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0) {
             removed << QFile::decodeName(path);
             log(QStringLiteral("Removed the work file %1 of an earlier run that did not end").arg(QFile::decodeName(path)));
         }

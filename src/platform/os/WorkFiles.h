@@ -14,10 +14,16 @@ namespace os {
 // that is renamed into place or deleted needs no further word: only paths that still
 // exist are ever removed.
 QString createWorkFile(const QString &folder, const QString &stem, const QString &ext, QString *error = nullptr);
+// Makes an empty private folder "<stem>-<pid>-XXXXXX" in `folder` (mkdtemp) for one run's
+// work files and remembers it as a work file is; empty with `error` set when it cannot be made.
+QString createWorkFolder(const QString &folder, const QString &stem, QString *error = nullptr);
+// Deletes a work folder made above with the regular files left in it (never following a link).
+void removeWorkFolder(const QString &folder);
 // Deletes every work file this process still holds (a stopped run, shutdown).
 void removeWorkFiles();
 // Deletes the work files in the journal whose process is gone: regular files only (never a
-// link), owned by this user, named with that process's id. Returns what was removed.
+// link), owned by this user, named with that process's id; a work folder goes with the
+// regular files in it. Returns what was removed.
 QStringList removeStaleWorkFiles();
 // Deletes this process's work files from a signal handler (async-signal-safe: unlink and
 // kill only), and ends the child processes noted below (an extractor would outlive us).

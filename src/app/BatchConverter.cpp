@@ -1,0 +1,445 @@
+#include "app/BatchConverter.h"
+
+#include "app/RenderedAudio.h"
+#include "audio/ITunesUnit.h"
+#include "audio/LameUnit.h"
+#include "documents/DocParser.h"
+#include "platform/audio/AudioDuration.h"
+#include "platform/os/OsServices.h"
+#include "platform/os/WorkFiles.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/UtilsClass.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+LECTAVOX_DECLARE_EXCEPTION(EReadOnlyTarget, Exception)
+
+QString what(const std::exception &e)
+{
+    if (const auto *ex = dynamic_cast<const Exception *>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
+BatchFailure::Kind kindOf(const std::exception &e)
+{
+    if (dynamic_cast<const EDiskFull *>(&e))
+        return BatchFailure::Kind::DiskFull;
+    if (dynamic_cast<const EFileSizeException *>(&e))
+        return BatchFailure::Kind::FileSize;
+    if (dynamic_cast<const EEmptyFileException *>(&e))
+        return BatchFailure::Kind::EmptyInput;
+    if (dynamic_cast<const EReadOnlyTarget *>(&e))
+        return BatchFailure::Kind::ReadOnlyTarget;
+    return BatchFailure::Kind::General;
+}
+
+const char *const kExtensions[] = {".wav", ".mp3", ".wma"};
+
+} // namespace
+
+// What the reading of one document gives back to the converter's thread.
+struct BatchConverter::DocumentResult {
+    QString textFile;
+    BatchFailure::Kind kind = BatchFailure::Kind::General;
+    QString error; // empty when the text was read
+};
+
+BatchConverter::BatchConverter(TLectavoxTTS &tts, BatchProgress &front, QObject *parent)
+    : QObject(parent), m_tts(tts), m_front(front), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{
+}
+
+BatchConverter::~BatchConverter()
+{
+    if (m_running) {
+        m_tts.OnTextDataDone = nullptr;
+        m_tts.SetWordPositionExHandler(nullptr);
+        *m_cancelled = true;
+        if (m_phase == Phase::Rendering) {
+            m_tts.Stop();
+            m_tts.SetActive(false);
+        }
+        removeCurrentWorkFiles();
+    }
+    os::removeWorkFolder(m_runFolder);
+}
+
+QString BatchConverter::CheckRun(int fileCount, const BatchOptions &o, Field *field)
+{
+    Field at = Field::None;
+    QString reason;
+    if (fileCount == 0) {
+        at = Field::FileList;
+        reason = QStringLiteral("File list is empty.  Add at least one file to the list first");
+    } else if (o.OutputDir.trimmed().isEmpty()) {
+        at = Field::OutputDir;
+        reason = QStringLiteral("Output Directory must be specified");
+    } else if (!QFileInfo(o.OutputDir).isDir()) {
+        at = Field::OutputDir;
+        reason = QStringLiteral("Output Directory \"%1\" does not exist").arg(o.OutputDir);
+    } else if (!QFileInfo(o.OutputDir).isWritable()) {
+        at = Field::OutputDir;
+        reason = QStringLiteral("Output Directory \"%1\" cannot be written").arg(o.OutputDir);
+    } else if (o.ImportITunes && o.Playlist.trimmed().isEmpty()) {
+        at = Field::Playlist;
+        reason = QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to update with "
+                                "audio files.\r\nLectavox will create the playlist automatically if it does not exist.");
+    } else if (o.Format == 1 && !LameUnit::IsLameLoaded()) {
+        reason = QStringLiteral("Lame Encoder DLL is not installed on your system\r\n\r\n") + LXConstants::SupportContactText();
+    }
+    if (field)
+        *field = at;
+    return reason;
+}
+
+QString BatchConverter::FailureText(const BatchFailure &f, bool offerNext)
+{
+    QString text = f.message;
+    if (f.kind == BatchFailure::Kind::FileSize)
+        text = LXConstants::FileSizeExceededText();
+    else if (f.kind == BatchFailure::Kind::DiskFull)
+        text = LXConstants::DiskFullText();
+    const QString support = LXConstants::SupportContactText();
+    if (!text.contains(support))
+        text += QStringLiteral("\r\n\r\n") + support;
+    if (offerNext)
+        text += QStringLiteral("\r\n\r\nPress Ok to continue with next file, or Cancel to abort");
+    return text;
+}
+
+QString BatchConverter::OutputName(const QString &source, const QString &folder, int format, const QSet<QString> &made)
+{
+    const QString name = QFileInfo(source).completeBaseName() + QLatin1String(kExtensions[qBound(0, format, 2)]);
+    const QString out = QDir(folder).absoluteFilePath(RenderedAudio::SafeFileName(name.chopped(4), name.right(4)));
+    // Two inputs of the same name do not overwrite each other's result.
+    return made.contains(out) ? TFileUtils::UniqueNumberedName(out) : out;
+}
+
+void BatchConverter::Start(const QStringList &files, const BatchOptions &options)
+{
+    if (m_running)
+        throw Exception(QStringLiteral("A batch conversion is already running"));
+    if (const QString reason = CheckRun(int(files.size()), options); !reason.isEmpty())
+        throw Exception(reason);
+    QString error;
+    const QString temp = os::tempFolder();
+    m_runFolder = temp.isEmpty() ? QString() : os::createWorkFolder(temp, QStringLiteral("batch"), &error);
+    if (m_runFolder.isEmpty())
+        throw Exception(temp.isEmpty() ? os::tempFolderProblem() : error);
+    m_options = options;
+    m_chooser = TVoiceChooser();
+    m_chooser.SetFavorites(options.Favorites);
+    m_files = files;
+    m_made.clear();
+    m_outputs = QStringList(files.size(), QString());
+    m_converted = m_failed = 0;
+    m_writtenMs = 0;
+    *m_cancelled = false;
+    m_running = true;
+    m_current = 0;
+    QTimer::singleShot(0, this, [this] { doTTS(0); });
+}
+
+void BatchConverter::doTTS(int index)
+{
+    if (processCancel())
+        return;
+    m_current = index;
+    m_textFile.clear();
+    m_target.clear();
+    m_workFile.clear();
+    const QString source = m_files[index];
+    m_front.FileStarted(index, source);
+    m_front.SetMainStatus(QStringLiteral("File: ") + QFileInfo(source).fileName());
+    m_front.SetStatus1(QStringLiteral("File %1 of %2").arg(index + 1).arg(m_files.size()));
+    m_front.SetStatus2(QStringLiteral("Voice: "));
+    m_front.SetStatus3(QStringLiteral("Reading document"));
+    m_front.ResetProgress();
+    UtilsClass::LogMessageW(QStringLiteral("Batch file %1 of %2: %3").arg(index + 1).arg(m_files.size()).arg(source));
+    // Documents are read off this thread: an extractor may take minutes, and a cancel must be
+    // heard meanwhile (it ends the extractor).
+    m_phase = Phase::Reading;
+    auto result = std::make_shared<DocumentResult>();
+    QPointer<BatchConverter> self(this);
+    const QString folder = m_runFolder;
+    const int unicodePdf = m_options.UnicodePdf;
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    QThreadPool::globalInstance()->start([self, result, source, folder, unicodePdf, cancelled] {
+        try {
+            TDocParser::CheckInput(source);
+            // The reader is made first: an unsupported extension is refused before anything else.
+            std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(source);
+            if (QFileInfo(source).size() == 0)
+                throw EEmptyFileException(QStringLiteral("the file is empty"));
+            if (!parser) {
+                result->textFile = source;
+            } else {
+                parser->FileName = source;
+                parser->UnicodePdf = unicodePdf;
+                parser->Cancelled = [cancelled] { return cancelled->load(); };
+                const QString text = RenderedAudio::WorkFile(QFileInfo(source).completeBaseName().left(40),
+                                                             QStringLiteral(".txt"), folder);
+                result->textFile = text;
+                parser->SaveAsText(text);
+                if (QFileInfo(text).size() == 0)
+                    throw EEmptyFileException(QStringLiteral("the document holds no text"));
+            }
+        } catch (const std::exception &e) {
+            result->kind = kindOf(e);
+            result->error = what(e);
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result] {
+                if (self)
+                    self->documentRead(result);
+                else if (!result->textFile.isEmpty() && result->error.isEmpty())
+                    QFile::remove(result->textFile);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BatchConverter::documentRead(const std::shared_ptr<DocumentResult> &result)
+{
+    m_phase = Phase::Idle;
+    m_textFile = result->textFile;
+    if (processCancel())
+        return;
+    if (!result->error.isEmpty()) {
+        fail({result->kind, m_current, m_files[m_current], result->error});
+        return;
+    }
+    startRendering();
+}
+
+void BatchConverter::startRendering()
+{
+    const QString source = m_files[m_current];
+    try {
+        m_target = OutputName(source, m_options.OutputDir, m_options.Format, m_made);
+        const QFileInfo target(m_target);
+        if (m_options.KeepReadOnlyTargets && target.exists() &&
+            (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))
+            throw EReadOnlyTarget(QStringLiteral("%1 exists and is read-only").arg(m_target));
+        m_voice = m_tts.Voices->CanonicalName(m_chooser.Next(m_options.VoiceSelection, m_options.Voice));
+        if (m_voice.isEmpty() || !m_tts.Voices->FindVoice(QStringLiteral("*"), m_voice, false))
+            throw Exception(QStringLiteral("There is no voice \"%1\" to speak this file with").arg(m_voice));
+        m_front.SetStatus2(QStringLiteral("Voice: ") + m_voice);
+        m_front.ResetProgress();
+        m_front.SetProgressText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(0));
+        m_characters = std::max<qint64>(1, QFileInfo(m_textFile).size());
+        m_shownPercent = -1;
+        // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
+        // wave is rendered beside it too, so that the disk guard watches the disk it goes to.
+        m_workFile = RenderedAudio::PrepareFileRun(m_tts, m_voice, m_options.Format, m_options.Quality, m_characters,
+                                                   m_target, target.absolutePath(), &m_encoded);
+        m_tts.CurrentArticle = nullptr;
+        m_tts.SetWordPositionExHandler([this](TSpeechAPI *, int position, int total, int) { onWord(position, total); });
+        QPointer<BatchConverter> self(this);
+        m_tts.OnTextDataDone = [self](TSpeechAPI *) {
+            // Out of the controller's callback first: the next file starts a new run.
+            if (self)
+                QTimer::singleShot(0, self, [self] { self->ttsDone(); });
+        };
+        m_phase = Phase::Rendering;
+        m_tts.PlayToFileInit(m_voice, m_workFile);
+        // An engine that cannot encode as it renders writes a wave file, converted afterwards.
+        m_encoded = m_encoded && m_tts.EncodesToFile();
+        m_front.SetStatus3(m_encoded ? QStringLiteral("Converting to ") + (m_options.Format == 2 ? QStringLiteral("WMA")
+                                                                                                 : QStringLiteral("MP3"))
+                                     : QStringLiteral("Writing wav file"));
+        m_tts.PlayStreamToFile(m_voice, m_textFile, 0, false);
+    } catch (const std::exception &e) {
+        m_phase = Phase::Idle;
+        m_tts.OnTextDataDone = nullptr;
+        m_tts.SetActive(false);
+        m_tts.FileEncoding.reset();
+        fail({kindOf(e), m_current, source, what(e)});
+    }
+}
+
+void BatchConverter::onWord(int position, int total)
+{
+    if (total < 0) {
+        // An encoded run tells the size of the file it writes, not of a wave file.
+        if (m_encoded)
+            m_front.SetProgressText((m_options.Format == 2 ? QStringLiteral("WMA Output: ") : QStringLiteral("MP3 Output: ")) +
+                                    UtilsClass::FormatFileSize(QFileInfo(m_workFile).size()));
+        else
+            m_front.SetProgressText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
+        return;
+    }
+    const int percent = int(std::min<qint64>(99, qint64(position) * 100 / m_characters));
+    if (percent != m_shownPercent) {
+        m_shownPercent = percent;
+        m_front.SetProgress(percent);
+    }
+}
+
+void BatchConverter::ttsDone()
+{
+    if (m_phase != Phase::Rendering)
+        return;
+    m_phase = Phase::Idle;
+    m_tts.OnTextDataDone = nullptr;
+    m_tts.SetWordPositionExHandler(nullptr);
+    if (processCancel())
+        return;
+    finishFile();
+}
+
+void BatchConverter::finishFile()
+{
+    const QString source = m_files[m_current];
+    try {
+        // Ending the run completes the file (an encoder's last bytes): its errors count too.
+        m_tts.SetActive(false);
+        m_tts.FileEncoding.reset();
+        switch (m_tts.ErrorCode()) {
+        case 0: break;
+        case 1: throw EFileSizeException(QStringLiteral("Wav File Size Exceeded"));
+        case 2: throw EDiskFull(QStringLiteral("less than 10 MB free"));
+        default: throw Exception(QStringLiteral("Speech API Failure"));
+        }
+        if (!m_encoded && m_options.Format != 0 && QFileInfo(m_workFile).size() > 2000000000LL)
+            throw EFileSizeException(QStringLiteral("Wav File Size Exceeded"));
+        QStringList temps;
+        struct Cleanup {
+            QStringList &files;
+            ~Cleanup()
+            {
+                for (const QString &f : files)
+                    QFile::remove(f);
+            }
+        } cleanup{temps};
+        RenderedAudio::Finish(m_tts, m_workFile, m_target, m_voice, m_options.Format, m_options.Quality, temps,
+                              [this](RenderedAudio::Stage stage, int percent) {
+                                  if (percent == 0)
+                                      m_front.SetStatus3((stage == RenderedAudio::Preparing ? QStringLiteral("Preparing for ")
+                                                                                           : QStringLiteral("Converting to ")) +
+                                                         (m_options.Format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3")));
+                                  m_front.SetProgress(percent);
+                              },
+                              m_encoded);
+        m_workFile.clear();
+    } catch (const std::exception &e) {
+        removeCurrentWorkFiles();
+        fail({kindOf(e), m_current, source, what(e)});
+        return;
+    }
+    removeCurrentWorkFiles(); // the document's text
+    m_made.insert(m_target);
+    m_outputs[m_current] = m_target;
+    ++m_converted;
+    m_writtenMs += std::max<qint64>(0, audio::DurationMs(m_target));
+    UtilsClass::LogMessageW(QStringLiteral("Batch file written: ") + m_target);
+    // The playlist hand-off never fails the file.
+    if (m_options.Format == 1 && m_options.ImportITunes)
+        TITunes::AddFileToPlaylist(m_target, m_options.Playlist.trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_options.Playlist,
+                                   QStringLiteral("Lectavox"));
+    m_front.FileConverted(m_current, m_target);
+    nextFile();
+}
+
+void BatchConverter::nextFile()
+{
+    if (m_current + 1 >= m_files.size()) {
+        endRun(BatchProgress::End::Finished);
+        return;
+    }
+    const int next = m_current + 1;
+    QTimer::singleShot(0, this, [this, next] { doTTS(next); });
+}
+
+void BatchConverter::fail(BatchFailure failure)
+{
+    removeCurrentWorkFiles();
+    ++m_failed;
+    if (failure.kind == BatchFailure::Kind::DiskFull || m_current + 1 >= m_files.size())
+        failure.furtherFile = false;
+    UtilsClass::LogMessageW(QStringLiteral("Batch file failed: %1: %2").arg(failure.source, failure.message));
+    const bool goOn = m_front.AskContinue(failure) && failure.furtherFile;
+    // The answer may have taken a while: a cancel meanwhile wins.
+    if (processCancel())
+        return;
+    if (goOn)
+        nextFile();
+    else
+        endRun(m_current + 1 >= m_files.size() ? BatchProgress::End::Finished : BatchProgress::End::Stopped);
+}
+
+void BatchConverter::Cancel()
+{
+    if (!m_running || *m_cancelled)
+        return;
+    UtilsClass::LogMessage("Received cancel request");
+    *m_cancelled = true;
+    m_tts.SetWordPositionExHandler(nullptr);
+    if (m_phase == Phase::Rendering) {
+        m_phase = Phase::Idle;
+        m_tts.OnTextDataDone = nullptr;
+        m_tts.Stop();
+        m_tts.SetActive(false);
+        m_tts.FileEncoding.reset();
+        processCancel();
+    }
+    // While a document is read, the reader hears the flag (its extractor is ended) and the
+    // result comes back to documentRead, which ends the run; between steps the next step does.
+    else if (m_phase == Phase::Idle) {
+        QTimer::singleShot(0, this, [this] { processCancel(); });
+    }
+}
+
+bool BatchConverter::processCancel()
+{
+    if (!m_running)
+        return true;
+    if (!*m_cancelled)
+        return false;
+    removeCurrentWorkFiles();
+    endRun(BatchProgress::End::Cancelled);
+    return true;
+}
+
+void BatchConverter::removeCurrentWorkFiles()
+{
+    // Only what this file's run made: the document's text (never the source) and the work
+    // file of the audio (never a finished result).
+    if (!m_textFile.isEmpty() && m_current < m_files.size() && m_textFile != m_files[m_current])
+        QFile::remove(m_textFile);
+    m_textFile.clear();
+    if (!m_workFile.isEmpty())
+        QFile::remove(m_workFile);
+    m_workFile.clear();
+}
+
+void BatchConverter::endRun(BatchProgress::End how)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_phase = Phase::Idle;
+    m_tts.OnTextDataDone = nullptr;
+    m_tts.SetWordPositionExHandler(nullptr);
+    os::removeWorkFolder(m_runFolder);
+    m_runFolder.clear();
+    UtilsClass::LogMessageW(QStringLiteral("Batch run ended: %1 converted, %2 failed%3")
+                                .arg(m_converted)
+                                .arg(m_failed)
+                                .arg(how == BatchProgress::End::Cancelled ? QStringLiteral(", cancelled") : QString()));
+    m_front.RunEnded(how);
+}
