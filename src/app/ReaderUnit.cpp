@@ -1,4 +1,5 @@
 #include "app/ReaderUnit.h"
+#include "gui/BatchConverterDialog.h"
 #include "speech/VoiceChooser.h"
 
 #include "app/ProgramInfo.h"
@@ -579,7 +580,7 @@ void TForm1::buildMenus()
                {"Append Current Article", "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
                sep,
                {"File &Splitter Utility", "FileSplitter1", {}, false},
-               {"Batch File Converter", "BatchConverter1", {}, false},
+               {"&Batch File Converter", "BatchConverter1", {}, true},
                sep,
                {"E&xit Lectavox", "ExitLectavox1", {}, true}});
     action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(false);
@@ -724,6 +725,7 @@ void TForm1::buildMenus()
         });
     connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
     connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
+    connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
     connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -1883,4 +1885,13 @@ QString TForm1::CheckPauseValue(const QString &text)
     if (d <= 0)
         return QStringLiteral("Pause value must be greater than 0");
     return QString();
+}
+
+void TForm1::BatchFileConverter1Click()
+{
+    if (State != stIdle)
+        return;
+    UtilsClass::LogMessage("Creating BatchTTSForm");
+    TBatchTTSForm form(*m_tts, *m_prefs, FavoriteVoices, this, [this] { SetState(stIdle); });
+    form.exec();
 }

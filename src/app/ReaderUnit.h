@@ -146,6 +146,8 @@ public:
 
     // Speaking to files.
     void PlayFileBtnClick();
+    // Opens the batch converter (modal) on this window's speech controller.
+    void BatchFileConverter1Click();
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
     bool ConfirmOutputDirectory();

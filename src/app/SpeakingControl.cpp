@@ -143,6 +143,7 @@ void TForm1::setState(TAppState s)
     const bool multi = m_list->MultiArticle;
     auto skip = [&](bool on) { enable(kSkipGroup, on && (SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled)); };
     action(QStringLiteral("mnuDeleteAllArticles"))->setEnabled(s == stIdle);
+    action(QStringLiteral("BatchConverter1"))->setEnabled(s == stIdle);
     switch (s) {
     case stIdle:
         enable(kSpeakGroup, true);
