@@ -210,6 +210,8 @@ void TBatchTTSForm::buildControls()
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *listLabel = buddyLabel(QStringLiteral("&Files to convert:"), ListView1);
+    // Item views take no name from a buddy label.
+    ListView1->setAccessibleName(QStringLiteral("Files to convert"));
     grid->addWidget(listLabel, 0, 0, 1, 3);
     grid->addWidget(ListView1, 1, 0, 1, 3);
 

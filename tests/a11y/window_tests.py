@@ -411,6 +411,35 @@ def case_dialog_fields_are_named():
             s.activate()  # what the window manager does when a dialog closes
 
 
+def case_batch_converter_is_named():
+    """The batch converter, opened by its menu keys: every control says what it is, the combo
+    boxes and fields by their labels."""
+    with Session() as s:
+        file = s.find(Role.MENU_ITEM, "File")
+        item = s.find_in(file, Role.MENU_ITEM, "Batch File Converter")
+        s.keys("alt+" + menu_letter(file))
+        wait_for(lambda: State.SHOWING in states(item), 5, "the File menu to open")
+        s.keys(menu_letter(item))
+        dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, "Batch File Converter"), 10, "the converter window")
+        controls = {}
+        for acc, _ in walk(dialog):
+            st = states(acc)
+            if State.SHOWING in st and State.FOCUSABLE in st and acc.get_role() in (
+                    Role.COMBO_BOX, Role.TEXT, Role.PUSH_BUTTON, Role.CHECK_BOX, Role.TREE_TABLE, Role.TREE, Role.TABLE,
+                    Role.LIST):
+                controls[(acc.get_role(), spoken_name(acc))] = acc
+        unnamed = [str(role) for role, name in controls if not name]
+        check(not unnamed, "controls without a name: %s" % unnamed)
+        expected = {(Role.COMBO_BOX, "Audio File Format"), (Role.COMBO_BOX, "Audio Quality"),
+                    (Role.COMBO_BOX, "Voice Selection"), (Role.COMBO_BOX, "Voice"), (Role.COMBO_BOX, "PDF Text Encoding"),
+                    (Role.TEXT, "Output Directory:"), (Role.TREE, "Files to convert"),
+                    (Role.PUSH_BUTTON, "Convert"), (Role.PUSH_BUTTON, "Add Files")}
+        missing = expected - set(controls)
+        check(not missing, "not found by these names: %s (found %s)" % (missing, sorted(controls, key=str)))
+        s.keys("Escape")
+        wait_for(lambda: not s.find_in(s.app, Role.DIALOG, "Batch File Converter"), 10, "the converter to close")
+
+
 # ---- the article list ----------------------------------------------------------------------------
 
 def article_items(s):
@@ -507,6 +536,7 @@ CASES = {
     "file_written": case_file_written,
     "article_list": case_article_list,
     "dialog_fields_are_named": case_dialog_fields_are_named,
+    "batch_converter_is_named": case_batch_converter_is_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
 }
 
