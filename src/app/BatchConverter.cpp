@@ -65,13 +65,14 @@ BatchConverter::BatchConverter(TLectavoxTTS &tts, BatchProgress &front, QObject 
 BatchConverter::~BatchConverter()
 {
     if (m_running) {
-        m_tts.OnTextDataDone = nullptr;
-        m_tts.SetWordPositionExHandler(nullptr);
         *m_cancelled = true;
         if (m_phase == Phase::Rendering) {
+            m_tts.OnTextDataDone = nullptr;
             m_tts.Stop();
             m_tts.SetActive(false);
+            m_tts.FileEncoding.reset();
         }
+        restoreHandlers();
         removeCurrentWorkFiles();
     }
     os::removeWorkFolder(m_runFolder);
@@ -148,6 +149,9 @@ void BatchConverter::Start(const QStringList &files, const BatchOptions &options
     m_converted = m_failed = 0;
     m_writtenMs = 0;
     *m_cancelled = false;
+    m_savedDone = m_tts.OnTextDataDone;
+    m_savedWord = m_tts.WordPositionHandler;
+    m_savedWordEx = m_tts.WordPositionExHandler;
     m_running = true;
     m_current = 0;
     QTimer::singleShot(0, this, [this] { doTTS(0); });
@@ -427,14 +431,20 @@ void BatchConverter::removeCurrentWorkFiles()
     m_workFile.clear();
 }
 
+void BatchConverter::restoreHandlers()
+{
+    m_tts.OnTextDataDone = m_savedDone;
+    m_tts.WordPositionHandler = m_savedWord;
+    m_tts.WordPositionExHandler = m_savedWordEx;
+}
+
 void BatchConverter::endRun(BatchProgress::End how)
 {
     if (!m_running)
         return;
     m_running = false;
     m_phase = Phase::Idle;
-    m_tts.OnTextDataDone = nullptr;
-    m_tts.SetWordPositionExHandler(nullptr);
+    restoreHandlers();
     os::removeWorkFolder(m_runFolder);
     m_runFolder.clear();
     UtilsClass::LogMessageW(QStringLiteral("Batch run ended: %1 converted, %2 failed%3")

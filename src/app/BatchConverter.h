@@ -13,9 +13,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class TLectavoxTTS;
+class TSpeechAPI;
 
 struct BatchOptions {
     QString OutputDir;
@@ -114,6 +116,7 @@ private:
     void removeCurrentWorkFiles();
     void endRun(BatchProgress::End how);
     void onWord(int position, int total);
+    void restoreHandlers();
 
     TLectavoxTTS &m_tts;
     BatchProgress &m_front;
@@ -125,6 +128,10 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_running = false;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
+    // The controller's handlers before the run, given back when it ends.
+    std::function<void(TSpeechAPI *)> m_savedDone;
+    std::function<void(TSpeechAPI *, int, int)> m_savedWord;
+    std::function<void(TSpeechAPI *, int, int, int)> m_savedWordEx;
 
     // The current file.
     QString m_textFile; // the document's text (a work file), or the source itself

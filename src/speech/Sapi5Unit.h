@@ -62,6 +62,7 @@ public:
     static int RunFormat(const TVoiceEntry *voice);
     int FileRunRate(const TVoiceEntry *voice) const override;
     bool EncodesToFile() const override;
+    bool WritesFile() const override { return OutputKind == QLatin1String("File"); }
     static QString GetATTNV_Version(const QString &description);
     QString GetEndOfWavFileString() const;
     // The speed and pitch markup spoken before a text.

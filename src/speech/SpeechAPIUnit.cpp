@@ -256,6 +256,14 @@ TSpeechAPI::TSpeechAPI(QObject *owner) : QObject(owner)
     });
 }
 
+void TSpeechAPI::startFinishTimer()
+{
+    // The speakers get half a second to play out what they hold; a file is complete once its
+    // stream is closed, and a batch of files would otherwise wait that long for each one.
+    FinishTimer->setInterval(WritesFile() ? 0 : 500);
+    FinishTimer->start();
+}
+
 TSpeechAPI::~TSpeechAPI() { UtilsClass::LogMessage("Entered TSpeechAPI Destroy"); }
 
 void TSpeechAPI::SetActive(bool active)
@@ -511,7 +519,7 @@ void TSpeechAPI::BufferFinishedHandler()
         if (!FinishedSignalled) {
             FinishedSignalled = true;
             if (OnTTSFinished && !ResetRequested)
-                FinishTimer->start();
+                startFinishTimer();
         }
     }
 }
@@ -534,10 +542,10 @@ void TSpeechAPI::TTSFinishedHandler()
         return;
     FinishedSignalled = true;
     if (OnTTSFinished && !ResetRequested) {
-        FinishTimer->start();
+        startFinishTimer();
     } else if (OnTTSFinished && ResetRequested && ErrorCode != 0) {
         SetActive(false);
-        FinishTimer->start();
+        startFinishTimer();
     }
 }
 

@@ -146,6 +146,8 @@ public:
     virtual int FileRunRate(const TVoiceEntry *voice) const;
     // True while the file run writes an encoded file (FileEncoding taken).
     virtual bool EncodesToFile() const { return false; }
+    // True while the run writes a file: its end is reported without the speakers' delay.
+    virtual bool WritesFile() const { return false; }
     void PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice> stream, int startOffset);
     virtual void Skip() = 0;
     virtual void AudioReset();
@@ -174,6 +176,8 @@ protected:
     // Maps an engine position to the article and raises the word events.
     void reportWord(int enginePosition, int checkPosition, int engineLength, bool useRecordLength);
     void freeStreamObject();
+    // Reports the end of the run through FinishTimer (at once for a file run).
+    void startFinishTimer();
     // Makes the stream object of a stream run and reads its first buffer;
     // false when there is nothing to read.
     bool openStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voice, int startOffset, bool spoken, QString &firstBuffer);
