@@ -1,23 +1,17 @@
 #include "app/CommandLine.h"
 #include "app/BatchConverter.h"
 #include "app/BatchInputs.h"
-#include "app/RenderedAudio.h"
 
-#include "audio/ITunesUnit.h"
-#include "audio/LameUnit.h"
 #include "documents/DocParser.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
-#include "speech/SpeechAPIUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "speech/VoiceChooser.h"
 #include "speech/WavePostProcessing.h"
-#include "util/FileUtils.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
-#include "platform/audio/AudioDuration.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
 
@@ -26,7 +20,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <csignal>
 #include <cstdio>

@@ -1,0 +1,194 @@
+// The core batch converter through a recording front end, on the real engine: voices chosen
+// per file, results named and replaced, failures described, and the run's own cleaning up.
+
+#include "TestSupport.h"
+
+#include "app/BatchConverter.h"
+#include "platform/os/OsServices.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/LXConstants.h"
+#include "util/UtilsClass.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what a front end is told; answers the question with `goOn`.
+class Recorder : public BatchProgress {
+public:
+    explicit Recorder(QEventLoop &loop) : m_loop(loop) {}
+    void SetStatus2(const QString &text) override
+    {
+        if (text != QLatin1String("Voice: "))
+            voices << text.mid(7);
+    }
+    void FileConverted(int, const QString &output) override { outputs << output; }
+    bool AskContinue(const BatchFailure &f) override
+    {
+        failures << f;
+        return goOn;
+    }
+    void RunEnded(End how) override
+    {
+        ended = how;
+        m_loop.quit();
+    }
+
+    QStringList voices, outputs;
+    QList<BatchFailure> failures;
+    End ended = End::Cancelled;
+    bool goOn = true;
+
+private:
+    QEventLoop &m_loop;
+};
+
+class BatchConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UtilsClass::GetDataFolder();
+        prefs = std::make_unique<TPreferences>();
+        prefs->Load();
+        tts = std::make_unique<TLectavoxTTS>();
+        tts->Initialize(false);
+        tts->LoadVoiceSettings();
+    }
+    QString text(const QString &name, const QByteArray &content)
+    {
+        testsupport::writeFile(in.filePath(name), content);
+        return in.filePath(name);
+    }
+    static void run(BatchConverter &c, QEventLoop &loop, const QStringList &files, const BatchOptions &o)
+    {
+        c.Start(files, o);
+        loop.exec();
+        EXPECT_FALSE(c.Running());
+    }
+
+    std::unique_ptr<TPreferences> prefs;
+    std::unique_ptr<TLectavoxTTS> tts;
+    QTemporaryDir in, out;
+};
+
+} // namespace
+
+// The texts of the question after a failed file, and the names results get.
+TEST(BatchConverterTexts, FailureTextsAndResultNames)
+{
+    const QString support = LXConstants::SupportContactText();
+    const QString question = QStringLiteral("Press Ok to continue with next file, or Cancel to abort");
+    const struct {
+        BatchFailure::Kind kind;
+        QString message;
+        bool offer;
+        QString starts;
+    } cases[] = {
+        {BatchFailure::Kind::General, QStringLiteral("PDFToText: Error opening PDF Document"), true,
+         QStringLiteral("PDFToText: Error opening PDF Document\r\n\r\n") + support},
+        {BatchFailure::Kind::FileSize, QStringLiteral("Wav File Size Exceeded"), true, LXConstants::FileSizeExceededText()},
+        {BatchFailure::Kind::DiskFull, QStringLiteral("less than 10 MB free"), false, LXConstants::DiskFullText()},
+        // A text that already names the support is not given it twice.
+        {BatchFailure::Kind::General, QStringLiteral("Broken. ") + support, false, QStringLiteral("Broken. ") + support},
+    };
+    for (const auto &c : cases) {
+        BatchFailure f;
+        f.kind = c.kind;
+        f.message = c.message;
+        const QString text = BatchConverter::FailureText(f, c.offer);
+        EXPECT_TRUE(text.startsWith(c.starts)) << text.toStdString();
+        EXPECT_EQ(text.count(support), 1) << text.toStdString();
+        EXPECT_EQ(text.endsWith(question), c.offer) << text.toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    EXPECT_EQ(BatchConverter::OutputName(QStringLiteral("/docs/report.pdf"), folder, 0, {}), folder + QStringLiteral("/report.wav"));
+    EXPECT_EQ(BatchConverter::OutputName(QStringLiteral("/docs/v1.2 notes.txt"), folder, 1, {}),
+              folder + QStringLiteral("/v1.2 notes.mp3"));
+    // A name this run already made is numbered; an older file of the name is simply replaced.
+    testsupport::writeFile(folder + QStringLiteral("/report.wma"), "older");
+    EXPECT_EQ(BatchConverter::OutputName(QStringLiteral("/a/report.rtf"), folder, 2, {}), folder + QStringLiteral("/report.wma"));
+    EXPECT_EQ(BatchConverter::OutputName(QStringLiteral("/b/report.rtf"), folder, 2, {folder + QStringLiteral("/report.wma")}),
+              folder + QStringLiteral("/report2.wma"));
+
+    BatchOptions o;
+    o.OutputDir = folder;
+    BatchConverter::Field field = BatchConverter::Field::None;
+    EXPECT_EQ(BatchConverter::CheckRun(0, o, &field), QStringLiteral("File list is empty.  Add at least one file to the list first"));
+    EXPECT_EQ(field, BatchConverter::Field::FileList);
+    EXPECT_EQ(BatchConverter::CheckRun(1, o, &field), QString());
+}
+
+// Round Robin gives the favourites in turn; a WAV result replaces an older file of its name;
+// a document's text is spoken from a work file that is gone afterwards, a text file from itself.
+TEST_F(BatchConverterTest, RoundRobinVoicesAndResultsInPlace)
+{
+    QStringList favourites;
+    for (int i = 0; i < tts->Voices->Count() && favourites.size() < 3; ++i)
+        if (tts->Voices->Item(i)->Name.startsWith(QLatin1String("English")))
+            favourites << tts->Voices->Item(i)->Name;
+    ASSERT_EQ(favourites.size(), 3);
+    const QStringList files{text(QStringLiteral("1.txt"), "One."), text(QStringLiteral("2.txt"), "Two."),
+                            text(QStringLiteral("3.html"), "<p>Three.</p>"), text(QStringLiteral("4.txt"), "Four.")};
+    testsupport::writeFile(out.filePath(QStringLiteral("3.wav")), "an older result");
+    QEventLoop loop;
+    Recorder r(loop);
+    BatchConverter c(*tts, r);
+    BatchOptions o;
+    o.OutputDir = out.path();
+    o.Format = 0;
+    o.VoiceSelection = TVoiceChooser::RoundRobin;
+    o.Voice = favourites[0];
+    o.Favorites = favourites;
+    run(c, loop, files, o);
+    EXPECT_EQ(r.ended, BatchProgress::End::Finished);
+    EXPECT_EQ(r.voices, (QStringList{favourites[0], favourites[1], favourites[2], favourites[0]}));
+    EXPECT_EQ(c.Converted(), 4);
+    EXPECT_TRUE(testsupport::readFile(out.filePath(QStringLiteral("3.wav"))).startsWith("RIFF"));
+    EXPECT_GT(c.WrittenMs(), 1000);
+    for (const QString &f : files)
+        EXPECT_TRUE(QFile::exists(f));
+    EXPECT_EQ(QDir(os::tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// An empty file, a document without text and a broken one each fail their own file only; a
+// "no" at the question ends the run with the rest untouched.
+TEST_F(BatchConverterTest, EachFailureIsAskedAboutAndNoEndsTheRun)
+{
+    const QStringList files{text(QStringLiteral("empty.txt"), ""), text(QStringLiteral("blank.html"), "<p> </p>"),
+                            text(QStringLiteral("broken.docx"), "not a zip"), text(QStringLiteral("good.txt"), "Good."),
+                            text(QStringLiteral("last.txt"), "Last.")};
+    QEventLoop loop;
+    Recorder r(loop);
+    BatchConverter c(*tts, r);
+    BatchOptions o;
+    o.OutputDir = out.path();
+    o.Format = 1;
+    o.Quality = QStringLiteral("32 kbps   22.05 kHz   Mono");
+    o.Voice = QStringLiteral("English (America)");
+    run(c, loop, files, o);
+    ASSERT_EQ(r.failures.size(), 3);
+    EXPECT_EQ(r.failures[0].kind, BatchFailure::Kind::EmptyInput);
+    EXPECT_EQ(r.failures[1].kind, BatchFailure::Kind::EmptyInput);
+    EXPECT_EQ(r.failures[2].kind, BatchFailure::Kind::General);
+    EXPECT_EQ(r.failures[2].source, files[2]);
+    EXPECT_TRUE(r.failures[2].furtherFile);
+    EXPECT_EQ(c.Converted(), 2);
+    EXPECT_EQ(c.Failed(), 3);
+
+    QDir(out.path()).removeRecursively();
+    QDir().mkpath(out.path());
+    r.failures.clear();
+    r.goOn = false;
+    run(c, loop, files, o);
+    EXPECT_EQ(r.failures.size(), 1);
+    EXPECT_EQ(r.ended, BatchProgress::End::Stopped);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
