@@ -83,7 +83,9 @@ public:
     void BrowseBtnClick();
     void ExitBtnClick();
 
-    BatchConverter &Converter() { return *m_converter; }
+    // The converter of the last Convert (none before the first).
+    BatchConverter *Converter() const { return m_converter.get(); }
+    bool Running() const { return m_converter && m_converter->Running(); }
     TBatchWorkingDialog *StatusWindow() const { return m_status; }
 
 protected:

@@ -5,6 +5,7 @@
 
 #include "gui/BatchConverterDialog.h"
 #include "platform/os/OsServices.h"
+#include "platform/playlist/M3uPlaylists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,11 @@ protected:
             auto *batch = qobject_cast<TBatchTTSForm *>(d);
             act(batch);
             ran = true;
+            // A run the test left going (a failed expectation) is cancelled, so the window can close.
+            if (batch->Running()) {
+                batch->Converter()->Cancel();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !batch->Running(); }, 90000));
+            }
             // A status window left open closes with its run.
             if (batch->StatusWindow() && batch->StatusWindow()->isVisible())
                 batch->StatusWindow()->OkButton()->click();
@@ -65,7 +71,7 @@ protected:
     static bool convert(TBatchTTSForm *b, int ms = 60000)
     {
         b->ConvertBtnClick();
-        return QTest::qWaitFor([&] { return !b->Converter().Running(); }, ms);
+        return QTest::qWaitFor([&] { return !b->Running(); }, ms);
     }
     // "codec,duration" of an audio file as ffprobe reads it.
     static QStringList probe(const QString &file)
@@ -95,12 +101,19 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
     } formats[] = {{0, ".wav", "pcm_s16le"}, {1, ".mp3", "mp3"}, {2, ".wma", "wmav2"}};
     withConverter([&](TBatchTTSForm *b) {
         b->AddFiles(files);
+        auto *iTunes = b->findChild<QCheckBox *>(QStringLiteral("CbxImportITunes"));
         for (const auto &f : formats) {
             set(b, out.path(), f.format);
+            // MP3 results go to a playlist of the music library too.
+            ASSERT_EQ(iTunes->isEnabled(), f.format == 1) << f.ext;
+            if (f.format == 1) {
+                iTunes->setChecked(true);
+                b->findChild<QLineEdit *>(QStringLiteral("EditITunesPlaylist"))->setText(QStringLiteral("Batch Test"));
+            }
             ASSERT_TRUE(convert(b)) << f.ext;
             EXPECT_EQ(mainStatus(b), QStringLiteral("Finished")) << f.ext;
             EXPECT_TRUE(b->StatusWindow()->OkButton()->isEnabled());
-            EXPECT_EQ(b->Converter().Converted(), 5) << f.ext << shown.join(u'\n').toStdString();
+            EXPECT_EQ(b->Converter()->Converted(), 5) << f.ext << shown.join(u'\n').toStdString();
             for (const QString &name : {QStringLiteral("source"), QStringLiteral("sample"), QStringLiteral("letter"),
                                         QStringLiteral("paper"), QStringLiteral("page")}) {
                 const QStringList p = probe(out.filePath(name + QLatin1String(f.ext)));
@@ -111,6 +124,11 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
             b->StatusWindow()->OkButton()->click();
         }
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 15);
+        QStringList listed = playlist::Entries(QStringLiteral("Batch Test"));
+        listed.sort();
+        EXPECT_EQ(listed, (QStringList{out.filePath(QStringLiteral("letter.mp3")), out.filePath(QStringLiteral("page.mp3")),
+                                       out.filePath(QStringLiteral("paper.mp3")), out.filePath(QStringLiteral("sample.mp3")),
+                                       out.filePath(QStringLiteral("source.mp3"))}));
         // The sources stay; the documents' texts and the run's folder are gone.
         for (const QString &f : files)
             EXPECT_TRUE(QFile::exists(f));
@@ -259,7 +277,7 @@ TEST_F(BatchConverterTest, CancelEndsTheExtractorOrTheEngine)
         ASSERT_TRUE(QTest::qWaitFor([&] { return childPid() > 0; }, 20000));
         const pid_t child = childPid();
         b->StatusWindow()->CancelButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->Converter().Running(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->Running(); }, 20000));
         EXPECT_NE(::kill(child, 0), 0) << "the extractor still runs";
         EXPECT_FALSE(b->StatusWindow()->isVisible());
         EXPECT_EQ(leftInTemp(), QStringList());
@@ -276,7 +294,7 @@ TEST_F(BatchConverterTest, CancelEndsTheExtractorOrTheEngine)
         };
         ASSERT_TRUE(QTest::qWaitFor(writing, 20000));
         b->StatusWindow()->CancelButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->Converter().Running(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b->Running(); }, 20000));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_EQ(form->Preferences()->BatchFileFormat(), 1);
 
