@@ -43,6 +43,21 @@ void writeFile(const QString &path, const QByteArray &data)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+QString writeStuckExtractor(const QString &folder)
+{
+    const QString pidFile = folder + QStringLiteral("/pid");
+    const QString tool = folder + QStringLiteral("/pdftotext");
+    writeFile(tool, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n");
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    return pidFile;
+}
+
+qint64 pidIn(const QString &pidFile)
+{
+    QFile f(pidFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
 void initEnvironment()
 {
     g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/lectavox-test-XXXXXX"));

@@ -34,6 +34,11 @@ QByteArray readFile(const QString &path);
 // The path of a test fixture (tests/fixtures/NAME).
 QString fixture(const char *name);
 void writeFile(const QString &path, const QByteArray &data);
+// Writes an executable `folder`/pdftotext that never ends: it writes its process id to
+// `folder`/pid and sleeps. Returns the path of the pid file.
+QString writeStuckExtractor(const QString &folder);
+// The process id in `pidFile`, 0 while it is not written.
+qint64 pidIn(const QString &pidFile);
 
 // Sets up the private folders and points XDG_CONFIG_HOME, XDG_DATA_HOME,
 // TMPDIR and the program folder at them. Called once by the test main.

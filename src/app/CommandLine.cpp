@@ -325,7 +325,6 @@ int Run(const QStringList &args)
     const QStringList files = BatchInputs::Collect(o.files, o.recursive, dir, &problems);
     for (const QString &p : problems)
         err(p);
-    // A file its owner made read-only is not replaced behind their back.
     BatchOptions options;
     options.OutputDir = dir;
     options.Format = format;
@@ -333,6 +332,7 @@ int Run(const QStringList &args)
     options.VoiceSelection = how;
     options.Voice = voice;
     options.Favorites = TVoiceChooser::FavoriteNames(*tts->Voices);
+    // A file its owner made read-only is not replaced behind their back.
     options.KeepReadOnlyTargets = !o.overwrite;
     // The run's settings are its own: the command line writes none.
     prefs.SetOUT_FileFormat(format);

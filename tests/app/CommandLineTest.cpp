@@ -464,10 +464,7 @@ TEST_F(CommandLineTest, FoldersAndTheFirstFailure)
 TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
 {
     QTemporaryDir fake;
-    const QString pidFile = fake.filePath(QStringLiteral("pid"));
-    testsupport::writeFile(fake.filePath(QStringLiteral("pdftotext")),
-                           "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n");
-    QFile::setPermissions(fake.filePath(QStringLiteral("pdftotext")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString pidFile = testsupport::writeStuckExtractor(fake.path());
     QFile::copy(testsupport::fixture("documents/sample.pdf"), in.filePath(QStringLiteral("report.pdf")));
     const QString tmp = home.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tmp);
@@ -480,12 +477,8 @@ TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
     p.setProcessEnvironment(env);
     p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
             {QStringLiteral("--convert"), in.filePath(QStringLiteral("report.pdf")), QStringLiteral("--output"), out.path()});
-    auto written = [&] {
-        QFile f(pidFile);
-        return f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toInt() > 0;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(written, 20000));
-    const pid_t child = pid_t(testsupport::readFile(pidFile).trimmed().toInt());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pidIn(pidFile) > 0; }, 20000));
+    const pid_t child = pid_t(testsupport::pidIn(pidFile));
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 143);

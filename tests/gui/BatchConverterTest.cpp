@@ -258,10 +258,7 @@ TEST_F(BatchConverterTest, AFailureAsksWhetherToGoOn)
 TEST_F(BatchConverterTest, CancelEndsTheExtractorOrTheEngine)
 {
     QTemporaryDir fake;
-    const QString pidFile = fake.filePath(QStringLiteral("pid"));
-    testsupport::writeFile(fake.filePath(QStringLiteral("pdftotext")),
-                           "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\nexec sleep 60\n");
-    QFile::setPermissions(fake.filePath(QStringLiteral("pdftotext")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString pidFile = testsupport::writeStuckExtractor(fake.path());
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(fake.path()) + ':' + path);
     const QString pdf = copyFixture("sample.pdf", "report.pdf");
@@ -270,12 +267,8 @@ TEST_F(BatchConverterTest, CancelEndsTheExtractorOrTheEngine)
         b->AddFiles({pdf});
         set(b, out.path(), 1);
         b->ConvertBtnClick();
-        auto childPid = [&] {
-            QFile f(pidFile);
-            return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : pid_t(0);
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return childPid() > 0; }, 20000));
-        const pid_t child = childPid();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pidIn(pidFile) > 0; }, 20000));
+        const pid_t child = pid_t(testsupport::pidIn(pidFile));
         b->StatusWindow()->CancelButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !b->Running(); }, 20000));
         EXPECT_NE(::kill(child, 0), 0) << "the extractor still runs";
