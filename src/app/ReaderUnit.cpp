@@ -221,6 +221,7 @@ bool TForm1::FormCreate()
     buildLayout();
     buildMenus();
     buildTray();
+    setupClipboardWatcher();
     FloatingToolbar = new TToolBarForm(this);
     FloatingToolbar->setWindowFlag(Qt::Window);
 

@@ -32,6 +32,8 @@ class TVoiceEntry;
 namespace audio {
 class ClipPlayer;
 }
+class ClipboardWatcher;
+class TCB_PromptForm;
 
 enum TAppState : uint8_t {
     stIdle, stPause, stSimPause, stVoiceInit, stPlay, stStopping, stTitle, stPageBreak,
@@ -148,6 +150,17 @@ public:
     void PlayFileBtnClick();
     // Opens the batch converter (modal) on this window's speech controller.
     void BatchFileConverter1Click();
+
+    // ---- clipboard -------------------------------------------------------------------
+    // Turns watching the clipboard on or off (both "Watch Clipboard" items).
+    void MonitorCBClick();
+    // A text another program copied: ignored, prompted for, or made an article by the settings.
+    void ClipboardTextCopied(const QString &text);
+    // action 0: a new article; 1: appended to the current one; else nothing. notify 1 shows
+    // the tray's import notice.
+    void CopyClipboardMemo(int action, int notify, const QString &text);
+    ClipboardWatcher *Clipboard() const { return m_clipboard; }
+    TCB_PromptForm *ClipboardPrompt() const { return m_clipPrompt; }
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
     bool ConfirmOutputDirectory();
@@ -272,6 +285,12 @@ private:
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
+    ClipboardWatcher *m_clipboard = nullptr;
+    TCB_PromptForm *m_clipPrompt = nullptr;
+    QString m_promptText;          // the copied text the prompt asks about
+    bool m_clipboardInterrupted = false;
+    void setupClipboardWatcher();
+    void clipboardPendingText(int kind, const QString &text);
     QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).
     bool m_converting = false;

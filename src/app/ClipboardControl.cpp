@@ -1,0 +1,167 @@
+// The main window's side of the clipboard watcher: what a copied text becomes (a new article,
+// an appended one, a prompt, nothing) by the settings, the article mode and the state.
+
+#include "app/ReaderUnit.h"
+
+#include "articles/MemoEntryUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "gui/ClipboardPrompt.h"
+#include "gui/ClipboardWatcher.h"
+#include "settings/PreferenceUnit.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QAction>
+#include <QApplication>
+
+using namespace QuillonTools;
+
+void TForm1::setupClipboardWatcher()
+{
+    m_clipboard = new ClipboardWatcher(this);
+    m_clipboard->SetIgnoreDuplicates(m_prefs->IgnoreClipboardDuplicates() && m_prefs->Switches.IgnoreClipboardDuplicates);
+    m_clipboard->SetWatching(m_prefs->CB_Monitor());
+    connect(m_clipboard, &ClipboardWatcher::textCopied, this, &TForm1::ClipboardTextCopied);
+    connect(m_clipboard, &ClipboardWatcher::pendingText, this,
+            [this](ClipboardWatcher::Pending kind, const QString &text) { clipboardPendingText(int(kind), text); });
+    for (const char *name : {"MonClipMItm", "MonClipPoNtry"}) {
+        QAction *a = action(QLatin1String(name));
+        a->setCheckable(true);
+        a->setChecked(m_prefs->CB_Monitor());
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, &TForm1::MonitorCBClick);
+    }
+    m_clipPrompt = new TCB_PromptForm(*m_prefs, this);
+    connect(m_clipPrompt, &TCB_PromptForm::chosen, this, [this](TCB_PromptForm::Action a) {
+        const QString text = std::exchange(m_promptText, QString());
+        CopyClipboardMemo(int(a), 0, text);
+    });
+    connect(m_clipPrompt, &TCB_PromptForm::watchingChanged, this, [this](bool on) {
+        if (on != m_prefs->CB_Monitor())
+            MonitorCBClick();
+    });
+}
+
+void TForm1::MonitorCBClick()
+{
+    if (!Initialized)
+        return;
+    const bool on = !m_prefs->CB_Monitor();
+    m_prefs->SetCB_Monitor(on);
+    m_prefs->Save();
+    for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
+        action(QLatin1String(name))->setChecked(on);
+    m_clipboard->SetWatching(on);
+    UtilsClass::LogMessage(on ? "Watching the clipboard" : "No longer watching the clipboard");
+}
+
+void TForm1::clipboardPendingText(int kind, const QString &text)
+{
+    // The hotkeys that make the program in front copy its selection.
+    switch (ClipboardWatcher::Pending(kind)) {
+    case ClipboardWatcher::Pending::Import:
+        UtilsClass::LogMessage("Processing Import Article Hotkey");
+        if (!text.trimmed().isEmpty())
+            CopyClipboardMemo(0, 1, text);
+        break;
+    case ClipboardWatcher::Pending::Speak:
+        UtilsClass::LogMessage("Processing Speak Hotkey");
+        if (!text.trimmed().isEmpty() && State == stIdle)
+            PlayText(text, ChooseNewArticleVoice(), true, 2);
+        break;
+    case ClipboardWatcher::Pending::Proofread:
+    case ClipboardWatcher::Pending::None:
+        break;
+    }
+    m_clipboard->Clear();
+}
+
+void TForm1::ClipboardTextCopied(const QString &text)
+{
+    if (!Initialized || State == stShutdown)
+        return;
+    if (m_clipPrompt->isVisible()) {
+        QApplication::beep();
+        return;
+    }
+    const bool single = !m_list->MultiArticle && m_list->Count() > 0;
+    if (single && State != stIdle) {
+        const bool allow = m_prefs->Switches.AllowInterrupt;
+        if (allow && (State == stVoiceInit || State == stStopping))
+            return;
+        if (allow && (State == stPause || State == stSimPause || State == stPlay)) {
+            StopBtnClick();
+            m_clipboardInterrupted = true;
+        } else {
+            if (m_prefs->SI_ShowBusyDialog()) {
+                bool dontShow = false;
+                MessageRequest r;
+                r.caption = QStringLiteral("Lectavox Busy ...");
+                r.text = QStringLiteral("In Single-Article mode, Lectavox cannot copy from \nthe clipboard while text is being read.");
+                r.type = mtInformation;
+                r.buttons = btn(mbOK);
+                r.checkBox = QStringLiteral("Do not show this dialog again");
+                r.checkBoxValue = &dontShow;
+                MessageDialog(r);
+                if (dontShow) {
+                    m_prefs->SetSI_ShowBusyDialog(false);
+                    m_prefs->Save();
+                }
+            } else {
+                QApplication::beep();
+            }
+            return;
+        }
+    }
+    // Texts of the threshold's length or shorter (UTF-16 units) are routine copies.
+    if (text.size() <= m_prefs->CB_ThreshHold())
+        return;
+    m_clipboard->NoteTaken(text);
+    UtilsClass::LogMessage("Cleared and pasted from clipboard");
+    if (m_prefs->CB_Prompt()) {
+        m_promptText = text;
+        const TMemoEntry *current = m_list->CurrentEntry;
+        const bool canAppend = current && (m_list->MultiArticle || !current->Text().trimmed().isEmpty());
+        m_clipPrompt->Prompt(canAppend, m_list->MultiArticle);
+        return;
+    }
+    int a = m_prefs->CB_DfltPromptAction();
+    if (a == 3)
+        a = m_prefs->CB_LastPromptAction();
+    CopyClipboardMemo(a == 2 ? 0 : a, 0, text);
+}
+
+void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
+{
+    UtilsClass::LogMessageW(QStringLiteral("In CopyClipboardMemo, Action= ") + QString::number(action));
+    TMemoEntry *current = m_list->CurrentEntry;
+    if (action == 1 && current) {
+        // Appended as a paragraph of its own.
+        const QString old = current->Text();
+        if (!old.isEmpty() && !QStringView(u"\r\n").contains(old.back()) && old.back() != QChar(0))
+            current->AppendText(QStringLiteral("\n"));
+        current->AppendText(text);
+    } else if (action == 0 || action == 1) {
+        AddMemo(text, QString(), false, m_prefs->Switches.DefaultFileNameLength, ChooseNewArticleVoice());
+    } else {
+        return;
+    }
+    if (notify == 1 && TrayIcon && TrayIcon->isVisible())
+        TrayIcon->showMessage(QStringLiteral("Lectavox Import"), QStringLiteral("Lectavox has imported your article."),
+                              QSystemTrayIcon::Information, 5000);
+    if (m_prefs->SI_AutoSpeak()) {
+        if (m_list->MultiArticle) {
+            if (State == stIdle)
+                ReadButtonClick();
+        } else if (m_clipboardInterrupted && State != stIdle) {
+            StopBtnClick();
+            m_clipboardInterrupted = false;
+            ReadButtonClick();
+        } else {
+            m_clipboardInterrupted = false;
+            ReadButtonClick();
+        }
+    }
+    if (m_prefs->CB_ClearOnCopy())
+        m_clipboard->Clear();
+}

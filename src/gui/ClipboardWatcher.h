@@ -1,0 +1,63 @@
+#pragma once
+// Watches the desktop's clipboard (the CLIPBOARD selection) and hands on the texts other
+// programs copy: our own copies are left out, a burst of changes from a clipboard manager
+// counts once, the text is read once per change, a text equal to the last one taken is
+// dropped, and data a password manager marks as secret is never read.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+class QMimeData;
+
+class ClipboardWatcher : public QObject {
+    Q_OBJECT
+public:
+    // What the next change is for: the watcher proper, or a hotkey that made the program in
+    // front copy its selection.
+    enum class Pending { None, Import, Speak, Proofread };
+
+    explicit ClipboardWatcher(QObject *parent = nullptr);
+
+    // The standard CRC-32 (IEEE 802.3) of the text's UTF-8 bytes; 0 for an empty text.
+    static uint32_t Crc32(const QString &text);
+    // True for data a password manager marked as secret.
+    static bool IsSecret(const QMimeData *data);
+
+    // Watching on or off (a pending hotkey change is handed on either way). Turning it on
+    // forgets the last text taken, so the same text is taken again.
+    void SetWatching(bool on);
+    bool Watching() const { return m_watching; }
+    // Duplicates of the last text taken are dropped while on.
+    void SetIgnoreDuplicates(bool on) { m_ignoreDuplicates = on; }
+    // The next change is our own (we are about to put text on the clipboard).
+    void IgnoreNextChange() { m_ignoreNext = true; }
+    void SetPending(Pending p) { m_pending = p; }
+    Pending PendingKind() const { return m_pending; }
+    // The caller took `text` (an article was made or extended): its duplicates are dropped.
+    void NoteTaken(const QString &text) { m_lastCrc = Crc32(text); }
+    // Empties the clipboard (ours from then on, so the change is not taken).
+    void Clear();
+
+    // How long a burst of changes is waited out before the clipboard is read (ms).
+    static constexpr int kSettleMs = 100;
+
+Q_SIGNALS:
+    // Another program copied a text (not blank, not a duplicate, not secret) while watching.
+    void textCopied(const QString &text);
+    // The change a hotkey asked for: its text, possibly empty.
+    void pendingText(ClipboardWatcher::Pending kind, const QString &text);
+
+private:
+    void changed();
+    void settle();
+
+    QTimer m_settle;
+    bool m_watching = false;
+    bool m_ignoreDuplicates = true;
+    bool m_ignoreNext = false;
+    Pending m_pending = Pending::None;
+    uint32_t m_lastCrc = 0;
+};

@@ -1,0 +1,192 @@
+// The clipboard watcher on the real X server: another process owns the clipboard (a small
+// helper program), and the window makes or extends articles as its settings say.
+
+#include "SpeakingFixture.h"
+
+#include "gui/ClipboardPrompt.h"
+#include "gui/ClipboardWatcher.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class ClipboardTest : public SpeakingFixture {
+protected:
+    void SetUp() override
+    {
+        SpeakingFixture::SetUp();
+        prefs = form->Preferences();
+        prefs->SetCB_Prompt(false);
+        prefs->SetCB_DfltPromptAction(0);
+        prefs->SetCB_ThreshHold(10);
+        ASSERT_TRUE(prefs->CB_Monitor());
+    }
+    void TearDown() override
+    {
+        for (auto &p : owners)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        SpeakingFixture::TearDown();
+    }
+    // Another program copies `text` (options of the helper: --secret, --image, --files,
+    // --burst N) and keeps the clipboard until another copy.
+    void copyElsewhere(const QByteArray &text, const QStringList &options = {})
+    {
+        const QString file = dir.filePath(QStringLiteral("copy%1.txt").arg(owners.size()));
+        testsupport::writeFile(file, text);
+        auto p = std::make_unique<QProcess>();
+        p->start(testsupport::buildDir() + QStringLiteral("/lectavox_clipboard_owner"), options + QStringList{file});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->canReadLine() || p->state() == QProcess::NotRunning; }, 10000));
+        ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
+        owners.push_back(std::move(p));
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (TMemoEntry *e : form->MemoList()->Entries())
+            out << e->Text();
+        return out;
+    }
+    // Waits until an article holds `text` (the changes before it were handled by then: the
+    // clipboard's changes come in order).
+    bool arrives(const QString &text, int ms = 10000)
+    {
+        return QTest::qWaitFor([&] { return texts().contains(text); }, ms);
+    }
+
+    TPreferences *prefs = nullptr;
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<QProcess>> owners;
+};
+
+// A copy elsewhere becomes a new article or extends the current one; the threshold, the
+// duplicate filter and the watch switch decide what is taken.
+TEST_F(ClipboardTest, CopiesElsewhereBecomeArticles)
+{
+    article(QStringLiteral("An article of our own."));
+    const int before = form->MemoList()->Count();
+    copyElsewhere("A text copied in another program.");
+    ASSERT_TRUE(arrives(QStringLiteral("A text copied in another program.")));
+    EXPECT_EQ(form->MemoList()->Count(), before + 1);
+
+    // Appending joins with a line feed.
+    prefs->SetCB_DfltPromptAction(1);
+    copyElsewhere("And a second paragraph.");
+    ASSERT_TRUE(arrives(QStringLiteral("A text copied in another program.\nAnd a second paragraph.")));
+    EXPECT_EQ(form->MemoList()->Count(), before + 1);
+
+    // Ten characters are the threshold: ignored; eleven are taken. Without prompting,
+    // "Cancel" as the default action still makes a new article.
+    prefs->SetCB_DfltPromptAction(2);
+    copyElsewhere("0123456789");
+    copyElsewhere("01234567890");
+    ASSERT_TRUE(arrives(QStringLiteral("01234567890")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("0123456789")));
+
+    // The same text again is a duplicate, until watching is switched off and on.
+    copyElsewhere("01234567890");
+    copyElsewhere("Something else entirely.");
+    ASSERT_TRUE(arrives(QStringLiteral("Something else entirely.")));
+    EXPECT_EQ(texts().count(QStringLiteral("01234567890")), 1);
+    QAction *watch = form->findChild<QAction *>(QStringLiteral("MonClipMItm"));
+    QAction *trayWatch = form->findChild<QAction *>(QStringLiteral("MonClipPoNtry"));
+    ASSERT_TRUE(watch->isEnabled() && trayWatch->isEnabled());
+    watch->trigger();
+    EXPECT_FALSE(prefs->CB_Monitor());
+    EXPECT_FALSE(trayWatch->isChecked());
+    copyElsewhere("Copied while nobody watches.");
+    trayWatch->trigger();
+    EXPECT_TRUE(watch->isChecked());
+    copyElsewhere("Something else entirely.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts().count(QStringLiteral("Something else entirely.")) == 2; }, 10000));
+    EXPECT_FALSE(texts().contains(QStringLiteral("Copied while nobody watches.")));
+}
+
+// What is never taken: our own copies, a password manager's secret, pictures and file lists;
+// a burst of changes counts once; NULs are dropped.
+TEST_F(ClipboardTest, WhatIsNeverTaken)
+{
+    TMemoEntry *e = article(QStringLiteral("Our own text, copied by our own Copy command."));
+    const int before = form->MemoList()->Count();
+    e->Editor()->selectAll();
+    e->Editor()->setFocus();
+    form->findChild<QAction *>(QStringLiteral("Copy1"))->trigger();
+    copyElsewhere("The password is swordfish.", {QStringLiteral("--secret")});
+    copyElsewhere("", {QStringLiteral("--image")});
+    copyElsewhere("", {QStringLiteral("--files")});
+    copyElsewhere("A burst of copies", {QStringLiteral("--burst"), QStringLiteral("10")});
+    ASSERT_TRUE(arrives(QStringLiteral("A burst of copies 10")));
+    copyElsewhere(QByteArray("Ends with NULs here.\0\0", 22));
+    ASSERT_TRUE(arrives(QStringLiteral("Ends with NULs here.")));
+    EXPECT_EQ(form->MemoList()->Count(), before + 2) << texts().join(QStringLiteral(" | ")).toStdString();
+    const QString log = QString::fromUtf8(
+        testsupport::readFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/QuillonTech/Lectavox/LectavoxMP3.dbg")));
+    EXPECT_FALSE(log.contains(QStringLiteral("swordfish")));
+}
+
+// The prompt asks; its countdown acts by itself with the default button; Append extends.
+TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
+{
+    article(QStringLiteral("The current article."));
+    prefs->SetCB_Prompt(true);
+    prefs->SetCB_PromptDelay(1);
+    prefs->SetCB_DfltPromptAction(0);
+    const int before = form->MemoList()->Count();
+    copyElsewhere("Taken when the countdown ends.");
+    TCB_PromptForm *prompt = form->ClipboardPrompt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 10000));
+    EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("CountdownLbl"))->text(), QStringLiteral("1"));
+    // A copy while it asks is not taken.
+    copyElsewhere("Copied while the prompt asks.");
+    ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends."), 10000));
+    EXPECT_FALSE(prompt->isVisible());
+    EXPECT_EQ(form->MemoList()->Count(), before + 1);
+    EXPECT_EQ(prefs->CB_LastPromptAction(), 0);
+
+    prefs->SetCB_PromptDelay(60);
+    copyElsewhere("Appended by the button.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 10000));
+    prompt->findChild<QPushButton *>(QStringLiteral("AppendBtn"))->click();
+    ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends.\nAppended by the button.")));
+    EXPECT_EQ(prefs->CB_LastPromptAction(), 1);
+    EXPECT_FALSE(texts().join(u' ').contains(QStringLiteral("Copied while the prompt asks.")));
+
+    // The default button by the settings (3: the last one used; Append only when possible).
+    using P = TCB_PromptForm;
+    EXPECT_EQ(P::DefaultAction(0, 2, true), P::New);
+    EXPECT_EQ(P::DefaultAction(1, 0, false), P::Cancel);
+    EXPECT_EQ(P::DefaultAction(3, 1, true), P::Append);
+    EXPECT_EQ(P::DefaultAction(3, 1, false), P::Cancel);
+    EXPECT_EQ(P::DefaultAction(2, 0, true), P::Cancel);
+}
+
+// A very large copy becomes one article, whole.
+TEST_F(ClipboardTest, ALargeCopyIsTakenWhole)
+{
+    const QByteArray big = QByteArray("A line of a long copied text, with more words after it.\n").repeated(360000); // 20 MB
+    copyElsewhere(big);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (TMemoEntry *e : form->MemoList()->Entries())
+            if (e->TextLength() == big.size())
+                return true;
+        return false;
+    }, 60000));
+}
+
+TEST(ClipboardCrc, IsTheStandardCrc32OfUtf8)
+{
+    EXPECT_EQ(ClipboardWatcher::Crc32(QString()), 0u);
+    EXPECT_EQ(ClipboardWatcher::Crc32(QStringLiteral("123456789")), 0xCBF43926u);
+    EXPECT_EQ(ClipboardWatcher::Crc32(QStringLiteral("\u00e9")), 0x0E048D3Eu); // bytes C3 A9
+}
+
+} // namespace
