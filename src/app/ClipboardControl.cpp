@@ -7,6 +7,8 @@
 #include "articles/MemoListBoxUnit.h"
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
+#include "gui/ProofreaderWindow.h"
+#include "speech/LectavoxTTSUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
@@ -70,6 +72,11 @@ void TForm1::clipboardPendingText(int kind, const QString &text)
             PlayText(text, ChooseNewArticleVoice(), true, 2);
         break;
     case ClipboardWatcher::Pending::Proofread:
+        UtilsClass::LogMessage("Processing Proofread Hotkey");
+        m_clipboard->Clear();
+        if (!text.trimmed().isEmpty())
+            LaunchProofreaderWindow(0, text);
+        return;
     case ClipboardWatcher::Pending::None:
         break;
     }
@@ -164,4 +171,50 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
     }
     if (m_prefs->CB_ClearOnCopy())
         m_clipboard->Clear();
+}
+
+// ---- proofreader -----------------------------------------------------------------------------
+
+void TForm1::LaunchProofreaderWindow(quint64 sourceWindow, const QString &text)
+{
+    Q_UNUSED(sourceWindow);
+    try {
+        // A second request replaces the window, keeping the restore of the main window that the
+        // first one still owes.
+        std::function<void()> owedRestore;
+        if (m_proofreader) {
+            owedRestore = std::exchange(m_proofreader->OnCloseNotify, nullptr);
+            if (SpokenArticle() == m_proofreader->TextEntry() && State != stIdle)
+                StopBtnClick();
+            delete m_proofreader;
+            m_proofreader = nullptr;
+        }
+        ProofreaderHost host;
+        host.Speak = [this](TMemoEntry *e) {
+            if (State != stIdle)
+                StopBtnClick();
+            OutputMode = 2;
+            unlockAll();
+            m_tts->CurrentArticle = e;
+            setDoneHandler(&TForm1::PlaySelectedFinished);
+            Proofreading = true;
+            PlayMemoEntry(QStringLiteral("????"), e, 0, 0, 2);
+        };
+        host.Restart = [this](TMemoEntry *e) { RestartAtPosition(e, QString()); };
+        host.Stop = [this] { StopBtnClick(); };
+        host.IsSpeaking = [this](TMemoEntry *e) { return State != stIdle && SpokenArticle() == e; };
+        m_proofreader = new TProofReaderForm(*m_prefs, *m_tts, host, this);
+        if (owedRestore) {
+            m_proofreader->OnCloseNotify = owedRestore;
+        } else if (isVisible()) {
+            AppMinimize(true);
+            m_proofreader->OnCloseNotify = [this] { AppRestore(); };
+        } else if (FloatingToolbar && FloatingToolbar->isVisible()) {
+            FloatingToolbar->hide();
+            m_proofreader->OnCloseNotify = [this] { FloatingToolbar->show(); };
+        }
+        m_proofreader->Start(text);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("LaunchProofreaderWindow Exception: ") + QString::fromUtf8(e.what()));
+    }
 }

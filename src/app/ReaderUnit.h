@@ -34,6 +34,7 @@ class ClipPlayer;
 }
 class ClipboardWatcher;
 class TCB_PromptForm;
+class TProofReaderForm;
 
 enum TAppState : uint8_t {
     stIdle, stPause, stSimPause, stVoiceInit, stPlay, stStopping, stTitle, stPageBreak,
@@ -160,6 +161,9 @@ public:
     // the tray's import notice.
     void CopyClipboardMemo(int action, int notify, const QString &text);
     ClipboardWatcher *Clipboard() const { return m_clipboard; }
+    // Shows `text` in the proofreader and speaks it; the main window hides meanwhile.
+    void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);
+    TProofReaderForm *Proofreader() const { return m_proofreader; }
     TCB_PromptForm *ClipboardPrompt() const { return m_clipPrompt; }
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
@@ -289,6 +293,7 @@ private:
     TCB_PromptForm *m_clipPrompt = nullptr;
     QString m_promptText;          // the copied text the prompt asks about
     bool m_clipboardInterrupted = false;
+    TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
     void clipboardPendingText(int kind, const QString &text);
     QMetaObject::Connection m_focusWatch;

@@ -3,6 +3,7 @@
 // resume, stop and skipping between articles, and the controller's reports.
 
 #include "app/ReaderUnit.h"
+#include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
 #include "app/RenderedAudio.h"
@@ -805,6 +806,8 @@ void TForm1::PlaySelectedFinished()
     PostPlay(false);
     SetState(stIdle);
     ResetStatus();
+    if (std::exchange(Proofreading, false) && m_proofreader)
+        m_proofreader->SpeakingFinished();
 }
 
 int TForm1::PostPlay(bool cancelled)

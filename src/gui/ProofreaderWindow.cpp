@@ -1,0 +1,294 @@
+#include "gui/ProofreaderWindow.h"
+
+#include "articles/MemoEntryUnit.h"
+#include "settings/PreferenceUnit.h"
+#include "settings/ui/WindowPlacement.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/UtilsClass.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Colours are stored as 0x00BBGGRR; -1 means "as the articles".
+QColor fromColorRef(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+int toColorRef(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+QString styleString(const QFont &f)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(int(f.bold())).arg(int(f.italic())).arg(int(f.underline())).arg(int(f.strikeOut()));
+}
+
+} // namespace
+
+ProofreaderLook ProofreaderLook::FromSettings(const TPreferences &p)
+{
+    ProofreaderLook look;
+    const QString name = p.PR_FontName().trimmed().isEmpty() ? p.ArticleFontName() : p.PR_FontName();
+    const QString style = p.PR_FontStyleString().trimmed().isEmpty() ? p.ArticleStyleString() : p.PR_FontStyleString();
+    auto orArticle = [](int own, int article) { return own == -999 ? article : own; };
+    const int size = orArticle(p.PR_FontSize(), p.ArticleFontSize());
+    const int pitch = orArticle(p.PR_FontPitch(), p.ArticleFontPitch());
+    look.font = QFont(name);
+    if (size != -999 && size > 0)
+        look.font.setPointSize(size);
+    if (pitch == 1 || pitch == 2)
+        look.font.setFixedPitch(pitch == 2);
+    if (pitch == 2)
+        look.font.setStyleHint(QFont::Monospace);
+    const QStringList flags = style.split(u',');
+    look.font.setBold(flags.value(0).trimmed() == QLatin1String("1"));
+    look.font.setItalic(flags.value(1).trimmed() == QLatin1String("1"));
+    look.font.setUnderline(flags.value(2).trimmed() == QLatin1String("1"));
+    look.font.setStrikeOut(flags.value(3).trimmed() == QLatin1String("1"));
+    auto colour = [](int own, int article) { return fromColorRef(own == -1 ? article : own); };
+    look.text = colour(p.PR_ForegroundColor(), p.ForegroundColor());
+    look.background = colour(p.PR_BackgroundColor(), p.BackgroundColor());
+    look.highlightText = colour(p.PR_HL_ForegroundColor(), p.HL_ForegroundColor());
+    look.highlightBackground = colour(p.PR_HL_BackgroundColor(), p.HL_BackgroundColor());
+    return look;
+}
+
+TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, ProofreaderHost host, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_prefs(prefs), m_tts(tts), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("ProofReaderForm"));
+    setWindowTitle(QStringLiteral("Lectavox Proofread"));
+    // Above the program the text came from, from its first showing on.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    auto *layout = new QVBoxLayout(this);
+    m_entry = new TMemoEntry(this);
+    m_entry->setObjectName(QStringLiteral("TextEntry"));
+    m_entry->Editor()->setAccessibleName(QStringLiteral("Proofread text"));
+    m_entry->Editor()->viewport()->installEventFilter(this);
+    layout->addWidget(m_entry, 1);
+
+    auto *panel = new QHBoxLayout;
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (int i = 0; i < m_tts.Voices->Count(); ++i)
+        ComboBox1->addItem(m_tts.Voices->Item(i)->Name);
+    m_voiceLabel = new QLabel(QStringLiteral("&Voice:"), this);
+    m_voiceLabel->setBuddy(ComboBox1);
+    SpeedTrackBar = new QSlider(Qt::Horizontal, this);
+    SpeedTrackBar->setObjectName(QStringLiteral("SpeedTrackBar"));
+    m_speedLabel = new QLabel(QStringLiteral("&Speed:"), this);
+    m_speedLabel->setBuddy(SpeedTrackBar);
+    SpeedValueLabel = new QLabel(this);
+    SpeedValueLabel->setObjectName(QStringLiteral("SpeedValueLabel"));
+    SpeedNotSupportedLabel = new QLabel(QStringLiteral("Voice does not support speed adjustment"), this);
+    SpeedNotSupportedLabel->setObjectName(QStringLiteral("SpeedNotSupportedLabel"));
+    auto *font = new QPushButton(QStringLiteral("&Font / Colors"), this);
+    font->setObjectName(QStringLiteral("FontButton"));
+    AutoCloseCheckBox = new QCheckBox(QStringLiteral("&Close Window When Speaking Finished"), this);
+    AutoCloseCheckBox->setObjectName(QStringLiteral("AutoCloseCheckBox"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_voiceLabel, ComboBox1, m_speedLabel, SpeedTrackBar, SpeedValueLabel,
+                                                       SpeedNotSupportedLabel, font, AutoCloseCheckBox})
+        panel->addWidget(w);
+    layout->addLayout(panel);
+
+    const ProofreaderLook look = ProofreaderLook::FromSettings(m_prefs);
+    m_entry->Editor()->setFont(look.font);
+    QPalette palette = m_entry->Editor()->palette();
+    palette.setColor(QPalette::Text, look.text);
+    palette.setColor(QPalette::Base, look.background);
+    m_entry->Editor()->setPalette(palette);
+    m_entry->Editor()->SetHighlightColours(look.highlightText, look.highlightBackground);
+
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TProofReaderForm::voiceChosen);
+    connect(font, &QPushButton::clicked, this, &TProofReaderForm::fontAndColours);
+    connect(AutoCloseCheckBox, &QCheckBox::clicked, this, [this](bool on) {
+        m_prefs.SetPR_AutoClose(on);
+        m_prefs.Save();
+    });
+    resize(560, 320);
+    if (!WindowPlacement::RestoreWindowPlacement(this))
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+}
+
+TProofReaderForm::~TProofReaderForm() = default;
+
+void TProofReaderForm::Start(const QString &text)
+{
+    m_entry->SetText(text);
+    show();
+}
+
+void TProofReaderForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    {
+        const QSignalBlocker block(ComboBox1);
+        selectVoice(m_prefs.PR_VoiceCaption().trimmed().isEmpty() ? m_prefs.TTS_DefaultVoiceName() : m_prefs.PR_VoiceCaption());
+    }
+    // Bound only now, so that filling the bar does not count as a move.
+    disconnect(SpeedTrackBar, &QSlider::valueChanged, this, nullptr);
+    connect(SpeedTrackBar, &QSlider::valueChanged, this, &TProofReaderForm::speedMoved);
+    AutoCloseCheckBox->setChecked(m_prefs.PR_AutoClose());
+    setControlsEnabled(true);
+    raise();
+    activateWindow();
+    // Speaking starts once the window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && m_host.Speak)
+            m_host.Speak(m_entry);
+    });
+}
+
+void TProofReaderForm::selectVoice(const QString &name)
+{
+    const int index = ComboBox1->findText(name);
+    ComboBox1->setCurrentIndex(index >= 0 ? index : 0);
+    m_entry->VoiceName = ComboBox1->currentText();
+    m_voice = m_tts.Voices->FindVoice(QStringLiteral("*"), m_entry->VoiceName, false);
+    if (!m_voice)
+        return;
+    if (m_voice->RangesUndetermined() && m_voice->SpeechAPI)
+        m_voice->SpeechAPI->SetVoiceDefaultValues(m_voice);
+    const bool on = m_voice->SpeedSupported && m_voice->SpeedMin <= m_voice->SpeedMax;
+    SpeedTrackBar->setVisible(on);
+    SpeedValueLabel->setVisible(on);
+    SpeedNotSupportedLabel->setVisible(!on);
+    if (on) {
+        const QSignalBlocker block(SpeedTrackBar);
+        SpeedTrackBar->setRange(m_voice->SpeedMin, m_voice->SpeedMax);
+        SpeedTrackBar->setValue(m_voice->Speed);
+        SpeedValueLabel->setText(QString::number(m_voice->Speed));
+    }
+}
+
+void TProofReaderForm::voiceChosen()
+{
+    m_prefs.SetPR_VoiceCaption(ComboBox1->currentText());
+    m_prefs.Save();
+    selectVoice(ComboBox1->currentText());
+    if (speaking() && m_host.Restart)
+        m_host.Restart(m_entry);
+}
+
+void TProofReaderForm::speedMoved(int value)
+{
+    SpeedValueLabel->setText(QString::number(value));
+    if (m_voice)
+        m_voice->Speed = value;
+    if (!speaking())
+        return;
+    // Moves in quick succession restart the reading once, a second after the last.
+    if (!SpeedTimer) {
+        SpeedTimer = new QTimer(this);
+        SpeedTimer->setSingleShot(true);
+        SpeedTimer->setInterval(1000);
+        connect(SpeedTimer, &QTimer::timeout, this, [this] {
+            if (speaking() && m_host.Restart)
+                m_host.Restart(m_entry);
+        });
+    }
+    SpeedTimer->start();
+}
+
+void TProofReaderForm::fontAndColours()
+{
+    m_fontDialogOpen = true;
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, m_entry->Editor()->font(), this, QStringLiteral("Font"),
+                                              QFontDialog::DontUseNativeDialog);
+    if (ok) {
+        m_entry->Editor()->setFont(chosen);
+        const QColor text = QColorDialog::getColor(m_entry->Editor()->palette().color(QPalette::Text), this,
+                                                   QStringLiteral("Text Color"), QColorDialog::DontUseNativeDialog);
+        const QColor background = QColorDialog::getColor(m_entry->Editor()->palette().color(QPalette::Base), this,
+                                                         QStringLiteral("Background Color"), QColorDialog::DontUseNativeDialog);
+        QPalette palette = m_entry->Editor()->palette();
+        if (text.isValid())
+            palette.setColor(QPalette::Text, text);
+        if (background.isValid())
+            palette.setColor(QPalette::Base, background);
+        m_entry->Editor()->setPalette(palette);
+        m_prefs.SetPR_ForegroundColor(toColorRef(palette.color(QPalette::Text)));
+        m_prefs.SetPR_BackgroundColor(toColorRef(palette.color(QPalette::Base)));
+        m_prefs.SetPR_FontName(chosen.family());
+        m_prefs.SetPR_FontStyleString(styleString(chosen));
+        m_prefs.SetPR_FontSize(chosen.pointSize());
+        m_prefs.SetPR_FontPitch(chosen.fixedPitch() ? 2 : 1);
+        m_prefs.Save();
+    }
+    m_fontDialogOpen = false;
+    if (CloseAfterFontDialog) {
+        CloseAfterFontDialog = false;
+        close();
+    }
+}
+
+bool TProofReaderForm::speaking() const { return m_host.IsSpeaking && m_host.IsSpeaking(m_entry); }
+
+void TProofReaderForm::SpeakingFinished()
+{
+    if (!isVisible())
+        return;
+    if (m_prefs.PR_AutoClose())
+        close();
+    else
+        setControlsEnabled(false);
+}
+
+void TProofReaderForm::setControlsEnabled(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_voiceLabel, m_speedLabel, ComboBox1, SpeedTrackBar, SpeedValueLabel,
+                                                       SpeedNotSupportedLabel})
+        w->setEnabled(on);
+}
+
+bool TProofReaderForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click in the text stops the reading and closes the window.
+    if (watched == m_entry->Editor()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProofReaderForm::closeEvent(QCloseEvent *event)
+{
+    if (m_fontDialogOpen) {
+        CloseAfterFontDialog = true;
+        event->ignore();
+        return;
+    }
+    if (SpeedTimer)
+        SpeedTimer->stop();
+    try {
+        // Only its own reading: the program may be reading something else by now.
+        if (speaking() && m_host.Stop)
+            m_host.Stop();
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("Proofreader FormClose Exception, ServerStop: ") + QString::fromUtf8(e.what()));
+    }
+    WindowPlacement::SaveWindowPlacement(this);
+    QWidget::closeEvent(event);
+    if (auto notify = std::exchange(OnCloseNotify, nullptr)) {
+        try {
+            notify();
+        } catch (const std::exception &e) {
+            UtilsClass::LogMessageW(QStringLiteral("Proofreader FormClose Exception, FOnCloseNotify: ") + QString::fromUtf8(e.what()));
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The proofreader: a small window above the others that shows a text taken from another
+// program and speaks it at once, with a voice, speed, font and colours of its own.
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QTimer;
+class TLectavoxTTS;
+class TMemoEntry;
+class TPreferences;
+class TVoiceEntry;
+
+// What the proofreader asks of the main window.
+struct ProofreaderHost {
+    std::function<void(TMemoEntry *)> Speak;   // speak the text box from its start
+    std::function<void(TMemoEntry *)> Restart; // speak again from where the reading is
+    std::function<void()> Stop;
+    // True while the program reads `entry` (and not some other text).
+    std::function<bool(TMemoEntry *)> IsSpeaking;
+};
+
+// The proofreader's font and colours: its own settings, else the articles'.
+struct ProofreaderLook {
+    QFont font;
+    QColor text, background, highlightText, highlightBackground;
+    static ProofreaderLook FromSettings(const TPreferences &prefs);
+};
+
+class TProofReaderForm : public QWidget {
+    Q_OBJECT
+public:
+    TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, ProofreaderHost host, QWidget *owner);
+    ~TProofReaderForm() override;
+
+    // Shows the window with `text` and starts speaking it.
+    void Start(const QString &text);
+    // The reading ended: closes the window with "PR_AutoClose", else disables the voice controls.
+    void SpeakingFinished();
+    TMemoEntry *TextEntry() const { return m_entry; }
+    // Called once when the window closes (the main window comes back).
+    std::function<void()> OnCloseNotify;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void selectVoice(const QString &name);
+    void voiceChosen();
+    void speedMoved(int value);
+    void fontAndColours();
+    void setControlsEnabled(bool on);
+    bool speaking() const;
+
+    TPreferences &m_prefs;
+    TLectavoxTTS &m_tts;
+    ProofreaderHost m_host;
+    TMemoEntry *m_entry;
+    TVoiceEntry *m_voice = nullptr;
+    QComboBox *ComboBox1;
+    QSlider *SpeedTrackBar;
+    QLabel *m_voiceLabel, *m_speedLabel, *SpeedValueLabel, *SpeedNotSupportedLabel;
+    QCheckBox *AutoCloseCheckBox;
+    QTimer *SpeedTimer = nullptr;
+    bool m_fontDialogOpen = false;
+    bool CloseAfterFontDialog = false;
+};

@@ -1,0 +1,113 @@
+// The proofreader on the real engine and X server: it speaks its text with the highlight,
+// hides the main window meanwhile, and closes or stays by its settings.
+
+#include "SpeakingFixture.h"
+
+#include "gui/ProofreaderWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+class ProofreaderTest : public SpeakingFixture {
+protected:
+    TProofReaderForm *launch(const QString &text)
+    {
+        form->LaunchProofreaderWindow(0, text);
+        TProofReaderForm *p = form->Proofreader();
+        EXPECT_TRUE(p && p->isVisible());
+        return p;
+    }
+};
+
+// Speaks with the highlight in its own text box, above the other windows; the main window is
+// away meanwhile and back when it closes at the end of the reading.
+TEST_F(ProofreaderTest, SpeaksItsTextAndClosesAtTheEnd)
+{
+    form->Preferences()->SetPR_AutoClose(true);
+    const QString text = QStringLiteral("Proofread these few words aloud, please.");
+    TProofReaderForm *p = launch(text);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Hidden to the tray, or minimised where there is none.
+    EXPECT_TRUE(!form->isVisible() || form->isMinimized());
+    QList<int> &starts = *recordHighlights(p->TextEntry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 30000));
+    EXPECT_GE(starts.size(), 5);
+    EXPECT_TRUE(starts.contains(int(text.indexOf(QStringLiteral("words")))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !form->isMinimized(); }, 5000));
+    EXPECT_EQ(form->State, stIdle);
+}
+
+// Without "close when finished" it stays with its voice controls off; a second request takes
+// its place and still brings the main window back when it closes.
+TEST_F(ProofreaderTest, StaysOpenAndASecondRequestReplacesIt)
+{
+    form->Preferences()->SetPR_AutoClose(false);
+    TProofReaderForm *p = launch(QStringLiteral("A short one."));
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 10000));
+    ASSERT_TRUE(waitFor(stIdle));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_FALSE(p->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->isEnabled());
+    EXPECT_FALSE(p->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->isEnabled());
+
+    TProofReaderForm *second = launch(QStringLiteral("The second request."));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(!form->isVisible() || form->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 10000));
+    second->close();
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !form->isMinimized(); }, 5000));
+}
+
+// Three quick moves of the speed bar while it speaks restart the reading once.
+TEST_F(ProofreaderTest, QuickSpeedMovesRestartOnce)
+{
+    form->Preferences()->SetPR_AutoClose(true);
+    TProofReaderForm *p = launch(QStringLiteral("A longer text for the proofreader to read while its speed bar moves. ").repeated(6));
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 10000));
+    auto *speed = p->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
+    ASSERT_TRUE(speed->isVisible());
+    const qsizetype runs = logged("Entered PlayMemoEntry");
+    for (int step : {1, 2, 3}) {
+        speed->setValue(speed->value() + (speed->value() < speed->maximum() ? 1 : -1) * step);
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(p->findChild<QLabel *>(QStringLiteral("SpeedValueLabel"))->text(), QString::number(speed->value()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged("Entered PlayMemoEntry") > runs; }, 5000));
+    QTest::qWait(1500);
+    EXPECT_EQ(logged("Entered PlayMemoEntry"), runs + 1);
+    p->close();
+    EXPECT_EQ(form->State, stIdle);
+}
+
+// Its font and colours are its own settings, each falling back to the articles'.
+TEST_F(ProofreaderTest, LookFallsBackToTheArticles)
+{
+    TPreferences *prefs = form->Preferences();
+    prefs->SetArticleFontName(QStringLiteral("DejaVu Serif"));
+    prefs->SetArticleFontSize(15);
+    prefs->SetForegroundColor(0x0000FF); // red as 0x00BBGGRR
+    prefs->SetPR_FontName(QString());
+    prefs->SetPR_FontSize(-999);
+    prefs->SetPR_ForegroundColor(-1);
+    prefs->SetPR_BackgroundColor(0xFF0000); // blue
+    ProofreaderLook look = ProofreaderLook::FromSettings(*prefs);
+    EXPECT_EQ(look.font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(look.font.pointSize(), 15);
+    EXPECT_EQ(look.text, QColor(255, 0, 0));
+    EXPECT_EQ(look.background, QColor(0, 0, 255));
+    prefs->SetPR_FontName(QStringLiteral("DejaVu Sans Mono"));
+    prefs->SetPR_FontSize(9);
+    prefs->SetPR_FontStyleString(QStringLiteral("1,1,0,0"));
+    look = ProofreaderLook::FromSettings(*prefs);
+    EXPECT_EQ(look.font.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(look.font.pointSize(), 9);
+    EXPECT_TRUE(look.font.bold() && look.font.italic() && !look.font.underline());
+}
+
+} // namespace
