@@ -79,6 +79,7 @@ void ClipboardWatcher::changed()
 
 void ClipboardWatcher::settle()
 {
+    ++m_examined;
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const bool ours = clipboard->ownsClipboard() || m_ignoreNext;
     m_ignoreNext = false;

@@ -41,6 +41,9 @@ public:
     // Empties the clipboard (ours from then on, so the change is not taken).
     void Clear();
 
+    // How many settled changes were looked at so far (ours and secrets included).
+    int Examined() const { return m_examined; }
+
     // How long a burst of changes is waited out before the clipboard is read (ms).
     static constexpr int kSettleMs = 100;
 
@@ -60,4 +63,5 @@ private:
     bool m_ignoreNext = false;
     Pending m_pending = Pending::None;
     uint32_t m_lastCrc = 0;
+    int m_examined = 0;
 };

@@ -37,9 +37,11 @@ protected:
         SpeakingFixture::TearDown();
     }
     // Another program copies `text` (options of the helper: --secret, --image, --files,
-    // --burst N) and keeps the clipboard until another copy.
+    // --burst N) and keeps the clipboard until another copy. The watcher has looked at the
+    // copy when this returns (quick copies one after the other would count as one burst).
     void copyElsewhere(const QByteArray &text, const QStringList &options = {})
     {
+        const int examined = form->Clipboard()->Examined();
         const QString file = dir.filePath(QStringLiteral("copy%1.txt").arg(owners.size()));
         testsupport::writeFile(file, text);
         auto p = std::make_unique<QProcess>();
@@ -48,6 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return p->canReadLine() || p->state() == QProcess::NotRunning; }, 10000));
         ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
         owners.push_back(std::move(p));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Clipboard()->Examined() > examined; }, 10000));
     }
     QStringList texts() const
     {
@@ -119,7 +122,9 @@ TEST_F(ClipboardTest, WhatIsNeverTaken)
     const int before = form->MemoList()->Count();
     e->Editor()->selectAll();
     e->Editor()->setFocus();
+    const int examined = form->Clipboard()->Examined();
     form->findChild<QAction *>(QStringLiteral("Copy1"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Clipboard()->Examined() > examined; }, 10000));
     copyElsewhere("The password is swordfish.", {QStringLiteral("--secret")});
     copyElsewhere("", {QStringLiteral("--image")});
     copyElsewhere("", {QStringLiteral("--files")});
