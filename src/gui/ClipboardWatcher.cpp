@@ -66,7 +66,8 @@ void ClipboardWatcher::SetWatching(bool on)
 void ClipboardWatcher::Clear()
 {
     m_ignoreNext = true;
-    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    // Taking the clipboard with nothing in it (clearing gives up only a clipboard we own).
+    QGuiApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
 }
 
 void ClipboardWatcher::changed()

@@ -174,6 +174,40 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     EXPECT_EQ(P::DefaultAction(2, 0, true), P::Cancel);
 }
 
+// In single-article mode a copy during a reading is refused with the busy notice, unless
+// interrupting is allowed: then the reading stops, the text takes the article's place and is
+// read from its start; the clipboard is emptied after taking when asked to.
+TEST_F(ClipboardTest, SingleArticleModeWhileReading)
+{
+    form->ToolButton1Click(); // single-article mode
+    const QString reading = QStringLiteral("A long reading that the copy arrives in the middle of. ").repeated(20);
+    TMemoEntry *e = form->MemoList()->CurrentEntry;
+    ASSERT_TRUE(e);
+    e->SetText(reading);
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay));
+    copyElsewhere("Copied while the article is read.");
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("In Single-Article mode, Lectavox cannot copy from"))) << shown.last().toStdString();
+    EXPECT_EQ(form->State, stPlay);
+    EXPECT_EQ(e->Text(), reading);
+
+    prefs->Switches.AllowInterrupt = true;
+    prefs->SetSI_AutoSpeak(true);
+    prefs->SetCB_ClearOnCopy(true);
+    const QString copied = QStringLiteral("This text interrupts the reading and is read instead.");
+    copyElsewhere(copied.toUtf8());
+    ASSERT_TRUE(arrives(copied));
+    EXPECT_EQ(form->MemoList()->Count(), 1);
+    TMemoEntry *now = form->MemoList()->CurrentEntry;
+    QList<int> &starts = *recordHighlights(now);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && !starts.isEmpty(); }, 10000));
+    EXPECT_LT(starts.last(), copied.size());
+    // Emptied after taking: the copying program no longer holds the clipboard.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owners.back()->state() == QProcess::NotRunning; }, 10000));
+    form->StopBtnClick();
+}
+
 // A very large copy becomes one article, whole.
 TEST_F(ClipboardTest, ALargeCopyIsTakenWhole)
 {
