@@ -54,6 +54,8 @@ TEST_F(ProofreaderTest, StaysOpenAndASecondRequestReplacesIt)
     EXPECT_FALSE(p->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->isEnabled());
     EXPECT_FALSE(p->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->isEnabled());
 
+    // Where a tray holds it, the hidden window is not visible at all (here it is minimised).
+    form->hide();
     TProofReaderForm *second = launch(QStringLiteral("The second request."));
     ASSERT_TRUE(second);
     EXPECT_TRUE(!form->isVisible() || form->isMinimized());
