@@ -184,8 +184,12 @@ void TForm1::LaunchProofreaderWindow(quint64 sourceWindow, const QString &text)
         std::function<void()> owedRestore;
         if (m_proofreader) {
             owedRestore = std::exchange(m_proofreader->OnCloseNotify, nullptr);
-            if (SpokenArticle() == m_proofreader->TextEntry() && State != stIdle)
-                StopBtnClick();
+            if (SpokenArticle() == m_proofreader->TextEntry()) {
+                if (State != stIdle)
+                    StopBtnClick();
+                m_tts->CurrentArticle = nullptr; // the entry goes with its window
+            }
+            Proofreading = false;
             delete m_proofreader;
             m_proofreader = nullptr;
         }
@@ -201,7 +205,10 @@ void TForm1::LaunchProofreaderWindow(quint64 sourceWindow, const QString &text)
             PlayMemoEntry(QStringLiteral("????"), e, 0, 0, 2);
         };
         host.Restart = [this](TMemoEntry *e) { RestartAtPosition(e, QString()); };
-        host.Stop = [this] { StopBtnClick(); };
+        host.Stop = [this] {
+            Proofreading = false;
+            StopBtnClick();
+        };
         host.IsSpeaking = [this](TMemoEntry *e) { return State != stIdle && SpokenArticle() == e; };
         m_proofreader = new TProofReaderForm(*m_prefs, *m_tts, host, this);
         if (owedRestore) {
