@@ -1,10 +1,13 @@
 #include "gui/ClipboardWatcher.h"
 
+#include "platform/desktop/X11Selection.h"
 #include "util/UtilsClass.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <array>
 
@@ -80,34 +83,88 @@ void ClipboardWatcher::changed()
 
 void ClipboardWatcher::settle()
 {
-    ++m_examined;
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const bool ours = clipboard->ownsClipboard() || m_ignoreNext;
     m_ignoreNext = false;
-    if (ours)
-        return;
     const Pending pending = m_pending;
-    if (pending == Pending::None && !m_watching)
+    if (ours || (pending == Pending::None && !m_watching)) {
+        ++m_examined;
         return;
+    }
+    m_pending = Pending::None;
     const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
     if (IsSecret(data)) {
         UtilsClass::LogMessage("Clipboard data marked secret was left alone");
+        ++m_examined;
         return;
     }
     // Only text is taken; an image or a list of files (which file managers offer as text too)
-    // is not. NULs, which some programs leave at the end, go.
-    QString text = data && data->hasText() && !data->hasUrls() ? data->text() : QString();
-    text.remove(QChar(0));
+    // is not.
+    if (!data || !data->hasText() || data->hasUrls()) {
+        deliver(pending, QString(), 0);
+        return;
+    }
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString text = data->text();
+        deliver(pending, text, Crc32(text));
+        return;
+    }
+    // On X11 the text is read over a connection of its own, off this thread: a large copy
+    // comes in pieces, and the window goes on meanwhile. A newer change makes it stale.
+    const int read = ++m_reads;
+    QPointer<ClipboardWatcher> self(this);
+    QThreadPool::globalInstance()->start([self, read, pending] {
+        QByteArray bytes;
+        QString error;
+        const x11::SelectionRead how = x11::ReadClipboardUtf8(&bytes, &error, kMaxBytes);
+        QString text = how == x11::SelectionRead::Text ? QString::fromUtf8(bytes) : QString();
+        const uint32_t crc = Crc32(text);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, read, pending, how, text = std::move(text), crc, error] {
+                if (!self || read != self->m_reads)
+                    return;
+                if (how == x11::SelectionRead::Failed)
+                    UtilsClass::LogMessageW(QStringLiteral("The clipboard could not be read: ") + error);
+                // An owner that offers no UTF-8 text is read the older ways.
+                if (how == x11::SelectionRead::NoText) {
+                    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+                    const QString old = data && data->hasText() ? data->text() : QString();
+                    self->deliver(pending, old, Crc32(old));
+                    return;
+                }
+                self->deliver(pending, text, crc);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClipboardWatcher::deliver(Pending pending, QString text, uint32_t crc)
+{
+    ++m_examined;
+    // NULs, which some programs leave at the end, go.
+    if (text.contains(QChar(0))) {
+        text.remove(QChar(0));
+        crc = Crc32(text);
+    }
     if (pending != Pending::None) {
-        m_pending = Pending::None;
         Q_EMIT pendingText(pending, text);
         return;
     }
     if (text.trimmed().isEmpty())
         return;
-    if (m_ignoreDuplicates && Crc32(text) == m_lastCrc) {
+    if (m_ignoreDuplicates && crc == m_lastCrc) {
         UtilsClass::LogMessage("Duplicate clipboard crc was received");
         return;
     }
+    m_delivered = text;
+    m_deliveredCrc = crc;
     Q_EMIT textCopied(text);
+}
+
+void ClipboardWatcher::NoteTaken(const QString &text)
+{
+    // The text just handed on needs no second pass over its bytes.
+    m_lastCrc = text.constData() == m_delivered.constData() && text.size() == m_delivered.size() ? m_deliveredCrc : Crc32(text);
+    m_delivered.clear();
 }

@@ -37,15 +37,18 @@ public:
     void SetPending(Pending p) { m_pending = p; }
     Pending PendingKind() const { return m_pending; }
     // The caller took `text` (an article was made or extended): its duplicates are dropped.
-    void NoteTaken(const QString &text) { m_lastCrc = Crc32(text); }
+    void NoteTaken(const QString &text);
     // Empties the clipboard (ours from then on, so the change is not taken).
     void Clear();
 
-    // How many settled changes were looked at so far (ours and secrets included).
+    // How many settled changes were looked at so far (ours and secrets included; a text once
+    // it was read).
     int Examined() const { return m_examined; }
 
     // How long a burst of changes is waited out before the clipboard is read (ms).
     static constexpr int kSettleMs = 100;
+    // Larger copies are not taken.
+    static constexpr qint64 kMaxBytes = 512LL * 1024 * 1024;
 
 Q_SIGNALS:
     // Another program copied a text (not blank, not a duplicate, not secret) while watching.
@@ -56,6 +59,8 @@ Q_SIGNALS:
 private:
     void changed();
     void settle();
+    // Hands a read text on (or drops it) by the pending request and the duplicate filter.
+    void deliver(Pending pending, QString text, uint32_t crc);
 
     QTimer m_settle;
     bool m_watching = false;
@@ -64,4 +69,7 @@ private:
     Pending m_pending = Pending::None;
     uint32_t m_lastCrc = 0;
     int m_examined = 0;
+    int m_reads = 0;
+    QString m_delivered;
+    uint32_t m_deliveredCrc = 0;
 };
