@@ -63,6 +63,10 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && it.rem; ++i)
         xcb_screen_next(&it);
+    if (!it.rem || !it.data) {
+        *error = QStringLiteral("The X server has no screen %1").arg(screenNumber);
+        return SelectionRead::Failed;
+    }
     const xcb_atom_t clipboard = atom(c, "CLIPBOARD"), utf8 = atom(c, "UTF8_STRING"), incr = atom(c, "INCR"),
                      property = atom(c, "LECTAVOX_CLIPBOARD");
     const xcb_window_t window = xcb_generate_id(c);
