@@ -98,7 +98,6 @@ void TForm1::ClipboardTextCopied(const QString &text)
             return;
         if (allow && (State == stPause || State == stSimPause || State == stPlay)) {
             StopBtnClick();
-            m_clipboardInterrupted = true;
         } else {
             if (m_prefs->SI_ShowBusyDialog()) {
                 bool dontShow = false;
@@ -123,7 +122,7 @@ void TForm1::ClipboardTextCopied(const QString &text)
     // Texts of the threshold's length or shorter (UTF-16 units) are routine copies.
     if (text.size() <= m_prefs->CB_ThreshHold())
         return;
-    m_clipboard->NoteTaken(text);
+    m_clipboard->NoteTaken();
     UtilsClass::LogMessage("Cleared and pasted from clipboard");
     if (m_prefs->CB_Prompt()) {
         m_promptText = text;
@@ -157,17 +156,10 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
         TrayIcon->showMessage(QStringLiteral("Lectavox Import"), QStringLiteral("Lectavox has imported your article."),
                               QSystemTrayIcon::Information, 5000);
     if (m_prefs->SI_AutoSpeak()) {
-        if (m_list->MultiArticle) {
-            if (State == stIdle)
-                ReadButtonClick();
-        } else if (m_clipboardInterrupted && State != stIdle) {
-            StopBtnClick();
-            m_clipboardInterrupted = false;
+        // Single-article mode reads the article again from its start (Read stops a reading
+        // that goes on first); several articles are read only when nothing is.
+        if (!m_list->MultiArticle || State == stIdle)
             ReadButtonClick();
-        } else {
-            m_clipboardInterrupted = false;
-            ReadButtonClick();
-        }
     }
     if (m_prefs->CB_ClearOnCopy())
         m_clipboard->Clear();

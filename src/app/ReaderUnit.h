@@ -292,7 +292,6 @@ private:
     ClipboardWatcher *m_clipboard = nullptr;
     TCB_PromptForm *m_clipPrompt = nullptr;
     QString m_promptText;          // the copied text the prompt asks about
-    bool m_clipboardInterrupted = false;
     TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
     void clipboardPendingText(int kind, const QString &text);

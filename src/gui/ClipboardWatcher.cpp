@@ -68,7 +68,6 @@ void ClipboardWatcher::SetWatching(bool on)
 
 void ClipboardWatcher::Clear()
 {
-    m_ignoreNext = true;
     // Taking the clipboard with nothing in it (clearing gives up only a clipboard we own).
     QGuiApplication::clipboard()->setMimeData(new QMimeData, QClipboard::Clipboard);
 }
@@ -76,6 +75,11 @@ void ClipboardWatcher::Clear()
 void ClipboardWatcher::changed()
 {
     UtilsClass::LogMessage("Received clipboard change");
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        const QMimeData *ours = clipboard->mimeData(QClipboard::Clipboard);
+        m_putCrc = ours && ours->hasText() ? Crc32(ours->text()) : 0;
+    }
     // A clipboard manager answers a change with its own copies of it: the burst is waited
     // out, and the clipboard read once when it has settled.
     m_settle.start();
@@ -84,8 +88,7 @@ void ClipboardWatcher::changed()
 void ClipboardWatcher::settle()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    const bool ours = clipboard->ownsClipboard() || m_ignoreNext;
-    m_ignoreNext = false;
+    const bool ours = clipboard->ownsClipboard();
     const Pending pending = m_pending;
     if (ours || (pending == Pending::None && !m_watching)) {
         ++m_examined;
@@ -153,18 +156,14 @@ void ClipboardWatcher::deliver(Pending pending, QString text, uint32_t crc)
     }
     if (text.trimmed().isEmpty())
         return;
+    if (crc == m_putCrc) {
+        UtilsClass::LogMessage("The clipboard holds the text this program put there");
+        return;
+    }
     if (m_ignoreDuplicates && crc == m_lastCrc) {
         UtilsClass::LogMessage("Duplicate clipboard crc was received");
         return;
     }
-    m_delivered = text;
     m_deliveredCrc = crc;
     Q_EMIT textCopied(text);
-}
-
-void ClipboardWatcher::NoteTaken(const QString &text)
-{
-    // The text just handed on needs no second pass over its bytes.
-    m_lastCrc = text.constData() == m_delivered.constData() && text.size() == m_delivered.size() ? m_deliveredCrc : Crc32(text);
-    m_delivered.clear();
 }

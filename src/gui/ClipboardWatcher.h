@@ -1,6 +1,6 @@
 #pragma once
 // Watches the desktop's clipboard (the CLIPBOARD selection) and hands on the texts other
-// programs copy: our own copies are left out, a burst of changes from a clipboard manager
+// programs copy: our own copies (and their echoes from a clipboard manager) are left out, a burst of changes from a clipboard manager
 // counts once, the text is read once per change, a text equal to the last one taken is
 // dropped, and data a password manager marks as secret is never read.
 
@@ -32,12 +32,11 @@ public:
     bool Watching() const { return m_watching; }
     // Duplicates of the last text taken are dropped while on.
     void SetIgnoreDuplicates(bool on) { m_ignoreDuplicates = on; }
-    // The next change is our own (we are about to put text on the clipboard).
-    void IgnoreNextChange() { m_ignoreNext = true; }
     void SetPending(Pending p) { m_pending = p; }
     Pending PendingKind() const { return m_pending; }
-    // The caller took `text` (an article was made or extended): its duplicates are dropped.
-    void NoteTaken(const QString &text);
+    // The caller took the text last handed on by textCopied (an article was made or
+    // extended): its duplicates are dropped from now on.
+    void NoteTaken() { m_lastCrc = m_deliveredCrc; }
     // Empties the clipboard (ours from then on, so the change is not taken).
     void Clear();
 
@@ -65,11 +64,12 @@ private:
     QTimer m_settle;
     bool m_watching = false;
     bool m_ignoreDuplicates = true;
-    bool m_ignoreNext = false;
+    // The text we last put on the clipboard: a clipboard manager that takes it over right
+    // away offers it again as another program's.
+    uint32_t m_putCrc = 0;
     Pending m_pending = Pending::None;
     uint32_t m_lastCrc = 0;
     int m_examined = 0;
     int m_reads = 0;
-    QString m_delivered;
     uint32_t m_deliveredCrc = 0;
 };

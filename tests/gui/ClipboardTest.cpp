@@ -114,7 +114,8 @@ TEST_F(ClipboardTest, CopiesElsewhereBecomeArticles)
     EXPECT_FALSE(texts().contains(QStringLiteral("Copied while nobody watches.")));
 }
 
-// What is never taken: our own copies, a password manager's secret, pictures and file lists;
+// What is never taken: our own copies (also when another program offers them again), a
+// password manager's secret, pictures and file lists;
 // a burst of changes counts once; NULs are dropped.
 TEST_F(ClipboardTest, WhatIsNeverTaken)
 {
@@ -125,6 +126,8 @@ TEST_F(ClipboardTest, WhatIsNeverTaken)
     const int examined = form->Clipboard()->Examined();
     form->findChild<QAction *>(QStringLiteral("Copy1"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Clipboard()->Examined() > examined; }, 10000));
+    // A clipboard manager that takes our copy over offers the same text as another program's.
+    copyElsewhere("Our own text, copied by our own Copy command.");
     copyElsewhere("The password is swordfish.", {QStringLiteral("--secret")});
     copyElsewhere("", {QStringLiteral("--image")});
     copyElsewhere("", {QStringLiteral("--files")});
