@@ -334,7 +334,7 @@ int Run(const QStringList &args)
     options.Favorites = TVoiceChooser::FavoriteNames(*tts->Voices);
     // A file its owner made read-only is not replaced behind their back.
     options.KeepReadOnlyTargets = !o.overwrite;
-    // The run's settings are its own: the command line writes none.
+    // The controller's own checks see the run's format; this session saves no settings.
     prefs.SetOUT_FileFormat(format);
     prefs.SetAudioQuality(quality);
     QEventLoop loop;

@@ -1,7 +1,6 @@
 #include "gui/BatchConverterDialog.h"
 
 #include "audio/ITunesUnit.h"
-#include "documents/DocParser.h"
 #include "documents/FileOpenFilterHelper.h"
 #include "gui/QualityCombos.h"
 #include "settings/PreferenceUnit.h"

@@ -80,6 +80,7 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     m_mode = new QLabel(this);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("CountdownLbl"));
+    m_count->setAccessibleName(QStringLiteral("Seconds left"));
     for (QLabel *l : {m_mode, m_count}) {
         l->setStyleSheet(QStringLiteral("color: blue"));
         status->addWidget(l);
@@ -138,7 +139,6 @@ void TCB_PromptForm::Prompt(bool canAppend, bool multiArticle)
     m_new->setToolTip(multiArticle ? QStringLiteral("Add new article") : QStringLiteral("Overwrite current article"));
     m_left = m_prefs.CB_PromptDelay();
     m_count->setText(QString::number(m_left));
-    m_count->setAccessibleName(QStringLiteral("Seconds left"));
     adjustSize();
     if (m_prefs.CB_PromptLeft() < 0) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -35,8 +35,6 @@ QString what(const std::exception &e)
 
 TPreferences *prefs() { return TPreferences::Instance(); }
 
-QString supportSentence() { return LXConstants::SupportContactText(); }
-
 void errorBox(const QString &text)
 {
     QuillonTools::MessageDialog(text, QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
@@ -77,7 +75,7 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
             QCoreApplication::translate("TLectavoxTTS", "Lectavox has detected that both Sapi4 and Sapi5 initialization ") +
                 QStringLiteral("\n\r") +
                 QCoreApplication::translate("TLectavoxTTS", "has been disabled in the startup file reseller.chl. ") +
-                QStringLiteral("\n\r\n\r") + supportSentence(),
+                QStringLiteral("\n\r\n\r") + LXConstants::SupportContactText(),
             QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         UtilsClass::LogMessage("Sapi4 and Sapi5 interfaces are disabled");
         throw Exception(QStringLiteral("Sapi interfaces disabled"));
@@ -304,7 +302,7 @@ void TLectavoxTTS::TestCreateAdapter(const QString &interface)
             throw ESpeechAPICreateException(
                 QCoreApplication::translate("TLectavoxTTS",
                                             "A Sapi or Engine component required by Lectavox is not installed correctly") +
-                QStringLiteral("\n\r\n\r") + supportSentence());
+                QStringLiteral("\n\r\n\r") + LXConstants::SupportContactText());
         throw ESpeechAPICreateException(interface + QStringLiteral(" Create Error: ") + e.Message());
     } catch (const std::exception &e) {
         throw ESpeechAPICreateException(interface + QStringLiteral(" Create Error: ") + what(e));
@@ -591,7 +589,7 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
     try {
         if (prefs()->OUT_FileFormat() == 1 && !(IsLameLoaded && IsLameLoaded()))
             throw Exception(QCoreApplication::translate("TLectavoxTTS", "Lame Encoder DLL is not installed on your system") +
-                            QStringLiteral("\n\n") + supportSentence());
+                            QStringLiteral("\n\n") + LXConstants::SupportContactText());
         const QString folder = QFileInfo(fileName).absolutePath();
         const qint64 free = TFileUtils::DiskFreeBytes(folder);
         UtilsClass::LogMessageW(QStringLiteral("Free space on drive %1 is %2.")
