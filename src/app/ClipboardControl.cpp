@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 
 using namespace QuillonTools;
 
@@ -154,15 +155,40 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
     }
     if (notify == 1 && TrayIcon && TrayIcon->isVisible())
         TrayIcon->showMessage(QStringLiteral("Lectavox Import"), QStringLiteral("Lectavox has imported your article."),
-                              QSystemTrayIcon::Information, 5000);
-    if (m_prefs->SI_AutoSpeak()) {
-        // Single-article mode reads the article again from its start (Read stops a reading
-        // that goes on first); several articles are read only when nothing is.
-        if (!m_list->MultiArticle || State == stIdle)
-            ReadButtonClick();
-    }
+                              QSystemTrayIcon::Information, m_prefs->Switches.BalloonHintTimeout);
+    if (m_prefs->SI_AutoSpeak())
+        speakImported();
     if (m_prefs->CB_ClearOnCopy())
         m_clipboard->Clear();
+}
+
+// Reads what was just imported, to the speakers or, with the switch, to files as "Speak All
+// Articles to File" would. Several articles are read from the first, and only when nothing
+// is; the one article of single-article mode is read again from its start (a reading that
+// goes on is stopped first).
+void TForm1::speakImported()
+{
+    const int mode = m_prefs->Switches.AutoSpeakToFile ? m_prefs->FileDestination() : 2;
+    if (mode != 2 && !QFileInfo(m_prefs->OUT_Directory().trimmed()).isDir()) {
+        ShowUserMessage(QStringLiteral("Output Directory ") + m_prefs->OUT_Directory().trimmed() + QStringLiteral(" does not exist."), mtError);
+        return;
+    }
+    if (m_list->MultiArticle) {
+        if (State != stIdle || m_tts->IsActive())
+            return;
+        OutputMode = uint8_t(mode);
+        CheckPauseSupport(nullptr);
+        PlayAll(false);
+        return;
+    }
+    TMemoEntry *article = m_list->CurrentEntry;
+    if (!article || article->Text().trimmed().isEmpty())
+        return;
+    CheckPauseSupport(article);
+    if (State != stIdle)
+        StopBtnClick();
+    OutputMode = uint8_t(mode);
+    PlaySelected(article, mode, -1, -1, QStringLiteral("Reading from clipboard"));
 }
 
 // ---- proofreader -----------------------------------------------------------------------------

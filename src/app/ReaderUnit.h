@@ -118,7 +118,7 @@ public:
     void PlayTextFinished();
     void TitleSpoken();
     void PlayAll(bool reverse);
-    void PlaySelected(TMemoEntry *article, int mode, int length, int start);
+    void PlaySelected(TMemoEntry *article, int mode, int length, int start, const QString &status = QString());
     void PlayToSpeakers(TMemoEntry *article);
     bool PlayMemoEntry(const QString &statusText, TMemoEntry *article, int length, int start, int mode);
     void PlayNext();
@@ -160,6 +160,7 @@ public:
     // action 0: a new article; 1: appended to the current one; else nothing. notify 1 shows
     // the tray's import notice.
     void CopyClipboardMemo(int action, int notify, const QString &text);
+    void speakImported();
     ClipboardWatcher *Clipboard() const { return m_clipboard; }
     // Shows `text` in the proofreader and speaks it; the main window hides meanwhile.
     void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);

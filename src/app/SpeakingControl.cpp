@@ -249,7 +249,9 @@ void TForm1::ShowStatus(const QString &text)
             brief = QStringLiteral("Converting to ") + kind;
             detail = QStringLiteral("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
         } else if (State == stPlay) {
-            if (TMemoEntry *a = SpokenArticle()) {
+            if (Proofreading && SpokenArticle()) {
+                brief = detail = QStringLiteral("Proofreading");
+            } else if (TMemoEntry *a = SpokenArticle()) {
                 const int n = m_list->FindEntry(a);
                 brief = n > 0 ? QStringLiteral("Article %1 of %2").arg(n).arg(m_list->Count()) : ArticleCountText();
                 detail = brief + (a->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : ") + a->Title);
@@ -414,7 +416,7 @@ void TForm1::PlayAll(bool reverse)
         PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
 }
 
-void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
+void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start, const QString &status)
 {
     UtilsClass::LogMessage("Entered PlaySelected");
     unlockAll();
@@ -430,7 +432,7 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start)
     if (State != stSimPause)
         setDoneHandler(&TForm1::PlaySelectedFinished);
     if (PrePlay(article, mode, true))
-        PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, length, start, mode);
+        PlayMemoEntry(status.isEmpty() ? QStringLiteral("Reading Selected Article") : status, article, length, start, mode);
 }
 
 void TForm1::PlayToSpeakers(TMemoEntry *article)

@@ -17,6 +17,7 @@
 
 namespace {
 const char *const kHelpIdle = "Hold the mouse over each option for help on what the option does";
+const char *const kDefaultHelp = "https://lectavox.example.org/help/clipboard";
 } // namespace
 
 TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(parent), m_prefs(prefs)
@@ -74,6 +75,11 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     m_help->setWordWrap(true);
     m_help->setMinimumWidth(320);
     form->addRow(m_help);
+    auto *moreInfo = new QPushButton(QStringLiteral("&More Info"), m_detailPanel);
+    moreInfo->setObjectName(QStringLiteral("MoreInfoBtn"));
+    form->addRow(moreInfo);
+    connect(moreInfo, &QPushButton::clicked, this,
+            [] { UtilsClass::LaunchWebURL(QStringLiteral("URL_CLIPBOARD_HELP"), QLatin1String(kDefaultHelp)); });
     layout->addWidget(m_detailPanel);
 
     auto *status = new QHBoxLayout;

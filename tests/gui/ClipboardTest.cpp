@@ -7,6 +7,7 @@
 #include "gui/ClipboardWatcher.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -167,6 +168,9 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends.\nAppended by the button.")));
     EXPECT_EQ(prefs->CB_LastPromptAction(), 1);
     EXPECT_FALSE(texts().join(u' ').contains(QStringLiteral("Copied while the prompt asks.")));
+    // Its help page comes from the switch, else the built-in address.
+    prompt->findChild<QPushButton *>(QStringLiteral("MoreInfoBtn"))->click();
+    EXPECT_EQ(logged("LaunchWebURL Tag: URL_CLIPBOARD_HELP not found in reseller file"), 1);
 
     // The default button by the settings (3: the last one used; Append only when possible).
     using P = TCB_PromptForm;
@@ -209,6 +213,28 @@ TEST_F(ClipboardTest, SingleArticleModeWhileReading)
     // Emptied after taking: the copying program no longer holds the clipboard.
     EXPECT_TRUE(QTest::qWaitFor([&] { return owners.back()->state() == QProcess::NotRunning; }, 10000));
     form->StopBtnClick();
+}
+
+// With speaking after import to files, a copy in multi-article mode is rendered into the
+// output folder as "Speak All Articles to File" would.
+TEST_F(ClipboardTest, SpeakingAfterImportToAFile)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"));
+    prefs->SetSI_AutoSpeak(true);
+    prefs->Switches.AutoSpeakToFile = true;
+    copyElsewhere("A copied text that goes straight into an audio file.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(out.path()).isEmpty(QDir::Files); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral(".wav"))) << files[0].toStdString();
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                                            out.filePath(files[0])});
+    ASSERT_TRUE(probe.waitForFinished(10000));
+    EXPECT_GT(probe.readAllStandardOutput().trimmed().toDouble(), 1.0);
 }
 
 // A very large copy becomes one article, whole.

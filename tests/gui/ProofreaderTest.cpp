@@ -4,6 +4,7 @@
 #include "SpeakingFixture.h"
 
 #include "gui/ProofreaderWindow.h"
+#include "gui/StatusLine.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +50,7 @@ TEST_F(ProofreaderTest, StaysOpenAndASecondRequestReplacesIt)
     TProofReaderForm *p = launch(QStringLiteral("A short one."));
     ASSERT_TRUE(p);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 10000));
+    EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Proofreading"));
     ASSERT_TRUE(waitFor(stIdle));
     EXPECT_TRUE(p->isVisible());
     EXPECT_FALSE(p->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->isEnabled());
