@@ -5,6 +5,7 @@
 
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
+#include "platform/desktop/X11Selection.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,15 +39,15 @@ protected:
         SpeakingFixture::TearDown();
     }
     // Another program copies `text` (options of the helper: --secret, --image, --files,
-    // --burst N) and keeps the clipboard until another copy. The watcher has looked at the
+    // --burst N; of the raw one: --chunk N, --die-after K) and keeps the clipboard until another copy. The watcher has looked at the
     // copy when this returns (quick copies one after the other would count as one burst).
-    void copyElsewhere(const QByteArray &text, const QStringList &options = {})
+    void copyElsewhere(const QByteArray &text, const QStringList &options = {}, const char *program = "lectavox_clipboard_owner")
     {
         const int examined = form->Clipboard()->Examined();
         const QString file = dir.filePath(QStringLiteral("copy%1.txt").arg(owners.size()));
         testsupport::writeFile(file, text);
         auto p = std::make_unique<QProcess>();
-        p->start(testsupport::buildDir() + QStringLiteral("/lectavox_clipboard_owner"), options + QStringList{file});
+        p->start(testsupport::buildDir() + QLatin1Char('/') + QLatin1String(program), options + QStringList{file});
         ASSERT_TRUE(p->waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return p->canReadLine() || p->state() == QProcess::NotRunning; }, 10000));
         ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready"));
@@ -237,6 +238,32 @@ TEST_F(ClipboardTest, SpeakingAfterImportToAFile)
     EXPECT_GT(probe.readAllStandardOutput().trimmed().toDouble(), 1.0);
 }
 
+// Broken text is taken with its bad bytes replaced; an owner that dies in the middle of
+// sending its text leaves nothing behind, and the next copy is taken as usual.
+TEST_F(ClipboardTest, BrokenTextAndAnOwnerThatDies)
+{
+    const char *raw = "A lone surrogate \xED\xA0\x80 here, a stray byte \xFF there, and the end.";
+    copyElsewhere(raw, {}, "lectavox_raw_clipboard_owner");
+    const QString repaired = QString::fromUtf8(raw);
+    ASSERT_TRUE(repaired.contains(QChar(QChar::ReplacementCharacter)));
+    ASSERT_TRUE(arrives(repaired));
+    const int before = form->MemoList()->Count();
+
+    // Served in pieces of 1000 bytes, the owner gone after the third.
+    const QByteArray cut = QByteArray("Never finished, so never taken. ").repeated(1000);
+    const int examined = form->Clipboard()->Examined();
+    copyElsewhere(cut, {QStringLiteral("--chunk"), QStringLiteral("1000"), QStringLiteral("--die-after"), QStringLiteral("3")},
+                  "lectavox_raw_clipboard_owner");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Clipboard()->Examined() > examined; }, 15000));
+    copyElsewhere("The next copy is taken as usual.");
+    ASSERT_TRUE(arrives(QStringLiteral("The next copy is taken as usual.")));
+    EXPECT_EQ(form->MemoList()->Count(), before + 1) << texts().join(QStringLiteral(" | ")).left(300).toStdString();
+
+    // The same owner without dying: its pieces make the whole text.
+    copyElsewhere(cut, {QStringLiteral("--chunk"), QStringLiteral("1000")}, "lectavox_raw_clipboard_owner");
+    ASSERT_TRUE(arrives(QString::fromUtf8(cut)));
+}
+
 // A very large copy becomes one article, whole.
 TEST_F(ClipboardTest, ALargeCopyIsTakenWhole)
 {
@@ -248,6 +275,41 @@ TEST_F(ClipboardTest, ALargeCopyIsTakenWhole)
                 return true;
         return false;
     }, 60000));
+}
+
+// The reader alone, against an owner that sends its text in pieces: the whole text, a text
+// past the size limit, and an owner that stops in the middle.
+TEST(ClipboardReader, TextInPieces)
+{
+    QTemporaryDir dir;
+    const QByteArray data = QByteArray("Sent in pieces \xC3\xA9 and put together. ").repeated(500);
+    const QString file = dir.filePath(QStringLiteral("pieces.txt"));
+    testsupport::writeFile(file, data);
+    struct Case {
+        QStringList options;
+        qint64 maxBytes;
+        x11::SelectionRead expected;
+        const char *error;
+    } cases[] = {
+        {{QStringLiteral("--chunk"), QStringLiteral("999")}, 1 << 20, x11::SelectionRead::Text, ""},
+        {{QStringLiteral("--chunk"), QStringLiteral("999")}, 5000, x11::SelectionRead::Failed, "The copied text is larger than"},
+        {{QStringLiteral("--chunk"), QStringLiteral("999"), QStringLiteral("--die-after"), QStringLiteral("2")}, 1 << 20,
+         x11::SelectionRead::Failed, "The program that holds the clipboard stopped sending its text"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options.join(u' ').toStdString());
+        QProcess owner;
+        owner.start(testsupport::buildDir() + QStringLiteral("/lectavox_raw_clipboard_owner"), c.options + QStringList{file});
+        ASSERT_TRUE(owner.waitForReadyRead(10000));
+        ASSERT_EQ(owner.readLine().trimmed(), QByteArray("ready"));
+        QByteArray text("left over");
+        QString error;
+        EXPECT_EQ(x11::ReadClipboardUtf8(&text, &error, c.maxBytes, 1000), c.expected);
+        EXPECT_EQ(error.left(int(qstrlen(c.error))), QLatin1String(c.error));
+        EXPECT_EQ(text, c.expected == x11::SelectionRead::Text ? data : QByteArray());
+        owner.kill();
+        owner.waitForFinished(5000);
+    }
 }
 
 TEST(ClipboardCrc, IsTheStandardCrc32OfUtf8)

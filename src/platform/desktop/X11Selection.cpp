@@ -50,6 +50,17 @@ template <typename Pred> Reply<xcb_generic_event_t> waitFor(xcb_connection_t *c,
 SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs)
 {
     text->clear();
+    // A text that did not arrive whole is not handed on in part.
+    struct DropOnFailure {
+        QByteArray *text;
+        QString *error;
+        ~DropOnFailure()
+        {
+            if (!error->isEmpty())
+                text->clear();
+        }
+    } drop{text, error};
+    error->clear();
     int screenNumber = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
     struct Close {
@@ -127,7 +138,6 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
             return SelectionRead::Text;
         if (text->size() > maxBytes) {
             *error = QStringLiteral("The copied text is larger than %1 MB").arg(maxBytes / 1000000);
-            text->clear();
             return SelectionRead::Failed;
         }
     }
