@@ -10,6 +10,7 @@
 #include "settings/ui/WindowPlacement.h"
 #include "platform/os/WorkFiles.h"
 #include "gui/ArticleListAccessible.h"
+#include "gui/FontColorsDialog.h"
 #include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
@@ -491,8 +492,7 @@ void TForm1::buildLayout()
     m_list->DropDown = ArticleDropDownList;
     m_list->MultiArticle = m_prefs->MultipleArticleMode();
     m_list->VisibleEntries = 1;
-    // Article colours are stored as 0x00BBGGRR.
-    auto colour = [](int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); };
+    const auto colour = textlook::FromColorRef;
     m_list->SetFontColour(colour(m_prefs->ForegroundColor()));
     m_list->SetBackgroundColour(colour(m_prefs->BackgroundColor()));
     m_list->SetHighlightTextColour(colour(m_prefs->HL_ForegroundColor()));

@@ -1,5 +1,6 @@
 #include "articles/MemoEntryUnit.h"
 
+#include "gui/FontColorsDialog.h"
 #include "platform/os/TextCodec.h"
 #include "settings/PreferenceUnit.h"
 #include "util/FileUtils.h"
@@ -56,8 +57,6 @@ int switchMaxTitleLength()
     return p ? p->Switches.MaxArticleTitleLength : 45;
 }
 
-QColor fromColorRef(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
-
 bool isFileNameChar(QChar c) { return QStringView(u"/\\?*:\"<>|").contains(c); }
 
 } // namespace
@@ -70,7 +69,8 @@ TMyPlusMemoU::TMyPlusMemoU(QWidget *parent) : QPlainTextEdit(parent), m_links(ne
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     const TPreferences *p = TPreferences::Instance();
-    SetHighlightColours(fromColorRef(p ? p->HL_ForegroundColor() : 0xFFFFFF), fromColorRef(p ? p->HL_BackgroundColor() : 0));
+    SetHighlightColours(textlook::FromColorRef(p ? p->HL_ForegroundColor() : 0xFFFFFF),
+                        textlook::FromColorRef(p ? p->HL_BackgroundColor() : 0));
 }
 
 QString TMyPlusMemoU::Text() const

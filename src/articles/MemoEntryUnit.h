@@ -63,6 +63,7 @@ public:
     void HighlightWord(int start, int length);
     QPair<int, int> HighlightedWord() const { return m_word; }
     void SetHighlightColours(const QColor &text, const QColor &background);
+    QPair<QColor, QColor> HighlightColours() const { return {m_hlText, m_hlBack}; } // text, background
 
     std::function<void()> OnShiftTab;
     std::function<void()> OnEnter;

@@ -100,8 +100,7 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     connect(m_append, &QPushButton::clicked, this, [this] { choose(Append); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { choose(Cancel); });
     connect(m_details, &QPushButton::clicked, this, [this] {
-        m_detailPanel->setVisible(!m_detailPanel->isVisible());
-        m_details->setText(m_detailPanel->isVisible() ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
+        showDetails(!m_detailPanel->isVisibleTo(this));
         m_touched = true;
         adjustSize();
     });
@@ -111,8 +110,14 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     m_countdown.setInterval(1000);
     connect(&m_countdown, &QTimer::timeout, this, &TCB_PromptForm::tick);
 
-    m_detailPanel->setVisible(m_prefs.ShowClipboardPromptDetail());
-    m_details->setText(m_detailPanel->isVisible() ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
+    showDetails(m_prefs.ShowClipboardPromptDetail());
+}
+
+void TCB_PromptForm::showDetails(bool on)
+{
+    // Whether the panel is shown with the window (the window itself may be hidden yet).
+    m_detailPanel->setVisible(on);
+    m_details->setText(on ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
 }
 
 TCB_PromptForm::Action TCB_PromptForm::DefaultAction(int defaultAction, int lastAction, bool canAppend)
@@ -190,7 +195,7 @@ void TCB_PromptForm::storeOptions()
         return;
     m_touched = false;
     const bool watching = m_watch->isChecked();
-    m_prefs.SetShowClipboardPromptDetail(m_detailPanel->isVisible());
+    m_prefs.SetShowClipboardPromptDetail(m_detailPanel->isVisibleTo(this));
     m_prefs.SetCB_ThreshHold(m_threshold->value());
     if (m_delay->value() > 0)
         m_prefs.SetCB_PromptDelay(m_delay->value());

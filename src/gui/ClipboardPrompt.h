@@ -43,6 +43,7 @@ private:
     void choose(Action action);
     void tick();
     void storeOptions();
+    void showDetails(bool on);
     QPushButton *buttonOf(Action action) const;
 
     TPreferences &m_prefs;

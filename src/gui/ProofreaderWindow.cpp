@@ -10,9 +10,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,22 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
 
-// Colours are stored as 0x00BBGGRR; -1 means "as the articles".
-QColor fromColorRef(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
-int toColorRef(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
-QString styleString(const QFont &f)
+TextLook ProofreaderLook::FromSettings(const TPreferences &p)
 {
-    return QStringLiteral("%1,%2,%3,%4").arg(int(f.bold())).arg(int(f.italic())).arg(int(f.underline())).arg(int(f.strikeOut()));
-}
-
-} // namespace
-
-ProofreaderLook ProofreaderLook::FromSettings(const TPreferences &p)
-{
-    ProofreaderLook look;
+    TextLook look;
     const QString name = p.PR_FontName().trimmed().isEmpty() ? p.ArticleFontName() : p.PR_FontName();
     const QString style = p.PR_FontStyleString().trimmed().isEmpty() ? p.ArticleStyleString() : p.PR_FontStyleString();
     auto orArticle = [](int own, int article) { return own == -999 ? article : own; };
@@ -51,12 +37,8 @@ ProofreaderLook ProofreaderLook::FromSettings(const TPreferences &p)
         look.font.setFixedPitch(pitch == 2);
     if (pitch == 2)
         look.font.setStyleHint(QFont::Monospace);
-    const QStringList flags = style.split(u',');
-    look.font.setBold(flags.value(0).trimmed() == QLatin1String("1"));
-    look.font.setItalic(flags.value(1).trimmed() == QLatin1String("1"));
-    look.font.setUnderline(flags.value(2).trimmed() == QLatin1String("1"));
-    look.font.setStrikeOut(flags.value(3).trimmed() == QLatin1String("1"));
-    auto colour = [](int own, int article) { return fromColorRef(own == -1 ? article : own); };
+    textlook::ApplyStyleString(look.font, style);
+    auto colour = [](int own, int article) { return textlook::FromColorRef(own == -1 ? article : own); };
     look.text = colour(p.PR_ForegroundColor(), p.ForegroundColor());
     look.background = colour(p.PR_BackgroundColor(), p.BackgroundColor());
     look.highlightText = colour(p.PR_HL_ForegroundColor(), p.HL_ForegroundColor());
@@ -104,13 +86,7 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
         panel->addWidget(w);
     layout->addLayout(panel);
 
-    const ProofreaderLook look = ProofreaderLook::FromSettings(m_prefs);
-    m_entry->Editor()->setFont(look.font);
-    QPalette palette = m_entry->Editor()->palette();
-    palette.setColor(QPalette::Text, look.text);
-    palette.setColor(QPalette::Base, look.background);
-    m_entry->Editor()->setPalette(palette);
-    m_entry->Editor()->SetHighlightColours(look.highlightText, look.highlightBackground);
+    applyLook(ProofreaderLook::FromSettings(m_prefs));
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TProofReaderForm::voiceChosen);
     connect(font, &QPushButton::clicked, this, &TProofReaderForm::fontAndColours);
@@ -204,30 +180,36 @@ void TProofReaderForm::speedMoved(int value)
     SpeedTimer->start();
 }
 
+void TProofReaderForm::applyLook(const TextLook &look)
+{
+    m_entry->Editor()->setFont(look.font);
+    QPalette palette = m_entry->Editor()->palette();
+    palette.setColor(QPalette::Text, look.text);
+    palette.setColor(QPalette::Base, look.background);
+    m_entry->Editor()->setPalette(palette);
+    m_entry->Editor()->SetHighlightColours(look.highlightText, look.highlightBackground);
+}
+
 void TProofReaderForm::fontAndColours()
 {
     m_fontDialogOpen = true;
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, m_entry->Editor()->font(), this, QStringLiteral("Font"),
-                                              QFontDialog::DontUseNativeDialog);
-    if (ok) {
-        m_entry->Editor()->setFont(chosen);
-        const QColor text = QColorDialog::getColor(m_entry->Editor()->palette().color(QPalette::Text), this,
-                                                   QStringLiteral("Text Color"), QColorDialog::DontUseNativeDialog);
-        const QColor background = QColorDialog::getColor(m_entry->Editor()->palette().color(QPalette::Base), this,
-                                                         QStringLiteral("Background Color"), QColorDialog::DontUseNativeDialog);
-        QPalette palette = m_entry->Editor()->palette();
-        if (text.isValid())
-            palette.setColor(QPalette::Text, text);
-        if (background.isValid())
-            palette.setColor(QPalette::Base, background);
-        m_entry->Editor()->setPalette(palette);
-        m_prefs.SetPR_ForegroundColor(toColorRef(palette.color(QPalette::Text)));
-        m_prefs.SetPR_BackgroundColor(toColorRef(palette.color(QPalette::Base)));
-        m_prefs.SetPR_FontName(chosen.family());
-        m_prefs.SetPR_FontStyleString(styleString(chosen));
-        m_prefs.SetPR_FontSize(chosen.pointSize());
-        m_prefs.SetPR_FontPitch(chosen.fixedPitch() ? 2 : 1);
+    TLXFontDialog dialog(m_prefs, this);
+    dialog.StayOnTop = true; // above the proofreader, which stays above the others
+    const QPalette palette = m_entry->Editor()->palette();
+    const QPair<QColor, QColor> highlight = m_entry->Editor()->HighlightColours();
+    dialog.SetLook({m_entry->Editor()->font(), palette.color(QPalette::Text), palette.color(QPalette::Base), highlight.first,
+                    highlight.second});
+    if (dialog.Execute()) {
+        const TextLook look = dialog.Look();
+        applyLook(look);
+        m_prefs.SetPR_ForegroundColor(textlook::ToColorRef(look.text));
+        m_prefs.SetPR_BackgroundColor(textlook::ToColorRef(look.background));
+        m_prefs.SetPR_HL_ForegroundColor(textlook::ToColorRef(look.highlightText));
+        m_prefs.SetPR_HL_BackgroundColor(textlook::ToColorRef(look.highlightBackground));
+        m_prefs.SetPR_FontName(look.font.family());
+        m_prefs.SetPR_FontStyleString(textlook::StyleString(look.font));
+        m_prefs.SetPR_FontPitch(textlook::Pitch(look.font));
+        m_prefs.SetPR_FontSize(look.font.pointSize());
         m_prefs.Save();
     }
     m_fontDialogOpen = false;

@@ -2,8 +2,8 @@
 // The proofreader: a small window above the others that shows a text taken from another
 // program and speaks it at once, with a voice, speed, font and colours of its own.
 
-#include <QColor>
-#include <QFont>
+#include "gui/FontColorsDialog.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -29,9 +29,7 @@ struct ProofreaderHost {
 
 // The proofreader's font and colours: its own settings, else the articles'.
 struct ProofreaderLook {
-    QFont font;
-    QColor text, background, highlightText, highlightBackground;
-    static ProofreaderLook FromSettings(const TPreferences &prefs);
+    static TextLook FromSettings(const TPreferences &prefs);
 };
 
 class TProofReaderForm : public QWidget {
@@ -58,6 +56,7 @@ private:
     void voiceChosen();
     void speedMoved(int value);
     void fontAndColours();
+    void applyLook(const TextLook &look);
     void setControlsEnabled(bool on);
     bool speaking() const;
 

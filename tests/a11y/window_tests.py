@@ -440,6 +440,45 @@ def case_batch_converter_is_named():
         wait_for(lambda: not s.find_in(s.app, Role.DIALOG, "Batch File Converter"), 10, "the converter to close")
 
 
+def case_clipboard_prompt_is_named():
+    """A copy in another program brings up the clipboard prompt: its buttons and options say
+    what they are; Escape cancels it."""
+    with Session(settings={"CB_PromptDelay": 120, "ShowClipboardPromptDetail": True}) as s:
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=s.env())
+        try:
+            owner.stdin.write(b"A text copied in another program, long enough to be offered.")
+            owner.stdin.close()
+            prompt = wait_for(lambda: s.find_in(s.app, Role.DIALOG, "Lectavox"), 20, "the clipboard prompt")
+
+            def controls():
+                found = {}
+                for acc, _ in walk(prompt):
+                    st = states(acc)
+                    if State.SHOWING in st and State.FOCUSABLE in st:
+                        found[(acc.get_role(), spoken_name(acc))] = acc
+                return found
+
+            wanted = {(Role.PUSH_BUTTON, "New"), (Role.PUSH_BUTTON, "Append"), (Role.PUSH_BUTTON, "Cancel"),
+                      (Role.PUSH_BUTTON, "Hide Detail <<"), (Role.CHECK_BOX, "Watch Clipboard"),
+                      (Role.SPIN_BUTTON, "Ignore Clipboard Text less than"), (Role.SPIN_BUTTON, "Display Prompt for"),
+                      (Role.PUSH_BUTTON, "More Info")}
+            try:
+                wait_for(lambda: wanted <= set(controls()), 10, "the prompt's controls")
+            except Failure:
+                raise Failure("not found by these names: %s (found %s)" % (sorted(wanted - set(controls()), key=str),
+                                                                           sorted(controls(), key=str)))
+            unnamed = [str(role) for role, name in controls() if not name]
+            check(not unnamed, "controls without a name: %s" % unnamed)
+            Atspi.Component.grab_focus(controls()[(Role.PUSH_BUTTON, "New")])
+            wait_for(lambda: spoken_name(s.focused()) == "New", 5, "the focus on New")
+            s.keys("Escape")
+            wait_for(lambda: State.SHOWING not in states(prompt), 10, "the prompt to close")
+        finally:
+            owner.kill()
+            owner.wait()
+
+
 # ---- the article list ----------------------------------------------------------------------------
 
 def article_items(s):
@@ -537,6 +576,7 @@ CASES = {
     "article_list": case_article_list,
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,
+    "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
 }
 

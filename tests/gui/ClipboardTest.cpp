@@ -165,9 +165,17 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     prefs->SetCB_PromptDelay(60);
     copyElsewhere("Appended by the button.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 10000));
+    // The details open and close by their button, which says which it does; the choice is
+    // kept for the next time.
+    QPushButton *details = prompt->findChild<QPushButton *>(QStringLiteral("DetailsBtn"));
+    const bool open = prefs->ShowClipboardPromptDetail();
+    EXPECT_EQ(details->text(), open ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
+    details->click();
+    EXPECT_EQ(details->text(), open ? QStringLiteral("Show Details >>") : QStringLiteral("Hide Detail <<"));
     prompt->findChild<QPushButton *>(QStringLiteral("AppendBtn"))->click();
     ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends.\nAppended by the button.")));
     EXPECT_EQ(prefs->CB_LastPromptAction(), 1);
+    EXPECT_EQ(prefs->ShowClipboardPromptDetail(), !open);
     EXPECT_FALSE(texts().join(u' ').contains(QStringLiteral("Copied while the prompt asks.")));
     // Its help page comes from the switch, else the built-in address.
     prompt->findChild<QPushButton *>(QStringLiteral("MoreInfoBtn"))->click();

@@ -6,9 +6,12 @@
 #include "gui/ProofreaderWindow.h"
 #include "gui/StatusLine.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 namespace {
 
@@ -100,7 +103,7 @@ TEST_F(ProofreaderTest, LookFallsBackToTheArticles)
     prefs->SetPR_FontSize(-999);
     prefs->SetPR_ForegroundColor(-1);
     prefs->SetPR_BackgroundColor(0xFF0000); // blue
-    ProofreaderLook look = ProofreaderLook::FromSettings(*prefs);
+    TextLook look = ProofreaderLook::FromSettings(*prefs);
     EXPECT_EQ(look.font.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(look.font.pointSize(), 15);
     EXPECT_EQ(look.text, QColor(255, 0, 0));
@@ -112,6 +115,53 @@ TEST_F(ProofreaderTest, LookFallsBackToTheArticles)
     EXPECT_EQ(look.font.family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(look.font.pointSize(), 9);
     EXPECT_TRUE(look.font.bold() && look.font.italic() && !look.font.underline());
+}
+
+// Font / Colors: the highlight colour picked (with a custom colour kept for next time) and
+// a new size reach the text box and its settings; Cancel changes nothing.
+TEST_F(ProofreaderTest, FontAndColoursOfItsOwn)
+{
+    TPreferences *prefs = form->Preferences();
+    prefs->SetPR_AutoClose(false);
+    TProofReaderForm *p = launch(QStringLiteral("Colours to check."));
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(waitFor(stIdle));
+    const QColor picked(10, 200, 30), custom(1, 2, 3);
+    whenShown("LXColorDialog", [&](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Highlight Background"));
+        QColorDialog::setCustomColor(0, custom);
+        static_cast<QColorDialog *>(d)->setCurrentColor(picked);
+        d->accept();
+    });
+    whenShown("LXFontDialog", [&](QDialog *d) {
+        d->findChild<QPushButton *>(QStringLiteral("HighlightBackgroundBtn"))->click();
+        d->findChild<QSpinBox *>(QStringLiteral("SizeSpin"))->setValue(21);
+        d->accept();
+    });
+    QPushButton *fontButton = p->findChild<QPushButton *>(QStringLiteral("FontButton"));
+    fontButton->click();
+    EXPECT_EQ(p->TextEntry()->Editor()->HighlightColours().second, picked);
+    EXPECT_EQ(p->TextEntry()->Editor()->font().pointSize(), 21);
+    EXPECT_EQ(prefs->PR_HL_BackgroundColor(), textlook::ToColorRef(picked));
+    EXPECT_EQ(prefs->PR_FontSize(), 21);
+    EXPECT_EQ(prefs->PR_FontStyleString(), QStringLiteral("0,0,0,0")); // the upright style of the family was kept
+    EXPECT_EQ(ProofreaderLook::FromSettings(*prefs).highlightBackground, picked);
+    // The custom colour is offered again by the next picker.
+    QColorDialog::setCustomColor(0, Qt::white);
+    TLXColorDialog next;
+    next.LoadCustomColours(*prefs);
+    EXPECT_EQ(QColorDialog::customColor(0), custom);
+
+    whenShown("LXFontDialog", [&](QDialog *d) {
+        static_cast<TLXFontDialog *>(d)->SetNormalBackground(Qt::yellow);
+        d->findChild<QSpinBox *>(QStringLiteral("SizeSpin"))->setValue(8);
+        d->reject();
+    });
+    fontButton->click();
+    EXPECT_EQ(p->TextEntry()->Editor()->font().pointSize(), 21);
+    EXPECT_NE(p->TextEntry()->Editor()->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(prefs->PR_FontSize(), 21);
+    p->close();
 }
 
 } // namespace
