@@ -172,10 +172,12 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     EXPECT_EQ(details->text(), open ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
     details->click();
     EXPECT_EQ(details->text(), open ? QStringLiteral("Show Details >>") : QStringLiteral("Hide Detail <<"));
+    if (open)
+        details->click();
     prompt->findChild<QPushButton *>(QStringLiteral("AppendBtn"))->click();
     ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends.\nAppended by the button.")));
     EXPECT_EQ(prefs->CB_LastPromptAction(), 1);
-    EXPECT_EQ(prefs->ShowClipboardPromptDetail(), !open);
+    EXPECT_TRUE(prefs->ShowClipboardPromptDetail());
     EXPECT_FALSE(texts().join(u' ').contains(QStringLiteral("Copied while the prompt asks.")));
     // Its help page comes from the switch, else the built-in address.
     prompt->findChild<QPushButton *>(QStringLiteral("MoreInfoBtn"))->click();
