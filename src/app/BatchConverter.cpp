@@ -1,4 +1,5 @@
 #include "app/BatchConverter.h"
+#include "app/ArticleFiles.h"
 
 #include "app/RenderedAudio.h"
 #include "audio/ITunesUnit.h"
@@ -25,13 +26,6 @@
 namespace {
 
 LECTAVOX_DECLARE_EXCEPTION(EReadOnlyTarget, Exception)
-
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
 
 BatchFailure::Kind kindOf(const std::exception &e)
 {
@@ -183,35 +177,20 @@ void BatchConverter::doTTS(int index)
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
     QThreadPool::globalInstance()->start([self, result, source, folder, unicodePdf, cancelled] {
         try {
-            TDocParser::CheckInput(source);
-            // The reader is made first: an unsupported extension is refused before anything else.
-            std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(source);
-            if (QFileInfo(source).size() == 0)
-                throw EEmptyFileException(QStringLiteral("the file is empty"));
-            if (!parser) {
-                result->textFile = source;
-            } else {
-                parser->FileName = source;
-                parser->UnicodePdf = unicodePdf;
-                parser->Cancelled = [cancelled] { return cancelled->load(); };
-                const QString text = RenderedAudio::WorkFile(QFileInfo(source).completeBaseName().left(40),
-                                                             QStringLiteral(".txt"), folder);
-                result->textFile = text;
-                parser->SaveAsText(text);
-                if (QFileInfo(text).size() == 0)
-                    throw EEmptyFileException(QStringLiteral("the document holds no text"));
-            }
+            bool converted = false;
+            result->textFile = articlefiles::DocumentToTextFile(source, folder, unicodePdf,
+                                                                [cancelled] { return cancelled->load(); }, &converted);
         } catch (const std::exception &e) {
             result->kind = kindOf(e);
-            result->error = what(e);
+            result->error = ExceptionText(e);
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, result] {
+            [self, result, source] {
                 if (self)
                     self->documentRead(result);
-                else if (!result->textFile.isEmpty() && result->error.isEmpty())
-                    QFile::remove(result->textFile);
+                else if (!result->textFile.isEmpty() && result->textFile != source && result->error.isEmpty())
+                    QFile::remove(result->textFile); // a conversion nobody waits for; never the input itself
             },
             Qt::QueuedConnection);
     });
@@ -272,7 +251,7 @@ void BatchConverter::startRendering()
         m_tts.OnTextDataDone = nullptr;
         m_tts.SetActive(false);
         m_tts.FileEncoding.reset();
-        fail({kindOf(e), m_current, source, what(e)});
+        fail({kindOf(e), m_current, source, ExceptionText(e)});
     }
 }
 
@@ -342,7 +321,7 @@ void BatchConverter::finishFile()
         m_workFile.clear();
     } catch (const std::exception &e) {
         removeCurrentWorkFiles();
-        fail({kindOf(e), m_current, source, what(e)});
+        fail({kindOf(e), m_current, source, ExceptionText(e)});
         return;
     }
     removeCurrentWorkFiles(); // the document's text

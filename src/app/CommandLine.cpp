@@ -31,13 +31,6 @@ namespace {
 
 void err(const QString &line) { std::fprintf(stderr, "lectavox: %s\n", line.toUtf8().constData()); }
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 struct Options {
     QStringList files;
     QString printText;
@@ -171,7 +164,7 @@ int printText(const QString &file)
         }
         return 0;
     } catch (const std::exception &e) {
-        const QString reason = what(e);
+        const QString reason = ExceptionText(e);
         err(reason.contains(file) ? reason : file + QStringLiteral(": ") + reason);
         return 1;
     }
@@ -225,7 +218,7 @@ int Run(const QStringList &args)
         tts->Initialize(false);
         tts->LoadVoiceSettings();
     } catch (const std::exception &e) {
-        err(QStringLiteral("the speech engine cannot start: ") + what(e));
+        err(QStringLiteral("the speech engine cannot start: ") + ExceptionText(e));
         return 1;
     }
     if (!tts->HasSpeechInterface() || tts->Voices->Count() == 0) {
@@ -344,7 +337,7 @@ int Run(const QStringList &args)
         try {
             converter.Start(files, options);
         } catch (const std::exception &e) {
-            err(what(e));
+            err(ExceptionText(e));
             return 1;
         }
         loop.exec();

@@ -22,13 +22,6 @@
 
 namespace {
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 // A work file of this run, made at once so that no other file is reused.
 QString workFile(const QString &folder, const QString &stem, const QString &extension)
 {
@@ -232,7 +225,7 @@ void TBaseAudioEncoder::ConvertWaveFile(const QString &in, const QString &out, i
     } catch (const std::exception &e) {
         const auto *ex = dynamic_cast<const Exception *>(&e);
         UtilsClass::LogMessageW(QStringLiteral("ConvertWaveFile ") +
-                                QString::fromLatin1(ex ? ex->ClassName() : "Exception") + QStringLiteral(" : ") + what(e));
+                                QString::fromLatin1(ex ? ex->ClassName() : "Exception") + QStringLiteral(" : ") + ExceptionText(e));
         QFile::remove(out);
         throw;
     }
@@ -379,7 +372,7 @@ void TWMAEncoder::Encode()
     } catch (const std::exception &e) {
         // A cancelled run ends quietly, as the MP3 encoder's does: the caller asked for it.
         if (!Cancelled) {
-            UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + ExceptionText(e));
             QFile::remove(WavFile);
             throw;
         }

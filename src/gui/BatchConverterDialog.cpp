@@ -37,13 +37,6 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy)
     return label;
 }
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 // ---- status window ----------------------------------------------------------------------
@@ -400,8 +393,8 @@ void TBatchTTSForm::AddFilesBtnClick()
         m_prefs.SetBatchInputDir(m_inputDir);
         AddFiles(dialog.selectedFiles());
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("AddFiles Exception: ") + what(e));
-        showError(what(e));
+        UtilsClass::LogMessageW(QStringLiteral("AddFiles Exception: ") + ExceptionText(e));
+        showError(ExceptionText(e));
     }
 }
 
@@ -514,9 +507,9 @@ void TBatchTTSForm::ConvertBtnClick()
     try {
         m_converter->Start(Files(), o);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Convert Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Convert Exception: ") + ExceptionText(e));
         m_status->RunEnded(BatchProgress::End::Stopped);
-        showError(what(e));
+        showError(ExceptionText(e));
     }
 }
 

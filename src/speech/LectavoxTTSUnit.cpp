@@ -26,13 +26,6 @@ namespace {
 const QString kProgramKey = QStringLiteral("Software\\QuillonTech\\Lectavox");
 constexpr uint32_t kClassNotRegistered = 0x80040154u;
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 TPreferences *prefs() { return TPreferences::Instance(); }
 
 void errorBox(const QString &text)
@@ -100,7 +93,7 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
                 Sapi4API->Filter = Filter.get();
             } catch (const std::exception &e) {
                 hive.DeleteValue(kProgramKey, QStringLiteral("Sapi4Initializing"));
-                UtilsClass::LogMessageW(QStringLiteral("Sapi4 Create Failed: ") + what(e));
+                UtilsClass::LogMessageW(QStringLiteral("Sapi4 Create Failed: ") + ExceptionText(e));
                 Sapi4API.reset();
                 writeSapiVersion(1);
             }
@@ -111,7 +104,7 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
             Sapi5API = std::make_unique<TSapi5>(QCoreApplication::instance());
             Sapi5API->Filter = Filter.get();
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Failed: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Failed: ") + ExceptionText(e));
             Sapi5API.reset();
             if (Sapi4API)
                 writeSapiVersion(0);
@@ -129,7 +122,7 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
         try {
             Sapi4API->SetAudioDevice(device);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Sapi4.SetAudioDevice Failed: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Sapi4.SetAudioDevice Failed: ") + ExceptionText(e));
             Sapi4API.reset();
             writeSapiVersion(1);
         }
@@ -138,7 +131,7 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
         try {
             Sapi5API->SetAudioDevice(device);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Sapi5.SetAudioDevice Failed: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Sapi5.SetAudioDevice Failed: ") + ExceptionText(e));
             Sapi5API.reset();
             if (Sapi4API)
                 writeSapiVersion(0);
@@ -180,7 +173,7 @@ void TLectavoxTTS::Initialize(TVoiceList &voices, TEngineList &engines, bool sho
         try {
             Sapi4API->LoadVoices(voices, engines);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi4 LoadVocies: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi4 LoadVocies: ") + ExceptionText(e));
             if (showErrors)
                 reportSpeechError(e, QStringLiteral("LectavoxTTS - Sapi4 LoadVoices"));
             Sapi4API.reset();
@@ -194,7 +187,7 @@ void TLectavoxTTS::Initialize(TVoiceList &voices, TEngineList &engines, bool sho
         try {
             Sapi5API->LoadVoices(voices, engines);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi5 LoadVoices: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS - Sapi5 LoadVoices: ") + ExceptionText(e));
             if (showErrors)
                 reportSpeechError(e, QStringLiteral("LectavoxTTS - Sapi5 LoadVoices"));
         }
@@ -305,7 +298,7 @@ void TLectavoxTTS::TestCreateAdapter(const QString &interface)
                 QStringLiteral("\n\r\n\r") + LXConstants::SupportContactText());
         throw ESpeechAPICreateException(interface + QStringLiteral(" Create Error: ") + e.Message());
     } catch (const std::exception &e) {
-        throw ESpeechAPICreateException(interface + QStringLiteral(" Create Error: ") + what(e));
+        throw ESpeechAPICreateException(interface + QStringLiteral(" Create Error: ") + ExceptionText(e));
     }
 }
 
@@ -409,9 +402,9 @@ bool TLectavoxTTS::Play(const QString &text, TVoiceEntry *voice)
         reportSpeechError(e, QStringLiteral("LectavoxTTS Play"));
         return false;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Play: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Play: ") + ExceptionText(e));
         if (!dynamic_cast<const ETTSCancelException *>(&e))
-            errorBox(QStringLiteral("LectavoxTTS Play: ") + what(e));
+            errorBox(QStringLiteral("LectavoxTTS Play: ") + ExceptionText(e));
         return false;
     }
 }
@@ -499,7 +492,7 @@ void TLectavoxTTS::playTTSListEntry()
         if (!ClipPlayer->Play(path, &error))
             throw Exception(QStringLiteral("Cannot play %1: %2").arg(path, error));
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("PlayTTSListEntry Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("PlayTTSListEntry Exception: ") + ExceptionText(e));
         // The clip is skipped; the run goes on from the event loop.
         QTimer::singleShot(0, this, [this] { clipDone(); });
     }
@@ -523,7 +516,7 @@ void TLectavoxTTS::nextClipSegment()
             try {
                 playTTSListEntry();
             } catch (const std::exception &e) {
-                UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Play: ") + what(e));
+                UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS Play: ") + ExceptionText(e));
                 ClipSegments.clear();
                 ClipSegmentStarts.clear();
                 textDataDone(SpeechAPI);
@@ -602,7 +595,7 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
         SpeechAPI->FileEncoding = FileEncoding;
         SpeechAPI->PlayToFileInit(voice, fileName);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFileInit: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFileInit: ") + ExceptionText(e));
         throw;
     }
 }
@@ -627,8 +620,8 @@ bool TLectavoxTTS::PlayToFile(const QString &, const QString &text)
         reportSpeechError(e, QStringLiteral("LectavoxTTS PlayToFile"));
         return false;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFile: ") + what(e));
-        errorBox(QStringLiteral("LectavoxTTS PlayToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFile: ") + ExceptionText(e));
+        errorBox(QStringLiteral("LectavoxTTS PlayToFile: ") + ExceptionText(e));
         return false;
     }
 }
@@ -703,9 +696,9 @@ bool TLectavoxTTS::PlayStreamToFile(const QString &, std::unique_ptr<QIODevice> 
                 "TSpeechAPI", "The xml parser failed to load a required resource (e.g., voice, phoneconverter, etc.)."));
         throw;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayStreamToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayStreamToFile: ") + ExceptionText(e));
         if (showErrors) {
-            errorBox(QStringLiteral("LectavoxTTS PlayStreamToFile: ") + what(e));
+            errorBox(QStringLiteral("LectavoxTTS PlayStreamToFile: ") + ExceptionText(e));
             return false;
         }
         throw;

@@ -35,13 +35,6 @@ constexpr int32_t kNotFound = static_cast<int32_t>(0x8004503A);
 const QString kLHClsid = QStringLiteral("{D5EC42C0-E523-11D3-9C0C-00A0C967A2D1}");
 const QString kAcapelaClsid = QStringLiteral("{20A3BC3E-7813-41ab-90E4-09956F120ABF}");
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 TPreferences *prefs() { return TPreferences::Instance(); }
 
 bool isNeoSpeech(const TVoiceEntry *v) { return v && v->Engine && v->Engine->EngineName == QLatin1String("NeoSpeech"); }
@@ -67,7 +60,7 @@ TSapi5::TSapi5(QObject *owner) : TSpeechAPI(owner)
         RunTimer->setInterval(500);
         connect(RunTimer, &QTimer::timeout, this, [this] { timer2Timer(); });
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Error: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Error: ") + ExceptionText(e));
         throw;
     }
     UtilsClass::LogMessage("Exit TSapi5 Create");
@@ -92,11 +85,11 @@ bool TSapi5::IsSapi5Installed()
                 if (!t->GetAttribute(QStringLiteral("Name")).trimmed().isEmpty())
                     ++count;
             } catch (const std::exception &e) {
-                UtilsClass::LogMessageW(what(e));
+                UtilsClass::LogMessageW(ExceptionText(e));
             }
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Voice Token Category Error:") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Voice Token Category Error:") + ExceptionText(e));
         return false;
     }
     if (count == 0)
@@ -121,7 +114,7 @@ void TSapi5::createVoice()
         if (DeviceIndex != -1)
             assignAudioDevice();
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Error: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Sapi5 Create Error: ") + ExceptionText(e));
         m_voice.reset();
         throw;
     }
@@ -145,7 +138,7 @@ void TSapi5::assignAudioDevice()
             m_voice->SetAudioOutput(nullptr);
             UtilsClass::LogMessage("AudioOutput was set to default");
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("SetAudioDevice Exception: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("SetAudioDevice Exception: ") + ExceptionText(e));
         }
     } else {
         const QString name = QuillonTools::WavDeviceIDToDeviceName(DeviceIndex).left(32);
@@ -162,7 +155,7 @@ void TSapi5::assignAudioDevice()
             }
         } catch (const std::exception &e) {
             UtilsClass::LogMessage("Error creating Speech Object Token Category");
-            UtilsClass::LogMessageW(what(e));
+            UtilsClass::LogMessageW(ExceptionText(e));
             throw;
         }
     }
@@ -192,7 +185,7 @@ void TSapi5::SetActive(bool active)
         try {
             m_fileStream->Close();
         } catch (const EOleSysError &e) {
-            UtilsClass::LogMessageW(QStringLiteral("SpOutputStream Close Exception: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("SpOutputStream Close Exception: ") + ExceptionText(e));
             // The file is completed here (a wave's header, an encoder's last bytes): a failure
             // is the run's, never a success.
             if (ErrorCode == 0 && !ResetRequested)
@@ -274,7 +267,7 @@ int TSapi5::SetOutputStreamFormat(const QString &name, const QString &vendor, co
                     }
                 }
             } catch (const std::exception &e) {
-                UtilsClass::LogMessageW(QStringLiteral("Error reading AT&T tts.cfg: ") + what(e));
+                UtilsClass::LogMessageW(QStringLiteral("Error reading AT&T tts.cfg: ") + ExceptionText(e));
                 UtilsClass::LogMessageW(QStringLiteral("ATTBroadBandDriver: ") + driver);
             }
             if (driver.isEmpty())
@@ -291,7 +284,7 @@ int TSapi5::SetOutputStreamFormat(const QString &name, const QString &vendor, co
             try {
                 folder = token ? token->GetStringValue(QStringLiteral("voxdir")) : QString();
             } catch (const std::exception &e) {
-                UtilsClass::LogMessageW(QStringLiteral("GetStringValueForToken Exception: ") + what(e));
+                UtilsClass::LogMessageW(QStringLiteral("GetStringValueForToken Exception: ") + ExceptionText(e));
             }
             try {
                 const int rate = GetCepstralFrequencySetting(folder + QStringLiteral("/Settings.txt"));
@@ -304,7 +297,7 @@ int TSapi5::SetOutputStreamFormat(const QString &name, const QString &vendor, co
                 }
                 UtilsClass::LogMessageW(QStringLiteral("SetOutputStreamFormat: Setting output format to %1khz").arg(rate / 1000));
             } catch (const std::exception &e) {
-                UtilsClass::LogMessageW(QStringLiteral("Exception getting Cepstral frequency: ") + what(e));
+                UtilsClass::LogMessageW(QStringLiteral("Exception getting Cepstral frequency: ") + ExceptionText(e));
                 format = 18;
             }
         } else if (vendor == QLatin1String("Loquendo")) {
@@ -322,7 +315,7 @@ int TSapi5::SetOutputStreamFormat(const QString &name, const QString &vendor, co
                 format = 22;
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("SetOutputStreamFormat Error: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("SetOutputStreamFormat Error: ") + ExceptionText(e));
     }
     UtilsClass::LogMessage("Exit Sapi5 SetOuputStreamFormat");
     return format;
@@ -387,7 +380,7 @@ void TSapi5::LoadVoices(TVoiceList &voices, TEngineList &engines)
             }
         } catch (const std::exception &e) {
             UtilsClass::LogMessageW(QStringLiteral("Sapi5 Load Voice Loop Error: ") + name);
-            UtilsClass::LogMessageW(what(e));
+            UtilsClass::LogMessageW(ExceptionText(e));
             failed = true;
         }
     }
@@ -413,7 +406,7 @@ void TSapi5::SetVoiceDefaultValues(TVoiceEntry *voice)
         probe.SetVoice(voice->Token);
         volume = probe.Volume();
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Sapi5 SetVoiceDefaultValues Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Sapi5 SetVoiceDefaultValues Exception: ") + ExceptionText(e));
         UtilsClass::LogMessageW(QStringLiteral("Setting default volume for voice ") + voice->Name + QStringLiteral(" to 100"));
         volume = 100;
     }
@@ -513,7 +506,7 @@ void TSapi5::xmlActivate(TVoiceEntry *voice)
             UtilsClass::LogMessage("after set speed");
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("XMLActivate Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("XMLActivate Exception: ") + ExceptionText(e));
         throw;
     }
     UtilsClass::LogMessage("Exit XMLActivate");
@@ -561,11 +554,11 @@ void TSapi5::applyVolume(TVoiceEntry *voice)
     try {
         m_voice->SetVolume(voice->Volume);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Volume Assignment Exception(1): ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Volume Assignment Exception(1): ") + ExceptionText(e));
         try {
             m_voice->SetVolume(100);
         } catch (const std::exception &e2) {
-            UtilsClass::LogMessageW(QStringLiteral("Volume Assignment Exception(2): ") + what(e2));
+            UtilsClass::LogMessageW(QStringLiteral("Volume Assignment Exception(2): ") + ExceptionText(e2));
         }
     }
 }
@@ -580,7 +573,7 @@ void TSapi5::logFormat(int format)
         UtilsClass::LogMessageW(QStringLiteral("  BitsPerSample : %1").arg(f.bitsPerSample));
         UtilsClass::LogMessageW(QStringLiteral("  AvgBytesPerSec: %1").arg(f.avgBytesPerSec()));
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("DebugAudioFormat Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("DebugAudioFormat Exception: ") + ExceptionText(e));
     }
 }
 
@@ -614,7 +607,7 @@ void TSapi5::Activate(TVoiceEntry *voice)
         logFormat(format);
         SetActive(true);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.Activate: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.Activate: ") + ExceptionText(e));
         if (m_voice)
             m_voice->SetAudioOutputStream(static_cast<sapi5::SpMMAudioOut *>(nullptr));
         m_audioOut.reset();
@@ -664,12 +657,12 @@ void TSapi5::Play(const QString &text, TVoiceEntry *voice)
         try {
             speak(t, sapi5::SVSFlagsAsync | sapi5::SVSFIsXML | sapi5::SVSFPersistXML);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("TTS Speak Exception:") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("TTS Speak Exception:") + ExceptionText(e));
             throw;
         }
         RunTimer->start(500);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.Play Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.Play Exception: ") + ExceptionText(e));
         throw;
     }
 }
@@ -714,7 +707,7 @@ QString TSapi5::GetEndOfWavFileString() const
                 s = QStringLiteral("<VOLUME LEVEL=\"0\"> Done. ") + s + QStringLiteral(" Done. </VOLUME>");
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(what(e));
+        UtilsClass::LogMessageW(ExceptionText(e));
         s.clear();
     }
     UtilsClass::LogMessageW(QStringLiteral("EndOfText String: ") + s);
@@ -752,7 +745,7 @@ void TSapi5::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
         logFormat(format);
         SetActive(true);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayToFileInit: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayToFileInit: ") + ExceptionText(e));
         if (m_fileStream) {
             try {
                 m_fileStream->Close();
@@ -785,7 +778,7 @@ void TSapi5::PlayToFile(TVoiceEntry *voice, const QString &text)
             UtilsClass::LogMessage("PlayToFile: SpeakCompleteEvent raised early");
         RunTimer->start(1000);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayToFile: ") + ExceptionText(e));
         throw;
     }
 }
@@ -816,7 +809,7 @@ void TSapi5::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
             RunTimer->start(5000);
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayStreamToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayStreamToFile: ") + ExceptionText(e));
         freeStreamObject();
         throw;
     }
@@ -887,7 +880,7 @@ void TSapi5::timer2Timer()
                 playText1(buffer);
             }
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(what(e));
+            UtilsClass::LogMessageW(ExceptionText(e));
             ResetRequested = true;
             if (const auto *ole = dynamic_cast<const EOleSysError *>(&e))
                 ErrorCode = ole->ErrorCode();
@@ -912,7 +905,7 @@ bool TSapi5::checkFileStream()
         }
         return true;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("Timer2Timer OutputStream Seek Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("Timer2Timer OutputStream Seek Exception: ") + ExceptionText(e));
         // What reached the file before it failed.
         if (m_fileStream)
             LastGoodPosition = std::max(LastGoodPosition, m_fileStream->BytesWritten());
@@ -982,7 +975,7 @@ void TSapi5::onWord(quint32 stream, qsizetype charPos, qsizetype length)
             const int prefix = m_prefixLength.value(stream, static_cast<int>(MarkupPrefix.size()));
             reportWord(static_cast<int>(charPos) - prefix, static_cast<int>(charPos), static_cast<int>(length), true);
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("WordPosnHandler Exception: ") + what(e));
+            UtilsClass::LogMessageW(QStringLiteral("WordPosnHandler Exception: ") + ExceptionText(e));
             WordEventsDisabled = true;
         }
     }
@@ -1131,6 +1124,6 @@ void TSapi5::ValidateVoiceChangeTags(const QString &text, TVoiceList &voices)
     } catch (const ETTSInvalidVoiceTagException &) {
         throw;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSapi5.ValidateVoiceChangeTags Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSapi5.ValidateVoiceChangeTags Exception: ") + ExceptionText(e));
     }
 }

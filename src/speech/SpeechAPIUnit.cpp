@@ -22,14 +22,6 @@ std::function<qint64(const QString &)> TSpeechAPI::FreeSpaceProbe = [](const QSt
     return TFileUtils::DiskFreeBytes(path);
 };
 
-namespace {
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-} // namespace
 
 // ---- TTTSStreamObject -----------------------------------------------------------
 
@@ -236,7 +228,7 @@ int TTTSStreamObject::ReadTTSBuf_2(QString &text)
         UtilsClass::LogMessageW(QStringLiteral("Buffer Size: ") + QString::number(text.size()));
         return static_cast<int>(text.size());
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("ReadTTSBuf_2 Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("ReadTTSBuf_2 Exception: ") + ExceptionText(e));
         throw;
     }
 }
@@ -317,8 +309,8 @@ bool TSpeechAPI::PlayStream(const QString &fileName, TVoiceEntry *voice, int sta
             throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file->errorString()));
         return PlayStream(std::move(file), voice, startOffset);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("PlayStream Exception: ") + what(e));
-        QuillonTools::MessageDialog(QCoreApplication::translate("TSpeechAPI", "PlayStream Exception: ") + what(e),
+        UtilsClass::LogMessageW(QStringLiteral("PlayStream Exception: ") + ExceptionText(e));
+        QuillonTools::MessageDialog(QCoreApplication::translate("TSpeechAPI", "PlayStream Exception: ") + ExceptionText(e),
                                     QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         return false;
     }
@@ -372,7 +364,7 @@ bool TSpeechAPI::PlayStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voic
     } catch (const std::exception &e) {
         freeStreamObject();
         if (!dynamic_cast<const ETTSCancelException *>(&e))
-            QuillonTools::MessageDialog(QCoreApplication::translate("TSpeechAPI", "PlayStream Exception: ") + what(e),
+            QuillonTools::MessageDialog(QCoreApplication::translate("TSpeechAPI", "PlayStream Exception: ") + ExceptionText(e),
                                         QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         return false;
     }
@@ -403,7 +395,7 @@ void TSpeechAPI::PlayToFile(TVoiceEntry *, const QString &text)
         if (text.trimmed().isEmpty())
             throw EEmptyFileException(QStringLiteral("Text string is empty or blank"));
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TSpeechAPI PlayToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("TSpeechAPI PlayToFile: ") + ExceptionText(e));
         SetActive(false);
         throw;
     }
@@ -421,7 +413,7 @@ void TSpeechAPI::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, i
             throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file->errorString()));
         PlayStreamToFile(voice, std::move(file), startOffset);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("PlayStream Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("PlayStream Exception: ") + ExceptionText(e));
         throw;
     }
 }
@@ -439,7 +431,7 @@ void TSpeechAPI::PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice>
             UtilsClass::LogMessageW(QStringLiteral("StreamBuffersStarted: [%1]").arg(BuffersStarted));
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("PlayStreamToFile: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("PlayStreamToFile: ") + ExceptionText(e));
         freeStreamObject();
         throw;
     }
@@ -491,7 +483,7 @@ bool TSpeechAPI::feedNextBuffer()
     } catch (const std::exception &e) {
         if (ErrorCode == 0)
             ErrorCode = 3;
-        UtilsClass::LogMessageW(what(e));
+        UtilsClass::LogMessageW(ExceptionText(e));
         return false;
     }
 }
@@ -501,7 +493,7 @@ void TSpeechAPI::freeStreamObject()
     try {
         StreamObject.reset();
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("StreamObject Free Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("StreamObject Free Exception: ") + ExceptionText(e));
     }
 }
 
@@ -616,7 +608,7 @@ int TSpeechAPI::GetCepstralFrequencySetting(const QString &fileName)
         }
         return rate;
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("GetCepstralFrequencySetting Exception: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("GetCepstralFrequencySetting Exception: ") + ExceptionText(e));
         return 16000;
     }
 }

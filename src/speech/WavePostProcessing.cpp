@@ -120,13 +120,6 @@ QString supportSentence()
     return QCoreApplication::translate("TLectavoxTTS", "Please contact Lectavox support for help.");
 }
 
-QString what(const std::exception &e)
-{
-    if (const auto *ex = dynamic_cast<const Exception *>(&e))
-        return ex->Message();
-    return QString::fromUtf8(e.what());
-}
-
 const QString kDefaultSizeHelp = QStringLiteral("https://lectavox.example.org/help/audio-files");
 const QString kDefaultSapiHelp = QStringLiteral("https://lectavox.example.org/help/speech-engines");
 
@@ -169,7 +162,7 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
     } catch (const std::exception &e) {
         const auto *ex = dynamic_cast<const Exception *>(&e);
         UtilsClass::LogMessageW(QStringLiteral("ConvertWaveFile ") + QString::fromLatin1(ex ? ex->ClassName() : "Exception") +
-                                QStringLiteral(" : ") + what(e));
+                                QStringLiteral(" : ") + ExceptionText(e));
         if (QFileInfo::exists(output) && !QFile::remove(output)) {
             // A start later removes what could not be removed now.
             TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
@@ -233,19 +226,19 @@ void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int
         wma::EncodeAndWait(input, output, bitRate, rate, channels == 2, ConversionProgress,
                            [this] { return ConversionCancelled; });
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + what(e));
+        UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + ExceptionText(e));
         throw;
     }
 }
 
 void TLectavoxTTS::ShowSpeechError(const std::exception &e, const QString &context)
 {
-    UtilsClass::LogMessageW(context + QStringLiteral(": ") + what(e));
+    UtilsClass::LogMessageW(context + QStringLiteral(": ") + ExceptionText(e));
     if (const auto *ole = dynamic_cast<const EOleSysError *>(&e)) {
         ShowSpeechErrorCode(ole->ErrorCode(), context, &e);
         return;
     }
-    box(what(e));
+    box(ExceptionText(e));
 }
 
 void TLectavoxTTS::ShowSpeechErrorCode(int code, const QString &context, const std::exception *e)
@@ -276,25 +269,25 @@ void TLectavoxTTS::ShowSpeechErrorCode(int code, const QString &context, const s
         message = LXConstants::FileSizeExceededAdviceText();
         break;
     case 0x80040154u:
-        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        log = context + QStringLiteral(": ") + (e ? ExceptionText(*e) : QString());
         key = QStringLiteral("URL_SAPI_NOT_REGISTERED");
         fallback = kDefaultSapiHelp;
         message = QCoreApplication::translate("TLectavoxTTS",
                                               "A Sapi or Engine component required by Lectavox is not installed correctly");
         break;
     case 0x80045042u:
-        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        log = context + QStringLiteral(": ") + (e ? ExceptionText(*e) : QString());
         message = QCoreApplication::translate("TSpeechAPI", "The xml parser failed due to bad syntax.");
         break;
     case 0x80045043u:
-        log = context + QStringLiteral(": ") + (e ? what(*e) : QString());
+        log = context + QStringLiteral(": ") + (e ? ExceptionText(*e) : QString());
         message = QCoreApplication::translate(
             "TSpeechAPI", "The xml parser failed to load a required resource (e.g., voice, phoneconverter, etc.).");
         break;
     default:
         if (e) {
-            log = context + QStringLiteral(": ") + what(*e);
-            message = what(*e);
+            log = context + QStringLiteral(": ") + ExceptionText(*e);
+            message = ExceptionText(*e);
         } else {
             log = context + QStringLiteral(": Unknown error");
             message = QCoreApplication::translate("TLectavoxTTS", "An unknown speech error occurred");

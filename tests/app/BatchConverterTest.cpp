@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ public:
         if (text != QLatin1String("Voice: "))
             voices << text.mid(7);
     }
+    void SetStatus3(const QString &text) override { status3 = text; }
     void FileConverted(int, const QString &output) override { outputs << output; }
     bool AskContinue(const BatchFailure &f) override
     {
@@ -41,6 +43,7 @@ public:
     }
 
     QStringList voices, outputs;
+    QString status3;
     QList<BatchFailure> failures;
     End ended = End::Cancelled;
     bool goOn = true;
@@ -191,4 +194,25 @@ TEST_F(BatchConverterTest, EachFailureIsAskedAboutAndNoEndsTheRun)
     EXPECT_EQ(r.failures.size(), 1);
     EXPECT_EQ(r.ended, BatchProgress::End::Stopped);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A converter that goes away while its file is read leaves the input file alone (the text
+// of a plain text file is spoken from the file itself).
+TEST_F(BatchConverterTest, GoingAwayWhileReadingKeepsTheInput)
+{
+    const QString input = text(QStringLiteral("keep.txt"), "Keep me where I am.");
+    QEventLoop loop;
+    Recorder r(loop);
+    auto c = std::make_unique<BatchConverter>(*tts, r);
+    BatchOptions o;
+    o.OutputDir = out.path();
+    o.Format = 0;
+    o.Voice = tts->Voices->Item(0)->Name;
+    c->Start({input}, o);
+    while (r.status3 != QLatin1String("Reading document"))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    c.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents(); // the reader's queued hand-over finds nobody
+    EXPECT_TRUE(QFile::exists(input));
 }

@@ -23,6 +23,14 @@ private:
     QByteArray m_utf8;
 };
 
+// The message of any exception: ours keep it as wide text, others as UTF-8.
+inline QString ExceptionText(const std::exception &e)
+{
+    if (const auto *ex = dynamic_cast<const Exception *>(&e))
+        return ex->Message();
+    return QString::fromUtf8(e.what());
+}
+
 // Declares a message-only exception class with its log name.
 #define LECTAVOX_DECLARE_EXCEPTION(Name, Base)                                 \
     class Name : public Base {                                                 \

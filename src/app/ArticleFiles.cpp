@@ -1,0 +1,164 @@
+#include "app/ArticleFiles.h"
+
+#include "app/RenderedAudio.h"
+#include "documents/DocParser.h"
+#include "platform/os/OsServices.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/UtilsClass.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QStringDecoder>
+
+namespace articlefiles {
+
+namespace {
+
+struct Kept {
+    qint64 size;
+    QDateTime modified;
+    QString text;
+};
+
+QMutex &keptLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, Kept> &kept()
+{
+    static QHash<QString, Kept> conversions;
+    return conversions;
+}
+
+void keep(const QString &document, const QString &text)
+{
+    const QFileInfo info(document);
+    QMutexLocker locker(&keptLock());
+    const auto old = kept().constFind(info.absoluteFilePath());
+    if (old != kept().constEnd() && old->text != text)
+        QFile::remove(old->text);
+    kept().insert(info.absoluteFilePath(), {info.size(), info.lastModified(), text});
+}
+
+} // namespace
+
+QString DocumentToTextFile(const QString &source, const QString &folder, int unicodePdf,
+                           const std::function<bool()> &cancelled, bool *converted)
+{
+    *converted = false;
+    TDocParser::CheckInput(source);
+    // The reader is made first: an unsupported extension is refused before anything else.
+    std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(source);
+    if (QFileInfo(source).size() == 0)
+        throw EEmptyFileException(QStringLiteral("the file is empty"));
+    if (!parser)
+        return source;
+    parser->FileName = source;
+    parser->UnicodePdf = unicodePdf;
+    parser->Cancelled = cancelled;
+    const QString text = RenderedAudio::WorkFile(QFileInfo(source).completeBaseName().left(40), QStringLiteral(".txt"), folder);
+    try {
+        parser->SaveAsText(text);
+        if (QFileInfo(text).size() == 0)
+            throw EEmptyFileException(QStringLiteral("the document holds no text"));
+    } catch (...) {
+        QFile::remove(text);
+        throw;
+    }
+    *converted = true;
+    return text;
+}
+
+bool SpokenFromFile(qint64 bytes, qint64 maxArticleSize)
+{
+    return bytes > kEditorBudget || (maxArticleSize >= 1 && bytes >= maxArticleSize);
+}
+
+QString VoiceTag(const QByteArray &head)
+{
+    const QString text = head.startsWith("\xFF\xFE") ? QStringDecoder(QStringDecoder::Utf16LE).decode(head.mid(2))
+                                                     : QString::fromUtf8(head);
+    const qsizetype open = text.indexOf(QLatin1String("<Voice>"));
+    if (open < 0)
+        return QString();
+    const qsizetype start = open + 7;
+    const qsizetype close = text.indexOf(QLatin1String("</Voice>"), start);
+    return close < 0 ? QString() : text.mid(start, close - start).trimmed();
+}
+
+QString TitleOf(const QString &path) { return QFileInfo(path).completeBaseName(); }
+
+QString SaveArticleText(const QString &path, const QString &text, bool utf8)
+{
+    QByteArray bytes;
+    if (utf8) {
+        bytes = text.toUtf8();
+    } else {
+        bytes = QByteArray("\xFF\xFE", 2);
+        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }
+    return os::writeFileAtomically(path, bytes, 0644);
+}
+
+OpenedFile Open(const QString &path, int unicodePdf, qint64 maxArticleSize, const QString &folder,
+                const std::function<bool()> &cancelled)
+{
+    OpenedFile out;
+    out.path = path;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        out.error = QStringLiteral("Input File ") + path + QStringLiteral(" does not exist");
+        return out;
+    }
+    if (info.isFile() && info.size() == 0) {
+        out.error = path + QStringLiteral(" is empty");
+        return out;
+    }
+    out.title = TitleOf(path);
+    const QString ext = info.suffix().toLower();
+    if (ext != QLatin1String("doc") && ext != QLatin1String("rtf")) {
+        QFile head(path);
+        if (head.open(QIODevice::ReadOnly))
+            out.voiceTag = VoiceTag(head.read(256));
+    }
+    QString textFile = KeptConversion(path);
+    bool converted = false;
+    try {
+        if (textFile.isEmpty())
+            textFile = DocumentToTextFile(path, folder, unicodePdf, cancelled, &converted);
+        if (SpokenFromFile(QFileInfo(textFile).size(), maxArticleSize)) {
+            out.external = textFile;
+            if (converted)
+                keep(path, textFile);
+            return out;
+        }
+        out.text = TFileUtils::LoadArticleText(textFile);
+    } catch (const EPermissionsException &e) {
+        out.copyProtected = true;
+        out.error = ExceptionText(e);
+    } catch (const std::exception &e) {
+        out.error = ExceptionText(e);
+    }
+    if (converted)
+        QFile::remove(textFile);
+    return out;
+}
+
+QString KeptConversion(const QString &document)
+{
+    const QFileInfo info(document);
+    QMutexLocker locker(&keptLock());
+    const auto it = kept().constFind(info.absoluteFilePath());
+    if (it == kept().constEnd() || it->size != info.size() || it->modified != info.lastModified() ||
+        !QFileInfo::exists(it->text))
+        return QString();
+    return it->text;
+}
+
+} // namespace articlefiles
