@@ -7,12 +7,15 @@
 #include "util/LXConstants.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 namespace articlefiles {
 
@@ -159,6 +162,58 @@ QString KeptConversion(const QString &document)
         !QFileInfo::exists(it->text))
         return QString();
     return it->text;
+}
+
+OpenFilesJob::OpenFilesJob(Params params, QObject *parent) : QObject(parent), m_params(std::move(params)) {}
+
+OpenFilesJob::~OpenFilesJob() { m_cancelled->store(true); }
+
+void OpenFilesJob::Start()
+{
+    m_running = true;
+    next();
+}
+
+void OpenFilesJob::Cancel() { m_cancelled->store(true); }
+
+void OpenFilesJob::next()
+{
+    if (m_cancelled->load() || m_index >= m_params.paths.size()) {
+        m_running = false;
+        Q_EMIT finished(m_cancelled->load());
+        return;
+    }
+    const QString path = m_params.paths[m_index];
+    Q_EMIT fileStarted(m_index, path);
+    QPointer<OpenFilesJob> self(this);
+    const Params p = m_params;
+    const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
+    QThreadPool::globalInstance()->start([self, p, path, cancelled] {
+        auto result = std::make_shared<OpenedFile>(
+            Open(path, p.unicodePdf, p.maxArticleSize, p.folder, [cancelled] { return cancelled->load(); }));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result, cancelled] {
+                if (!self)
+                    return;
+                if (cancelled->load()) {
+                    self->m_running = false;
+                    Q_EMIT self->finished(true);
+                    return;
+                }
+                Q_EMIT self->opened(*result);
+                if (!self)
+                    return;
+                if (!result->error.isEmpty()) {
+                    self->m_running = false;
+                    Q_EMIT self->finished(false);
+                    return;
+                }
+                ++self->m_index;
+                self->next();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace articlefiles

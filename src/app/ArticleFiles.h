@@ -4,9 +4,13 @@
 // and an article written out as a text file.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace articlefiles {
 
@@ -54,5 +58,37 @@ OpenedFile Open(const QString &path, int unicodePdf, qint64 maxArticleSize, cons
 // The kept conversion of a large document opened in this session, when the document has not
 // changed since (same size and time stamp); empty otherwise.
 QString KeptConversion(const QString &document);
+
+// Opens files one after the other off the GUI thread and hands each result over on it, so
+// that the window makes each article as its file is ready and can be cancelled in between.
+// The first file that fails ends the run (the articles made before it stay).
+class OpenFilesJob : public QObject {
+    Q_OBJECT
+public:
+    struct Params {
+        QStringList paths;
+        int unicodePdf = 0;
+        qint64 maxArticleSize = 0;
+        QString folder; // where documents are converted
+    };
+    explicit OpenFilesJob(Params params, QObject *parent = nullptr);
+    ~OpenFilesJob() override;
+    void Start();
+    // Stops after the file being read (a document's reader is told to stop).
+    void Cancel();
+    bool Running() const { return m_running; }
+
+Q_SIGNALS:
+    void fileStarted(int index, const QString &path);
+    void opened(const articlefiles::OpenedFile &file);
+    void finished(bool cancelled);
+
+private:
+    void next();
+    Params m_params;
+    int m_index = 0;
+    bool m_running = false;
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
+};
 
 } // namespace articlefiles

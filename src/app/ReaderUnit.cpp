@@ -147,6 +147,7 @@ TForm1::~TForm1()
 {
     // The children's focus goes as they are destroyed, after this window's own parts.
     disconnect(m_focusWatch);
+    TMyPlusMemoU::FilesDropped = nullptr;
     if (!ShuttingDown && m_tts)
         shutDown();
     UtilsClass::LogMessage("Entered Form1 Destroy");
@@ -751,10 +752,25 @@ void TForm1::buildMenus()
             m_list->CurrentEntry->Editor()->copy();
     });
     connect(action(QStringLiteral("Paste1")), &QAction::triggered, this, &TForm1::Paste1Click);
+    // Files.
+    for (const char *name : {"Open1", "SaveAsTextFile", "SaveAllArticles"})
+        action(QLatin1String(name))->setEnabled(true);
+    connect(action(QStringLiteral("Open1")), &QAction::triggered, this, &TForm1::ReadFileBtnClick);
+    QToolButton *openButton = findChild<QToolButton *>(QStringLiteral("OpenButton"));
+    openButton->setEnabled(true);
+    openButton->setAccessibleName(QStringLiteral("Open a file as an article"));
+    connect(openButton, &QToolButton::clicked, this, &TForm1::ReadFileBtnClick);
+    connect(action(QStringLiteral("SaveAsTextFile")), &QAction::triggered, this, &TForm1::SaveArticleAs1Click);
+    connect(action(QStringLiteral("SaveAllArticles")), &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { action(QStringLiteral("SaveAllArticles"))->setEnabled(m_list->MultiArticle); });
+    setAcceptDrops(true);
+    TMyPlusMemoU::FilesDropped = [this](const QStringList &files) { openDropped(files); };
     connect(findChild<QToolButton *>(QStringLiteral("PasteButton")), &QToolButton::clicked, this, &TForm1::PasteBtnClick);
     auto clipboardChanged = [this] {
+        // Whether there is text, not the text itself: a large copy is not fetched on this thread.
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        m_clipboardHasText = data && data->hasText() && !data->text().isEmpty();
+        m_clipboardHasText = data && data->hasText();
         updatePasteCommands();
     };
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);

@@ -3,6 +3,7 @@
 // The main window: start-up, the article list and its commands, the tray,
 // closing and shutdown.
 
+#include "app/ArticleFiles.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QMimeData;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,7 @@ class TMemoEntry;
 class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
+class TWorkingForm;
 namespace audio {
 class ClipPlayer;
 }
@@ -89,6 +92,15 @@ public:
     void Paste1Click();
     // The toolbar's Paste: into the title box when it has the focus, else into the article.
     void PasteBtnClick();
+
+    // Files: opening documents as articles (one after the other, off the GUI thread, with a
+    // "Working ..." window that can stop it), dropped files and text, saving as text files.
+    void ReadFileBtnClick();
+    void OpenFiles(const QStringList &files, bool unicodePdf);
+    bool OpeningFiles() const { return m_openJob != nullptr; }
+    void DropData(const QMimeData *data);
+    void SaveArticleAs1Click();
+    void SaveAllArticlesClick();
 
     // Speaking to the speakers.
     void ReadButtonClick();
@@ -243,6 +255,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildLayout();
@@ -295,6 +310,27 @@ private:
     QString m_promptText;          // the copied text the prompt asks about
     TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
+    QPointer<articlefiles::OpenFilesJob> m_openJob;
+    TWorkingForm *m_working = nullptr;
+    QPointer<TMemoEntry> m_lastOpened;
+    void articleFromFile(const articlefiles::OpenedFile &file);
+    void showExternalFileNotice(const QString &path);
+    void speakOpened(TMemoEntry *e);
+    bool acceptsDrop(const QMimeData *data) const;
+    void openDropped(QStringList files);
+    struct FolderQuestion {
+        QString objectName, title;
+        QStringList lines;
+        QString folder;
+        bool withCheckBox = false;
+    };
+    struct FolderAnswer {
+        bool ok = false;
+        QString folder;
+        bool edited = false, boxClicked = false, boxChecked = false;
+    };
+    // The folder window of "Confirm Output Directory" and "Select Directory".
+    FolderAnswer askForFolder(const FolderQuestion &q);
     void clipboardPendingText(int kind, const QString &text);
     QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).

@@ -1189,22 +1189,41 @@ bool TForm1::ConfirmOutputDirectory()
 {
     if (!m_prefs->ShowOutputDirectoryConfirmation())
         return true;
+    FolderQuestion q;
+    q.objectName = QStringLiteral("OutputDirectoryForm");
+    q.title = QStringLiteral("Confirm Output Directory");
+    q.lines = {QStringLiteral("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
+                              "different directory. "),
+               QStringLiteral("The directory can also be set on the File Options panel.  See Voices and File Options under "
+                              "the Options menu.")};
+    q.folder = m_prefs->OUT_Directory();
+    q.withCheckBox = true;
+    const FolderAnswer a = askForFolder(q);
+    if (a.edited || a.boxClicked) {
+        // A folder typed and then cancelled is kept only when it exists.
+        if (a.edited && QFileInfo(a.folder).isDir())
+            m_prefs->SetOUT_Directory(a.folder);
+        m_prefs->SetShowOutputDirectoryConfirmation(!a.boxChecked);
+        m_prefs->Save();
+    }
+    return a.ok;
+}
+
+TForm1::FolderAnswer TForm1::askForFolder(const FolderQuestion &q)
+{
     QDialog d(isVisible() ? this : nullptr);
-    d.setObjectName(QStringLiteral("OutputDirectoryForm"));
-    d.setWindowTitle(QStringLiteral("Confirm Output Directory"));
+    d.setObjectName(q.objectName);
+    d.setWindowTitle(q.title);
     auto *layout = new QVBoxLayout(&d);
-    for (const char *line : {"Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
-                             "different directory. ",
-                             "The directory can also be set on the File Options panel.  See Voices and File Options under "
-                             "the Options menu."}) {
-        auto *label = new QLabel(QString::fromLatin1(line), &d);
+    for (const QString &line : q.lines) {
+        auto *label = new QLabel(line, &d);
         label->setWordWrap(true);
         layout->addWidget(label);
     }
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Directory:"), &d);
     row->addWidget(label);
-    auto *edit = new QLineEdit(m_prefs->OUT_Directory(), &d);
+    auto *edit = new QLineEdit(q.folder, &d);
     edit->setObjectName(QStringLiteral("DirectoryEdit"));
     label->setBuddy(edit);
     edit->setAccessibleName(QStringLiteral("Directory"));
@@ -1216,20 +1235,21 @@ bool TForm1::ConfirmOutputDirectory()
     layout->addLayout(row);
     auto *box = new QCheckBox(QStringLiteral("Do not display this dialog in the future"), &d);
     box->setObjectName(QStringLiteral("DontShowCheckBox"));
+    box->setVisible(q.withCheckBox);
     layout->addWidget(box);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
     layout->addWidget(buttons);
-    bool edited = false, boxClicked = false;
-    connect(edit, &QLineEdit::textEdited, &d, [&] { edited = true; });
-    connect(box, &QCheckBox::clicked, &d, [&] { boxClicked = true; });
+    FolderAnswer a;
+    connect(edit, &QLineEdit::textEdited, &d, [&] { a.edited = true; });
+    connect(box, &QCheckBox::clicked, &d, [&] { a.boxClicked = true; });
     connect(browse, &QPushButton::clicked, &d, [&] {
         try {
             const QString typed = edit->text().trimmed();
-            const QString from = QFileInfo(typed).isDir() ? typed : m_prefs->OUT_Directory();
+            const QString from = QFileInfo(typed).isDir() ? typed : q.folder;
             const QString chosen = QFileDialog::getExistingDirectory(&d, QStringLiteral("Browse"), from);
             if (!chosen.isEmpty()) {
                 edit->setText(QDir::toNativeSeparators(chosen));
-                edited = true;
+                a.edited = true;
             }
         } catch (const std::exception &e) {
             UtilsClass::LogMessageW(QStringLiteral("PBFolderException: ") + QString::fromUtf8(e.what()));
@@ -1247,16 +1267,10 @@ bool TForm1::ConfirmOutputDirectory()
     });
     connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     centreDialog(d, this);
-    const bool ok = d.exec() == QDialog::Accepted;
-    if (edited || boxClicked) {
-        // A folder typed and then cancelled is kept only when it exists.
-        const QString folder = edit->text().trimmed();
-        if (edited && QFileInfo(folder).isDir())
-            m_prefs->SetOUT_Directory(folder);
-        m_prefs->SetShowOutputDirectoryConfirmation(!box->isChecked());
-        m_prefs->Save();
-    }
-    return ok;
+    a.ok = d.exec() == QDialog::Accepted;
+    a.folder = edit->text().trimmed();
+    a.boxChecked = box->isChecked();
+    return a;
 }
 
 void TForm1::CheckPauseSupport(TMemoEntry *article)

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
@@ -71,6 +73,35 @@ TMyPlusMemoU::TMyPlusMemoU(QWidget *parent) : QPlainTextEdit(parent), m_links(ne
     const TPreferences *p = TPreferences::Instance();
     SetHighlightColours(textlook::FromColorRef(p ? p->HL_ForegroundColor() : 0xFFFFFF),
                         textlook::FromColorRef(p ? p->HL_BackgroundColor() : 0));
+}
+
+namespace {
+QStringList localFiles(const QMimeData *source)
+{
+    QStringList files;
+    if (source->hasUrls())
+        for (const QUrl &url : source->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+} // namespace
+
+bool TMyPlusMemoU::canInsertFromMimeData(const QMimeData *source) const
+{
+    if (FilesDropped && !localFiles(source).isEmpty())
+        return true;
+    return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void TMyPlusMemoU::insertFromMimeData(const QMimeData *source)
+{
+    const QStringList files = localFiles(source);
+    if (FilesDropped && !files.isEmpty()) {
+        FilesDropped(files);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 QString TMyPlusMemoU::Text() const

@@ -68,8 +68,12 @@ public:
     std::function<void()> OnShiftTab;
     std::function<void()> OnEnter;
     std::function<void()> OnResize;
+    // Files dropped on any article editor are opened as articles, not inserted as their names.
+    static inline std::function<void(const QStringList &files)> FilesDropped;
 
 protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent *e) override;

@@ -1,0 +1,375 @@
+// The main window's side of files: opening documents as articles (the open dialog, dropped
+// files), dropped text, and saving one or all articles as text files.
+
+#include "app/ReaderUnit.h"
+
+#include "app/ArticleFiles.h"
+#include "app/RenderedAudio.h"
+#include "articles/MemoEntryUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "documents/FileOpenFilterHelper.h"
+#include "gui/ClipboardWatcher.h"
+#include "gui/WorkingForm.h"
+#include "platform/os/OsServices.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/FileUtils.h"
+#include "util/LXConstants.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSet>
+
+using namespace QuillonTools;
+
+namespace {
+
+const char *const kUnicodePdf = "PDF Files - Unicode";
+
+TFileOpenFilterHelper openFilter(const QString &lastChosen)
+{
+    TFileOpenFilterHelper filter(lastChosen);
+    filter.AddSingleFilter(QStringLiteral("Text files"), QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
+    filter.AddSingleFilter(QStringLiteral("Word files"), QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
+    filter.AddSingleFilter(QStringLiteral("RTF files"), QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
+    filter.AddSingleFilter(QStringLiteral("PDF Files - Default Encoding"), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QLatin1String(kUnicodePdf), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
+    filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
+    filter.AddAllFilter();
+    return filter;
+}
+
+// The text an article spoken from its file shows instead of the file's text.
+QString externalArticleText(const QString &path)
+{
+    return QStringLiteral("~~FILE~~") + path + QStringLiteral("\r\r") +
+           QStringLiteral("Large documents are not loaded into Lectavox.  When speaking, text is read directly from the "
+                          "document. ") +
+           QStringLiteral("Lectavox places this limit because some windows systems can have resource problems with large "
+                          "documents. ") +
+           QStringLiteral("The program will still speak the document correctly, however you cannot see the text as it is "
+                          "spoken and some functions such as bookmarks will not work. ") +
+           QStringLiteral("You may want to split the file into smaller parts using the File->File Splitter Utility on the "
+                          "main menu.  ") +
+           LXConstants::SupportContactText();
+}
+
+} // namespace
+
+void TForm1::ReadFileBtnClick()
+{
+    UtilsClass::LogMessage("Entered ReadFileBtnClick");
+    if (m_openJob) {
+        QApplication::beep();
+        return;
+    }
+    TFileOpenFilterHelper filter = openFilter(m_prefs->FileOpenType());
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setFileMode(m_list->MultiArticle ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setDirectory(m_prefs->OpenDlgInitialDir());
+    dialog.setNameFilters(filter.NameFilters());
+    if (filter.LastChosenIndex() > 0)
+        dialog.selectNameFilter(filter.NameFilters().value(filter.LastChosenIndex() - 1));
+    UtilsClass::LogMessage("Executing OpenDialog");
+    // The dialog's own clipboard use is not a copy to take.
+    const bool watching = m_prefs->CB_Monitor();
+    m_clipboard->SetWatching(false);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    m_clipboard->SetWatching(watching);
+    if (!chosen)
+        return;
+    UtilsClass::LogMessage("Inside OpenDialog Execute");
+    const QString type = filter.FilterName(filter.IndexOfNameFilter(dialog.selectedNameFilter()));
+    m_prefs->SetFileOpenType(type);
+    QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return;
+    files.sort();
+    m_prefs->SetOpenDlgInitialDir(QFileInfo(files.first()).absolutePath());
+    m_prefs->Save();
+    OpenFiles(files, type == QLatin1String(kUnicodePdf));
+}
+
+void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
+{
+    if (m_openJob || files.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    UtilsClass::LogMessageW(QStringLiteral("Open File Count: ") + QString::number(files.size()));
+    articlefiles::OpenFilesJob::Params params;
+    // From the last to the first, so that the first file ends up on top of the list.
+    for (auto it = files.crbegin(); it != files.crend(); ++it)
+        params.paths << *it;
+    params.unicodePdf = unicodePdf ? 1 : 0;
+    params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
+    params.folder = os::tempFolder();
+    m_openJob = new articlefiles::OpenFilesJob(params, this);
+    m_lastOpened = nullptr;
+    if (!m_working) {
+        m_working = new TWorkingForm(this);
+        connect(m_working, &TWorkingForm::cancelRequested, this, [this] {
+            if (m_openJob)
+                m_openJob->Cancel();
+        });
+    }
+    connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this](int, const QString &path) {
+        UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
+        m_working->SetText(QStringLiteral("Reading ") + QFileInfo(path).fileName());
+    });
+    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, &TForm1::articleFromFile);
+    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this](bool cancelled) {
+        m_working->hide();
+        m_openJob->deleteLater();
+        m_openJob = nullptr;
+        m_list->ScheduleExport();
+        if (cancelled)
+            ShowStatus(QStringLiteral("Opening stopped"));
+        if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled)
+            speakOpened(e);
+    });
+    m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.first()).fileName());
+    m_openJob->Start();
+}
+
+void TForm1::articleFromFile(const articlefiles::OpenedFile &file)
+{
+    if (!file.error.isEmpty()) {
+        UtilsClass::LogMessageW(QStringLiteral("CreateEntryFromFile Exception: ") + file.error);
+        m_working->hide();
+        ShowUserMessage(file.copyProtected
+                            ? QStringLiteral("Permissions Exception. Lectavox cannot open the document because it is copy protected.")
+                            : QStringLiteral("File Open Exception: ") + file.error,
+                        mtError);
+        return;
+    }
+    // The voice a file names, when it is installed; else the voice for new articles.
+    QString voice = file.voiceTag;
+    if (voice.isEmpty() || !m_tts->Voices->FindVoiceExact(voice))
+        voice = ChooseNewArticleVoice();
+    const bool external = !file.external.isEmpty();
+    if (external && m_prefs->ShowExternalFileDialog())
+        showExternalFileNotice(file.path);
+    TMemoEntry *e = AddMemo(external ? externalArticleText(file.path) : file.text, file.title, false, -1, voice);
+    if (!e)
+        return;
+    if (external) {
+        e->ExternalFileName = file.path;
+        e->SetReadOnly(true);
+    }
+    e->CaretToStart();
+    m_lastOpened = e;
+    UtilsClass::LogMessage("Article Created");
+}
+
+void TForm1::showExternalFileNotice(const QString &path)
+{
+    const QString text =
+        QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+        QStringLiteral("\" exceeds the maximum size of a Lectavox article for display of text within the program. "
+                       "Instead of importing text from this document, an article will be created containing a reference to "
+                       "the document. This limitation on directly importing very large files helps prevent windows memory "
+                       "issues.\n\nThe article may be spoken (aloud and to audio file) provided the external file remains on "
+                       "your system. \n\nThe File Splitter Utility (under the File menu) may be used to split large documents "
+                       "into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as "
+                       "several articles.\n\n") +
+        LXConstants::SupportContactText();
+    bool dontShow = false;
+    MessageRequest r;
+    r.caption = QStringLiteral("External File Information");
+    r.text = text;
+    r.type = mtInformation;
+    r.buttons = btn(mbOK);
+    r.checkBox = QStringLiteral("Do not display this message in the future");
+    r.checkBoxValue = &dontShow;
+    const bool working = m_working && m_working->isVisible();
+    if (working)
+        m_working->hide();
+    MessageDialog(r);
+    if (working)
+        m_working->show();
+    m_prefs->SetShowExternalFileDialog(!dontShow);
+    m_prefs->Save();
+}
+
+void TForm1::speakOpened(TMemoEntry *e)
+{
+    if (!m_prefs->AutoSpeak() || State != stIdle)
+        return;
+    if (e->Text().trimmed().isEmpty()) {
+        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        return;
+    }
+    const int mode = m_prefs->Switches.AutoSpeakToFile ? 0 : 2;
+    setDoneHandler(&TForm1::PlaySelectedFinished);
+    OutputMode = uint8_t(mode);
+    if (PrePlay(e, mode, false))
+        PlayMemoEntry(QStringLiteral("Reading input text file "), e, -1, -1, mode);
+}
+
+// ---- saving ----------------------------------------------------------------------------------
+
+void TForm1::SaveArticleAs1Click()
+{
+    UtilsClass::LogMessage("Entered SaveArticleAs1Click");
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e) {
+        ShowUserMessage(QStringLiteral("Select an article first"), mtError);
+        return;
+    }
+    if (!e->ExternalFileName.isEmpty()) {
+        ShowUserMessage(QStringLiteral("Save As is not supported for external files"), mtError);
+        return;
+    }
+    if (e->Text().trimmed().isEmpty()) {
+        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Save Article As"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Text files (*.txt *.TXT)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(m_prefs->SaveDlgInitialDir());
+    dialog.selectFile(RenderedAudio::SafeFileName(e->Title, QStringLiteral(".txt")));
+    UtilsClass::LogMessage("Executing SaveDialog");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    UtilsClass::LogMessage("Setting SaveDlgInitialDir Preference");
+    m_prefs->SetSaveDlgInitialDir(QFileInfo(path).absolutePath());
+    m_prefs->Save();
+    const QString error = articlefiles::SaveArticleText(path, e->Text(), m_prefs->Switches.ArticleSaveAsAnsi);
+    if (!error.isEmpty()) {
+        UtilsClass::LogMessageW(QStringLiteral("SaveArticleAsFile Exception: ") + error);
+        ShowUserMessage(QStringLiteral("The article could not be saved as ") + path + QStringLiteral(": ") + error, mtError);
+        return;
+    }
+    ShowStatus(QStringLiteral("Saved as ") + path);
+}
+
+void TForm1::SaveAllArticlesClick()
+{
+    FolderQuestion q;
+    q.objectName = QStringLiteral("SelectDirectoryForm");
+    q.title = QStringLiteral("Select Directory");
+    q.lines = {QStringLiteral("Enter a directory for saving text files.  One text file will be created for each Lectavox "
+                              "article.")};
+    q.folder = m_prefs->SaveDlgInitialDir();
+    const FolderAnswer a = askForFolder(q);
+    if (!a.ok)
+        return;
+    const QString folder = a.folder;
+    if (folder != m_prefs->SaveDlgInitialDir()) {
+        m_prefs->SetSaveDlgInitialDir(folder);
+        m_prefs->Save();
+    }
+    QStringList failed;
+    QSet<QString> written;
+    int saved = 0;
+    for (TMemoEntry *e : m_list->Entries()) {
+        if (!e->ExternalFileName.isEmpty())
+            continue;
+        QString path = QDir(folder).filePath(RenderedAudio::SafeFileName(e->Title, QStringLiteral(".txt")));
+        // Two titles that make the same file name do not overwrite each other.
+        if (written.contains(path))
+            path = TFileUtils::UniqueNumberedName(path);
+        const QString error = articlefiles::SaveArticleText(path, e->Text(), m_prefs->Switches.ArticleSaveAsAnsi);
+        if (error.isEmpty()) {
+            written.insert(path);
+            ++saved;
+        } else {
+            UtilsClass::LogMessageW(QStringLiteral("SaveAllArticles Exception: ") + error);
+            failed << QFileInfo(path).fileName() + QStringLiteral(": ") + error;
+        }
+    }
+    if (!failed.isEmpty())
+        ShowUserMessage(QStringLiteral("These articles could not be saved:\n") + failed.join(u'\n'), mtError);
+    ShowStatus(QStringLiteral("%1 articles saved in %2").arg(saved).arg(folder));
+}
+
+// ---- drops -------------------------------------------------------------------------------------
+
+bool TForm1::acceptsDrop(const QMimeData *data) const
+{
+    if (!data || (!data->hasUrls() && !data->hasText()))
+        return false;
+    // A single article that is being read is not replaced.
+    return m_list->MultiArticle || State == stIdle;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptsDrop(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptsDrop(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!acceptsDrop(data)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    DropData(data);
+}
+
+void TForm1::DropData(const QMimeData *data)
+{
+    QStringList files;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (!files.isEmpty()) {
+        openDropped(files);
+        return;
+    }
+    if (data->hasText() && !data->text().trimmed().isEmpty()) {
+        int action = m_prefs->CB_DfltPromptAction();
+        if (action == 3)
+            action = m_prefs->CB_LastPromptAction();
+        CopyClipboardMemo(action == 2 ? 0 : action, 0, data->text());
+    }
+}
+
+void TForm1::openDropped(QStringList files)
+{
+    // One file takes the place of the single article, and not while it is read.
+    if (!m_list->MultiArticle && State != stIdle) {
+        QApplication::beep();
+        return;
+    }
+    files.sort();
+    if (!m_list->MultiArticle)
+        files = files.mid(0, 1);
+    OpenFiles(files, false);
+}
