@@ -1,0 +1,277 @@
+// Opening files as articles and saving articles, on the real window and X server with real
+// documents: the open dialog, every document type, failures that change nothing, articles
+// spoken from their files, saving one or all articles, and drops.
+
+#include "SpeakingFixture.h"
+
+#include "app/ArticleFiles.h"
+#include "gui/WorkingForm.h"
+#include "platform/os/OsServices.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWindow>
+#include <QUrl>
+
+namespace {
+
+QString sample(const char *name) { return testsupport::fixture(QByteArray(QByteArray("documents/") + name).constData()); }
+
+class OpenSaveTest : public SpeakingFixture {
+protected:
+    // Types a whole path into a file dialog's name box and presses its accept button, as a
+    // user does (the dialog's folder view fills in the background and is not waited for).
+    static void typeFileName(QFileDialog *fd, const QString &path)
+    {
+        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(path);
+        auto *box = fd->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(box);
+        QPushButton *accept = qobject_cast<QPushButton *>(box->button(QDialogButtonBox::Open))
+                                  ? box->button(QDialogButtonBox::Open)
+                                  : box->button(QDialogButtonBox::Save);
+        ASSERT_TRUE(accept);
+        accept->click();
+    }
+    // Opens `files` as the Open command does and waits until they are all read.
+    void open(const QStringList &files)
+    {
+        form->OpenFiles(files, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles(); }, 60000));
+    }
+    TMemoEntry *byTitle(const QString &title) const
+    {
+        for (TMemoEntry *e : form->MemoList()->Entries())
+            if (e->Title == title)
+                return e;
+        return nullptr;
+    }
+    QTemporaryDir dir;
+};
+
+// Every document type becomes an article titled by its file name, in the order chosen; the
+// open dialog remembers its folder and type.
+TEST_F(OpenSaveTest, EveryDocumentTypeBecomesAnArticle)
+{
+    const int before = form->MemoList()->Count();
+    QStringList files;
+    for (const char *name : {"sample.doc", "sample.docx", "sample.odt", "sample.rtf", "sample.html", "sample.epub", "sample.pdf"}) {
+        const QString copy = dir.filePath(QString::fromLatin1(name).replace(u'.', u'-') + u'.' + QFileInfo(QLatin1String(name)).suffix());
+        ASSERT_TRUE(QFile::copy(sample(name), copy));
+        files << copy;
+    }
+    open(files);
+    (void)before;
+    for (const QString &f : files) {
+        TMemoEntry *e = byTitle(QFileInfo(f).completeBaseName());
+        ASSERT_TRUE(e) << f.toStdString();
+        EXPECT_TRUE(e->Text().contains(QStringLiteral("It is a truth universally acknowledged"))) << f.toStdString();
+        EXPECT_TRUE(e->ExternalFileName.isEmpty());
+    }
+    EXPECT_TRUE(QDir(os::tempFolder()).entryList(QDir::Files).filter(QStringLiteral(".txt")).isEmpty())
+        << "the conversions are gone once the articles hold their text";
+
+    // Through the dialog: the type and folder are remembered.
+    const QString story = dir.filePath(QStringLiteral("A story.txt"));
+    testsupport::writeFile(story, "Once upon a time there was a file.");
+    whenShown("OpenDialog", [&](QDialog *d) {
+        auto *fd = static_cast<QFileDialog *>(d);
+        fd->selectNameFilter(fd->nameFilters().first());
+        fd->setDirectory(dir.path());
+        typeFileName(fd, story);
+        EXPECT_FALSE(fd->isVisible()) << fd->selectedFiles().join(u',').toStdString();
+        if (fd->isVisible())
+            fd->reject(); // never left waiting
+    });
+    form->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles() && byTitle(QStringLiteral("A story")); }, 20000));
+    EXPECT_EQ(byTitle(QStringLiteral("A story"))->Text(), QStringLiteral("Once upon a time there was a file."));
+    EXPECT_EQ(form->Preferences()->FileOpenType(), QStringLiteral("Text files"));
+    EXPECT_EQ(form->Preferences()->OpenDlgInitialDir(), dir.path());
+}
+
+// A file that cannot be read ends the command with a message naming it; the articles opened
+// before it stay, and in single-article mode the article is not replaced or emptied.
+TEST_F(OpenSaveTest, AFailedFileChangesNothing)
+{
+    const QString good = dir.filePath(QStringLiteral("good.txt"));
+    testsupport::writeFile(good, "A good file.");
+    const QString broken = dir.filePath(QStringLiteral("broken.docx"));
+    testsupport::writeFile(broken, "this is no zip archive");
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    testsupport::writeFile(empty, "");
+    // Read from the last to the first: the good file, then the broken one; the first is never reached.
+    open({dir.filePath(QStringLiteral("a file never reached.txt")), broken, good});
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("File Open Exception: "))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("broken.docx"))) << shown.last().toStdString();
+    EXPECT_TRUE(byTitle(QStringLiteral("good")));
+    EXPECT_FALSE(byTitle(QStringLiteral("a file never reached")));
+
+    form->ToolButton1Click(); // single-article mode
+    TMemoEntry *single = form->MemoList()->CurrentEntry;
+    ASSERT_TRUE(single);
+    single->SetText(QStringLiteral("The text I am working on."));
+    for (const QString &bad : {broken, empty, dir.filePath(QStringLiteral("gone.txt"))}) {
+        shown.clear();
+        open({bad});
+        ASSERT_EQ(shown.size(), 1) << bad.toStdString();
+        EXPECT_TRUE(shown.last().contains(QFileInfo(bad).fileName())) << shown.last().toStdString();
+        EXPECT_EQ(form->MemoList()->CurrentEntry->Text(), QStringLiteral("The text I am working on."));
+    }
+    open({good});
+    EXPECT_EQ(form->MemoList()->Count(), 1);
+    EXPECT_EQ(form->MemoList()->CurrentEntry->Text(), QStringLiteral("A good file."));
+}
+
+// Above the size limit an article refers to its file: read-only, not saved as text, and
+// spoken from the file (a document from its kept conversion).
+TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
+{
+    form->Preferences()->Switches.MaxArticleSize = 100;
+    const QString html = dir.filePath(QStringLiteral("long page.html"));
+    testsupport::writeFile(html, "<html><body><p>" + QByteArray("Words spoken from a kept conversion. ").repeated(5) + "</p></body></html>");
+    open({html});
+    ASSERT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &s) { return s.contains(QStringLiteral("exceeds the maximum size")); }));
+    EXPECT_TRUE(form->Preferences()->ShowExternalFileDialog()); // its box was left unticked
+    TMemoEntry *e = byTitle(QStringLiteral("long page"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ExternalFileName, html);
+    EXPECT_TRUE(e->Text().startsWith(QStringLiteral("~~FILE~~") + html));
+    EXPECT_TRUE(e->ReadOnly);
+    EXPECT_FALSE(articlefiles::KeptConversion(html).isEmpty());
+
+    shown.clear();
+    form->SaveArticleAs1Click();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.last(), QStringLiteral("Save As is not supported for external files"));
+
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 20000));
+    ASSERT_TRUE(waitFor(stIdle, 60000));
+    EXPECT_EQ(e->Text().left(8), QStringLiteral("~~FILE~~"));
+}
+
+// Save Article As writes the article as UTF-8 (the default) where the dialog says; Save All
+// writes one file per article, never outside the chosen folder.
+TEST_F(OpenSaveTest, SavingArticles)
+{
+    TMemoEntry *e = article(QStringLiteral("Caf\u00e9 au lait, \u4e2d\u6587.\nSecond line."));
+    e->Title = QStringLiteral("Morning");
+    form->DisplayArticleHandler(e);
+    const QString target = dir.filePath(QStringLiteral("saved.txt"));
+    whenShown("SaveDialog", [&](QDialog *d) {
+        auto *fd = static_cast<QFileDialog *>(d);
+        EXPECT_EQ(fd->selectedFiles().value(0).section(u'/', -1), QStringLiteral("Morning.txt"));
+        typeFileName(fd, target);
+        EXPECT_FALSE(fd->isVisible()) << fd->selectedFiles().join(u',').toStdString();
+        if (fd->isVisible())
+            fd->reject(); // never left waiting
+    });
+    form->SaveArticleAs1Click();
+    EXPECT_EQ(testsupport::readFile(target), e->Text().toUtf8());
+    EXPECT_EQ(form->Preferences()->SaveDlgInitialDir(), dir.path());
+
+    TMemoEntry *other = article(QStringLiteral("Another article."));
+    other->Title = QStringLiteral("../Escape");
+    const QString folder = dir.filePath(QStringLiteral("all"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    whenShown("SelectDirectoryForm", [&](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"))->setText(folder);
+        d->accept();
+    });
+    form->SaveAllArticlesClick();
+    const QStringList saved = QDir(folder).entryList(QDir::Files);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Morning.txt"))) << saved.join(u',').toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("__Escape.txt"))) << saved.join(u',').toStdString();
+    EXPECT_EQ(saved.size(), form->MemoList()->Count());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Escape.txt"))));
+}
+
+// Files dropped on the window open as articles; dropped text becomes an article; a drop on a
+// single article that is being read is refused.
+TEST_F(OpenSaveTest, DroppedFilesAndText)
+{
+    const QString a = dir.filePath(QStringLiteral("dropped one.txt")), b = dir.filePath(QStringLiteral("dropped two.rtf"));
+    testsupport::writeFile(a, "The first dropped file.");
+    ASSERT_TRUE(QFile::copy(sample("sample.rtf"), b));
+    // Dragged over `over` and dropped there, through the window as a drop from another program
+    // arrives.
+    auto dropOn = [&](QWidget *over, QMimeData *data) {
+        QWindow *window = form->windowHandle();
+        const QPointF pos = over->mapTo(form.get(), over->rect().center());
+        QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(window, &leave);
+            return false;
+        }
+        QDropEvent drop(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &drop);
+        return drop.isAccepted();
+    };
+    QWidget *toolbar = form->findChild<QToolBar *>();
+    ASSERT_TRUE(toolbar);
+    auto drop = [&](QMimeData *data) { return dropOn(toolbar, data); };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    EXPECT_TRUE(drop(&files));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles() && byTitle(QStringLiteral("dropped two")); }, 20000));
+    EXPECT_EQ(byTitle(QStringLiteral("dropped one"))->Text(), QStringLiteral("The first dropped file."));
+
+    QMimeData text;
+    text.setText(QStringLiteral("Some dropped text becomes an article."));
+    EXPECT_TRUE(drop(&text));
+    EXPECT_TRUE(std::any_of(form->MemoList()->Entries().cbegin(), form->MemoList()->Entries().cend(),
+                            [](TMemoEntry *e) { return e->Text() == QStringLiteral("Some dropped text becomes an article."); }));
+
+    // Onto an article's editor a file opens too, instead of its name being typed in.
+    TMemoEntry *current = form->MemoList()->CurrentEntry;
+    const QString before = current->Text();
+    QMimeData one;
+    one.setUrls({QUrl::fromLocalFile(a)});
+    const int count = form->MemoList()->Count();
+    EXPECT_TRUE(dropOn(current->Editor()->viewport(), &one));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles() && form->MemoList()->Count() == count + 1; }, 20000));
+    EXPECT_EQ(current->Text(), before);
+
+    form->ToolButton1Click();
+    form->MemoList()->CurrentEntry->SetText(QStringLiteral("A long reading. ").repeated(40));
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay));
+    EXPECT_FALSE(drop(&text));
+    form->StopBtnClick();
+}
+
+// A long run of files can be stopped from its Working window; what was opened stays.
+TEST_F(OpenSaveTest, OpeningManyFilesCanBeStopped)
+{
+    QStringList files;
+    for (int i = 0; i < 200; ++i) {
+        files << dir.filePath(QStringLiteral("file %1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        testsupport::writeFile(files.last(), QByteArray("Text of a file. ").repeated(100));
+    }
+    const int before = form->MemoList()->Count();
+    form->OpenFiles(files, false);
+    auto *working = form->findChild<TWorkingForm *>(QStringLiteral("WorkingForm"));
+    ASSERT_TRUE(working);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->MemoList()->Count() >= before + 3; }, 20000));
+    working->findChild<QPushButton *>(QStringLiteral("CancelButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles(); }, 20000));
+    const int opened = form->MemoList()->Count() - before;
+    EXPECT_GE(opened, 3);
+    EXPECT_LT(opened, 200);
+    EXPECT_FALSE(working->isVisible());
+}
+
+} // namespace
