@@ -118,13 +118,7 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
     params.folder = os::tempFolder();
     m_openJob = new articlefiles::OpenFilesJob(params, this);
     m_lastOpened = nullptr;
-    if (!m_working) {
-        m_working = new TWorkingForm(this);
-        connect(m_working, &TWorkingForm::cancelRequested, this, [this] {
-            if (m_openJob)
-                m_openJob->Cancel();
-        });
-    }
+    ensureWorkingForm();
     connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this](int, const QString &path) {
         UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
         m_working->SetText(QStringLiteral("Reading ") + QFileInfo(path).fileName());
@@ -142,6 +136,17 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
     });
     m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.first()).fileName());
     m_openJob->Start();
+}
+
+void TForm1::ensureWorkingForm()
+{
+    if (m_working)
+        return;
+    m_working = new TWorkingForm(this);
+    connect(m_working, &TWorkingForm::cancelRequested, this, [this] {
+        if (m_openJob)
+            m_openJob->Cancel();
+    });
 }
 
 void TForm1::articleFromFile(const articlefiles::OpenedFile &file)

@@ -316,6 +316,9 @@ private:
     void articleFromFile(const articlefiles::OpenedFile &file);
     void showExternalFileNotice(const QString &path);
     void speakOpened(TMemoEntry *e);
+    void ensureWorkingForm();
+    // Converts `document` again for speaking it from its text, then runs `then`.
+    void prepareExternalText(const QString &document, std::function<void()> then);
     bool acceptsDrop(const QMimeData *data) const;
     void openDropped(QStringList files);
     struct FolderQuestion {

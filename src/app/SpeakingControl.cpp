@@ -3,7 +3,10 @@
 // resume, stop and skipping between articles, and the controller's reports.
 
 #include "app/ReaderUnit.h"
+#include "documents/DocParser.h"
 #include "gui/ProofreaderWindow.h"
+#include "gui/WorkingForm.h"
+#include "platform/os/OsServices.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
 #include "app/RenderedAudio.h"
@@ -465,12 +468,24 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     m_tts->CurrentArticle = article;
     findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(article != m_list->CurrentEntry);
     if (!article->ExternalFileName.isEmpty()) {
-        // Documents other than text files are read through their text conversion.
-        ExternalTextFile = article->ExternalFileName;
-        if (!QFileInfo(ExternalTextFile).isFile()) {
+        if (!QFileInfo(article->ExternalFileName).isFile()) {
             PlayFailed(article);
-            ShowUserMessage(QStringLiteral("File ") + ExternalTextFile + QStringLiteral(" not found"), mtError);
+            ShowUserMessage(QStringLiteral("File ") + article->ExternalFileName + QStringLiteral(" not found"), mtError);
             return false;
+        }
+        // Documents other than text files are read through their text conversion, made again
+        // (off this thread) when this session has none; the reading starts when it is ready.
+        ExternalTextFile = article->ExternalFileName;
+        if (TDocParser::IsSupported(ExternalTextFile)) {
+            ExternalTextFile = articlefiles::KeptConversion(article->ExternalFileName);
+            if (ExternalTextFile.isEmpty()) {
+                QPointer<TMemoEntry> target(article);
+                prepareExternalText(article->ExternalFileName, [this, statusText, target, length, start, mode] {
+                    if (target && State == stIdle)
+                        PlayMemoEntry(statusText, target, length, start, mode);
+                });
+                return true;
+            }
         }
     }
     const bool letterOrWord = NavigationMode && NavigationUnit < 2;
@@ -1873,4 +1888,31 @@ void TForm1::PlayTextFinished()
         [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
     SetState(stIdle);
     ResetStatus();
+}
+
+void TForm1::prepareExternalText(const QString &document, std::function<void()> then)
+{
+    if (m_openJob) {
+        QApplication::beep();
+        return;
+    }
+    articlefiles::OpenFilesJob::Params params;
+    params.paths = {document};
+    params.maxArticleSize = 1; // always kept as a file: it is spoken from there
+    params.folder = os::tempFolder();
+    m_openJob = new articlefiles::OpenFilesJob(params, this);
+    ensureWorkingForm();
+    auto failed = std::make_shared<QString>();
+    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [failed](const articlefiles::OpenedFile &f) { *failed = f.error; });
+    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, failed, document, then](bool cancelled) {
+        m_working->hide();
+        m_openJob->deleteLater();
+        m_openJob = nullptr;
+        if (!failed->isEmpty())
+            ShowUserMessage(QStringLiteral("File Open Exception: ") + *failed, mtError);
+        else if (!cancelled && !articlefiles::KeptConversion(document).isEmpty())
+            then();
+    });
+    m_working->Begin(QStringLiteral("Reading ") + QFileInfo(document).fileName());
+    m_openJob->Start();
 }

@@ -139,7 +139,7 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
 {
     form->Preferences()->Switches.MaxArticleSize = 100;
     const QString html = dir.filePath(QStringLiteral("long page.html"));
-    testsupport::writeFile(html, "<html><body><p>" + QByteArray("Words spoken from a kept conversion. ").repeated(5) + "</p></body></html>");
+    testsupport::writeFile(html, "<html><body><p>" + QByteArray("Words spoken from a kept conversion. ").repeated(3) + "</p></body></html>");
     open({html});
     ASSERT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &s) { return s.contains(QStringLiteral("exceeds the maximum size")); }));
     EXPECT_TRUE(form->Preferences()->ShowExternalFileDialog()); // its box was left unticked
@@ -155,10 +155,23 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.last(), QStringLiteral("Save As is not supported for external files"));
 
+    // Spoken from the document's text, not from its markup.
+    const QString conversion = articlefiles::KeptConversion(html);
+    const QByteArray sizeLine = "FileSize: " + QByteArray::number(QFileInfo(conversion).size());
     form->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 20000));
     ASSERT_TRUE(waitFor(stIdle, 60000));
+    EXPECT_EQ(logged(sizeLine.constData()), 1);
     EXPECT_EQ(e->Text().left(8), QStringLiteral("~~FILE~~"));
+
+    // Without its conversion (a new session) the document is read again first.
+    ASSERT_TRUE(QFile::remove(conversion));
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 20000));
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle));
+    EXPECT_FALSE(articlefiles::KeptConversion(html).isEmpty());
+    EXPECT_EQ(logged(sizeLine.constData()), 2);
 }
 
 // Save Article As writes the article as UTF-8 (the default) where the dialog says; Save All
