@@ -133,7 +133,10 @@ OpenedFile Open(const QString &path, int unicodePdf, qint64 maxArticleSize, cons
     QString textFile = KeptConversion(path);
     bool converted = false;
     try {
-        if (textFile.isEmpty())
+        // A type that no reader knows is read as text.
+        if (!TDocParser::IsDocument(path))
+            textFile = path;
+        else if (textFile.isEmpty())
             textFile = DocumentToTextFile(path, folder, unicodePdf, cancelled, &converted);
         if (SpokenFromFile(QFileInfo(textFile).size(), maxArticleSize)) {
             out.external = textFile;

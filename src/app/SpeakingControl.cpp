@@ -476,7 +476,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         // Documents other than text files are read through their text conversion, made again
         // (off this thread) when this session has none; the reading starts when it is ready.
         ExternalTextFile = article->ExternalFileName;
-        if (TDocParser::IsSupported(ExternalTextFile)) {
+        if (TDocParser::IsDocument(ExternalTextFile)) {
             ExternalTextFile = articlefiles::KeptConversion(article->ExternalFileName);
             if (ExternalTextFile.isEmpty()) {
                 QPointer<TMemoEntry> target(article);

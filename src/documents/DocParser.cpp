@@ -140,6 +140,12 @@ std::unique_ptr<TDocParser> TDocParser::CreateDocParser(const QString &fileName)
 
 bool TDocParser::IsSupported(const QString &fileName) { return kindOf(fileName).has_value(); }
 
+bool TDocParser::IsDocument(const QString &fileName)
+{
+    const std::optional<Kind> kind = kindOf(fileName);
+    return kind && *kind != Kind::Text;
+}
+
 void TDocParser::CheckInput(const QString &fileName)
 {
     const QFileInfo info(fileName);

@@ -56,6 +56,8 @@ public:
     static QString DocumentText(const QString &fileName, const std::function<bool()> &cancelled = {});
     // True when CreateDocParser takes `fileName`.
     static bool IsSupported(const QString &fileName);
+    // True when `fileName` is a document whose text a reader extracts (not a plain text file).
+    static bool IsDocument(const QString &fileName);
     // Raises EDocumentError ("file not found", "is a folder, not a document", "is not a
     // regular file …") unless `fileName` is a regular file.
     static void CheckInput(const QString &fileName);

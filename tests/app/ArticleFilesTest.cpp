@@ -91,6 +91,12 @@ TEST(ArticleFiles, OpeningFiles)
     EXPECT_TRUE(o.text.contains(QStringLiteral("A page of news."))) << o.text.toStdString();
     EXPECT_TRUE(QDir(work.path()).isEmpty());
 
+    // A type no reader knows is read as text; a folder is no file.
+    const QString notes = dir.filePath(QStringLiteral("notes.md"));
+    testsupport::writeFile(notes, "# Notes\nplain text");
+    EXPECT_EQ(Open(notes, 0, 0, work.path()).text, QStringLiteral("# Notes\nplain text"));
+    EXPECT_NE(Open(work.path(), 0, 0, work.path()).error, QString());
+
     const QString empty = dir.filePath(QStringLiteral("empty.txt"));
     testsupport::writeFile(empty, "");
     EXPECT_EQ(Open(empty, 0, 0, work.path()).error, empty + QStringLiteral(" is empty"));

@@ -205,7 +205,8 @@ TEST_F(ClipboardTest, SingleArticleModeWhileReading)
     form->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay));
     copyElsewhere("Copied while the article is read.");
-    ASSERT_FALSE(shown.isEmpty());
+    // (The watcher may first have looked at the previous test's owner going away.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 10000));
     EXPECT_TRUE(shown.last().startsWith(QStringLiteral("In Single-Article mode, Lectavox cannot copy from"))) << shown.last().toStdString();
     EXPECT_EQ(form->State, stPlay);
     EXPECT_EQ(e->Text(), reading);
