@@ -4,6 +4,7 @@
 #include "app/ReaderUnit.h"
 
 #include "app/ArticleFiles.h"
+#include "app/DirectoryScan.h"
 #include "app/RenderedAudio.h"
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -377,4 +378,103 @@ void TForm1::openDropped(QStringList files)
     if (!m_list->MultiArticle)
         files = files.mid(0, 1);
     OpenFiles(files, false);
+}
+
+// ---- directory scan ----------------------------------------------------------------------------
+
+void TForm1::DoDirectoryScan()
+{
+    const TResellerSwitches &sw = m_prefs->Switches;
+    if (!sw.DirScanEnabled || DirScanRunning || m_openJob)
+        return;
+    DirScanRunning = true;
+    if (!m_scan)
+        m_scan = std::make_unique<DirectoryScan>(sw.DirScanDirectory.trimmed().isEmpty() ? m_prefs->OUT_Directory() : sw.DirScanDirectory,
+                                                 sw.DirScanMask, sw.DirScanSortOption == QLatin1String("alpha"));
+    m_scanFiles = m_scan->Ready();
+    if (m_scanFiles.isEmpty()) {
+        DirScanStop();
+        return;
+    }
+    // The scan reads one article at a time, aloud or to a file, as in single-article mode.
+    if (m_list->MultiArticle)
+        ToolButton1Click();
+    loadScanFile();
+}
+
+void TForm1::loadScanFile()
+{
+    const QString path = m_scanFiles.first();
+    UtilsClass::LogMessageW(QStringLiteral("Loading file ") + QFileInfo(path).fileName());
+    m_scan->NoteTaken(path);
+    articlefiles::OpenFilesJob::Params params;
+    params.paths = {path};
+    params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
+    params.folder = os::tempFolder();
+    m_openJob = new articlefiles::OpenFilesJob(params, this);
+    auto error = std::make_shared<QString>();
+    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [this, error](const articlefiles::OpenedFile &f) {
+        *error = f.error;
+        if (f.error.isEmpty())
+            articleFromFile(f);
+    });
+    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, error, path](bool) {
+        m_openJob->deleteLater();
+        m_openJob = nullptr;
+        TMemoEntry *e = std::exchange(m_lastOpened, nullptr);
+        if (!error->isEmpty() || !e || !speakScanned(e)) {
+            UtilsClass::LogMessageW(QStringLiteral("DoDirectoryScan Exception: ") + (error->isEmpty() ? path : *error));
+            DirScanNextEntry(false);
+        }
+    });
+    m_openJob->Start();
+}
+
+bool TForm1::speakScanned(TMemoEntry *e)
+{
+    if (e->Text().trimmed().isEmpty() || State != stIdle)
+        return false;
+    const QString write = m_prefs->Switches.DirScanWriteFile.trimmed().toLower();
+    const bool toFile = !write.isEmpty() && write != QLatin1String("false") && write != QLatin1String("0");
+    const int mode = toFile || m_prefs->Switches.AutoSpeakToFile ? 0 : 2;
+    setDoneHandler(&TForm1::PlaySelectedFinished);
+    OutputMode = uint8_t(mode);
+    if (!PrePlay(e, mode, false))
+        return false;
+    return PlayMemoEntry(QStringLiteral("Reading input text file "), e, -1, -1, mode);
+}
+
+void TForm1::DirScanNextEntry(bool processed)
+{
+    if (!DirScanRunning || m_scanFiles.isEmpty())
+        return;
+    const QString done = m_scanFiles.takeFirst();
+    if (processed) {
+        const QString error = m_scan->RemoveTaken(done);
+        if (!error.isEmpty())
+            UtilsClass::LogMessageW(QStringLiteral("Delete File Failed: ") + done + QStringLiteral(": ") + error);
+    } else {
+        // Kept where it is, and not taken again in this session.
+        m_scan->MarkFailed(done);
+    }
+    // Files that failed meanwhile are skipped.
+    while (!m_scanFiles.isEmpty() && m_scan->Failed(m_scanFiles.first()))
+        m_scanFiles.removeFirst();
+    if (m_scanFiles.isEmpty()) {
+        DirScanStop();
+        return;
+    }
+    loadScanFile();
+}
+
+void TForm1::DirScanStop()
+{
+    if (!m_scanFiles.isEmpty())
+        m_scanFiles.removeFirst();
+    m_scanFiles.clear();
+    DirScanRunning = false;
+    if (m_prefs->Switches.DirScanEnabled && m_timer1) {
+        m_timer1Tag = 0;
+        m_timer1->start(int(std::lround(m_prefs->Switches.DirScanInterval * 1000)));
+    }
 }

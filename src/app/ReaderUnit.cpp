@@ -215,7 +215,7 @@ bool TForm1::FormCreate()
         return false;
     }
 
-    AutoStart = !m_args.isEmpty() && m_args.first() == QLatin1String("-auto");
+    AutoStart = (!m_args.isEmpty() && m_args.first() == QLatin1String("-auto")) || m_prefs->Switches.DirScanEnabled;
     for (const QString &a : m_args)
         if (a.toLower().startsWith(QLatin1String("-handle")))
             HandleArgument = true;
@@ -1046,8 +1046,12 @@ void TForm1::FormShow()
 
 void TForm1::Timer1Timer()
 {
+    if (m_timer1Tag == 0) {
+        DoDirectoryScan();
+        return;
+    }
     if (m_timer1Tag != 1)
-        return; // directory scanning arrives with the document commands
+        return;
     UtilsClass::LogMessage("FormShow Timer: Minimizing now.");
     m_timer1Tag = 0;
     qint64 handle = 0;
@@ -1061,6 +1065,8 @@ void TForm1::Timer1Timer()
         }
     AppMinimize(false);
     WindowPlacement::RestoreWindowPlacement(this);
+    if (m_prefs->Switches.DirScanEnabled)
+        m_timer1->start(2000); // the directory scan's first tick (tag 0)
     if (handle <= 0) {
         UtilsClass::LogMessage("Automation server initialized");
         if (OnServerInitialized)

@@ -4,6 +4,7 @@
 // closing and shutdown.
 
 #include "app/ArticleFiles.h"
+#include "app/DirectoryScan.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -32,6 +33,7 @@ class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
 class TWorkingForm;
+
 namespace audio {
 class ClipPlayer;
 }
@@ -101,6 +103,12 @@ public:
     void DropData(const QMimeData *data);
     void SaveArticleAs1Click();
     void SaveAllArticlesClick();
+    // The unattended directory scan (switch "DirScanEnabled"): each ready file of the folder
+    // is opened, spoken aloud or to a file, and deleted once that succeeded.
+    void DoDirectoryScan();
+    void DirScanNextEntry(bool processed);
+    void DirScanStop();
+    bool DirScanRunning = false;
 
     // Speaking to the speakers.
     void ReadButtonClick();
@@ -317,6 +325,10 @@ private:
     void showExternalFileNotice(const QString &path);
     void speakOpened(TMemoEntry *e);
     void ensureWorkingForm();
+    std::unique_ptr<DirectoryScan> m_scan;
+    QStringList m_scanFiles;
+    void loadScanFile();
+    bool speakScanned(TMemoEntry *e);
     // Converts `document` again for speaking it from its text, then runs `then`.
     void prepareExternalText(const QString &document, std::function<void()> then);
     bool acceptsDrop(const QMimeData *data) const;

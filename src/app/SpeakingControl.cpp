@@ -820,11 +820,13 @@ void TForm1::PlaySelectedFinished()
     }
     unlockAll();
     ResetStatus();
-    PostPlay(false);
+    const int code = PostPlay(false);
     SetState(stIdle);
     ResetStatus();
     if (std::exchange(Proofreading, false) && m_proofreader)
         m_proofreader->SpeakingFinished();
+    if (DirScanRunning)
+        DirScanNextEntry(code == 0);
 }
 
 int TForm1::PostPlay(bool cancelled)
@@ -991,6 +993,9 @@ void TForm1::StopBtnClick()
 {
     leaveNavigation();
     StopPlay(false);
+    // A file of the directory scan that the user stopped stays in the folder.
+    if (DirScanRunning)
+        DirScanStop();
 }
 
 void TForm1::StopPlay(bool forPause)

@@ -288,3 +288,48 @@ TEST_F(OpenSaveTest, OpeningManyFilesCanBeStopped)
 }
 
 } // namespace
+
+namespace {
+
+// The unattended directory scan: each ready file is read to an audio file and deleted after;
+// a file that fails stays and is not taken again; a file still being written waits a tick.
+TEST_F(OpenSaveTest, DirectoryScanReadsAndRemovesFiles)
+{
+    QTemporaryDir watched, out;
+    toFiles(out.path(), 0, QStringLiteral("Default for voice"));
+    TResellerSwitches &sw = form->Preferences()->Switches;
+    sw.DirScanEnabled = true;
+    sw.DirScanDirectory = watched.path();
+    sw.DirScanMask = QStringLiteral("*.txt;*.docx");
+    sw.DirScanWriteFile = QStringLiteral("true");
+    sw.DirScanSortOption = QStringLiteral("alpha");
+    const QString one = watched.filePath(QStringLiteral("one.txt")), two = watched.filePath(QStringLiteral("two.txt")),
+                  broken = watched.filePath(QStringLiteral("broken.docx"));
+    testsupport::writeFile(one, "The first file of the scan.");
+    testsupport::writeFile(two, "The second file of the scan.");
+    testsupport::writeFile(broken, "no zip archive at all");
+
+    form->DoDirectoryScan(); // first sight: nothing is ready yet
+    EXPECT_FALSE(form->DirScanRunning);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    form->DoDirectoryScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->DirScanRunning && form->State == stIdle; }, 60000));
+    EXPECT_FALSE(QFile::exists(one));
+    EXPECT_FALSE(QFile::exists(two));
+    EXPECT_TRUE(QFile::exists(broken)) << "a file that failed is never deleted";
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    EXPECT_EQ(written, (QStringList{QStringLiteral("one.wav"), QStringLiteral("two.wav")}));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+
+    // The failed file is not taken again.
+    const QString three = watched.filePath(QStringLiteral("three.txt"));
+    testsupport::writeFile(three, "A third file.");
+    form->DoDirectoryScan();
+    form->DoDirectoryScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->DirScanRunning && form->State == stIdle; }, 60000));
+    EXPECT_FALSE(QFile::exists(three));
+    EXPECT_TRUE(QFile::exists(broken));
+    EXPECT_EQ(logged("Loading file broken.docx"), 1);
+}
+
+} // namespace
