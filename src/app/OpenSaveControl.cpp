@@ -134,6 +134,7 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
             ShowStatus(QStringLiteral("Opening stopped"));
         if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled)
             speakOpened(e);
+        m_speakAfterOpen = false;
     });
     m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.first()).fileName());
     m_openJob->Start();
@@ -212,7 +213,7 @@ void TForm1::showExternalFileNotice(const QString &path)
 
 void TForm1::speakOpened(TMemoEntry *e)
 {
-    if (!m_prefs->AutoSpeak() || State != stIdle)
+    if (!(m_prefs->AutoSpeak() || std::exchange(m_speakAfterOpen, false)) || State != stIdle)
         return;
     if (e->Text().trimmed().isEmpty()) {
         ShowUserMessage(QStringLiteral("Article is empty"), mtError);
@@ -477,4 +478,65 @@ void TForm1::DirScanStop()
         m_timer1Tag = 0;
         m_timer1->start(int(std::lround(m_prefs->Switches.DirScanInterval * 1000)));
     }
+}
+
+// ---- reading again a file that grows, and the removable-disk command ------------------------
+
+void TForm1::mnuAppendCurrentArticleClick()
+{
+    UtilsClass::LogMessage("Entered AppendCurrentAricle1Click");
+    const QString path = m_prefs->Switches.AppendFromFile.trimmed();
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!QFileInfo(path).isFile()) {
+        ShowUserMessage(QStringLiteral("The file ") + path + QStringLiteral(" does not exist"), mtError);
+        return;
+    }
+    // Its text is replaced below: not while it is being read.
+    if (!e || (State != stIdle && State != stPause && State != stSimPause)) {
+        QApplication::beep();
+        return;
+    }
+    if (State == stPause) {
+        stopKeepingRun();
+        SetState(stSimPause);
+    }
+    const int from = e->TextLength();
+    try {
+        e->LoadFromFile(path);
+    } catch (const std::exception &ex) {
+        ShowUserMessage(ExceptionText(ex), mtError);
+        return;
+    }
+    // The reading goes on from the next page of what was added.
+    const qsizetype page = e->Text().indexOf(QLatin1String("Page"), from);
+    e->Editor()->SetSelStart(page >= 0 ? int(page) : from);
+    if (page >= 0)
+        e->CentreCaretLine();
+    if (State == stSimPause) {
+        PausedArticle = e;
+        PausedPosition = e->Editor()->SelStart();
+        m_tts->CurrentArticle = e;
+    }
+}
+
+void TForm1::mnuOpenFloppyFileClick()
+{
+    UtilsClass::LogMessage("Entered mnuOpenFloppyFileClick");
+    const QString folder = m_prefs->Switches.ReadFromFloppyPath.trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        ShowUserMessage(QStringLiteral("The folder ") + folder + QStringLiteral(" to read from does not exist"), mtError);
+        return;
+    }
+    // The first file of the first mask that finds any.
+    for (const QString &mask : m_prefs->Switches.ReadFromFloppyMask.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList found = QDir(folder).entryList({mask.trimmed()}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        if (found.isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(found.first());
+        UtilsClass::LogMessageW(QStringLiteral("Loading file ") + path);
+        m_speakAfterOpen = true;
+        OpenFiles({path}, false);
+        return;
+    }
+    ShowUserMessage(QStringLiteral("No file to read was found in ") + folder, mtInformation);
 }

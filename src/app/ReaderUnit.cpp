@@ -764,6 +764,10 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("SaveAllArticles")), &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
     connect(file, &QMenu::aboutToShow, this,
             [this] { action(QStringLiteral("SaveAllArticles"))->setEnabled(m_list->MultiArticle); });
+    for (const char *name : {"mnuOpenFloppyFile", "mnuAppendCurrentArticle"})
+        action(QLatin1String(name))->setEnabled(true);
+    connect(action(QStringLiteral("mnuOpenFloppyFile")), &QAction::triggered, this, &TForm1::mnuOpenFloppyFileClick);
+    connect(action(QStringLiteral("mnuAppendCurrentArticle")), &QAction::triggered, this, &TForm1::mnuAppendCurrentArticleClick);
     setAcceptDrops(true);
     TMyPlusMemoU::FilesDropped = [this](const QStringList &files) { openDropped(files); };
     connect(findChild<QToolButton *>(QStringLiteral("PasteButton")), &QToolButton::clicked, this, &TForm1::PasteBtnClick);

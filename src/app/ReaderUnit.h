@@ -105,6 +105,11 @@ public:
     void SaveAllArticlesClick();
     // The unattended directory scan (switch "DirScanEnabled"): each ready file of the folder
     // is opened, spoken aloud or to a file, and deleted once that succeeded.
+    // Reads the file of "AppendFromFile" again into the current article (it grew) and puts the
+    // caret at the next "Page" of what was added.
+    void mnuAppendCurrentArticleClick();
+    // Opens and speaks the first file of "ReadFromFloppyPath" that a mask of "ReadFromFloppyMask" finds.
+    void mnuOpenFloppyFileClick();
     void DoDirectoryScan();
     void DirScanNextEntry(bool processed);
     void DirScanStop();
@@ -327,6 +332,7 @@ private:
     void ensureWorkingForm();
     std::unique_ptr<DirectoryScan> m_scan;
     QStringList m_scanFiles;
+    bool m_speakAfterOpen = false; // the next opened article is spoken whatever the settings
     void loadScanFile();
     bool speakScanned(TMemoEntry *e);
     // Converts `document` again for speaking it from its text, then runs `then`.

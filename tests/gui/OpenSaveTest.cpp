@@ -333,3 +333,38 @@ TEST_F(OpenSaveTest, DirectoryScanReadsAndRemovesFiles)
 }
 
 } // namespace
+
+namespace {
+
+// A file that grows is read again into the current article, the caret at the next page of
+// what came; the removable-disk command opens and speaks the first file its masks find.
+TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
+{
+    const QString grows = dir.filePath(QStringLiteral("log.txt"));
+    testsupport::writeFile(grows, "Page 1 the first part.\n");
+    TResellerSwitches &sw = form->Preferences()->Switches;
+    sw.AppendFromFile = grows;
+    TMemoEntry *e = article(QStringLiteral("Page 1 the first part.\n"));
+    QAction *append = form->findChild<QAction *>(QStringLiteral("mnuAppendCurrentArticle"));
+    testsupport::writeFile(grows, "Page 1 the first part.\nPage 2 the second part.\n");
+    append->trigger();
+    EXPECT_EQ(e->Text(), QStringLiteral("Page 1 the first part.\nPage 2 the second part.\n"));
+    EXPECT_EQ(e->Editor()->SelStart(), e->Text().indexOf(QStringLiteral("Page 2")));
+    sw.AppendFromFile = dir.filePath(QStringLiteral("missing.txt"));
+    append->trigger();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("The file ") + sw.AppendFromFile + QStringLiteral(" does not exist"));
+
+    QTemporaryDir disk;
+    testsupport::writeFile(disk.filePath(QStringLiteral("b story.txt")), "The second story on the disk.");
+    testsupport::writeFile(disk.filePath(QStringLiteral("a story.txt")), "The first story on the disk, read aloud at once.");
+    sw.ReadFromFloppyPath = disk.path();
+    sw.ReadFromFloppyMask = QStringLiteral("*.rtf;*.txt");
+    form->findChild<QAction *>(QStringLiteral("mnuOpenFloppyFile"))->trigger();
+    ASSERT_TRUE(waitFor(stPlay, 20000));
+    EXPECT_TRUE(byTitle(QStringLiteral("a story")));
+    EXPECT_FALSE(byTitle(QStringLiteral("b story")));
+    form->StopBtnClick();
+}
+
+} // namespace
