@@ -368,6 +368,14 @@ private:
         bool quiet = false; // drawn without moving the selection
     } m_highlight;
     void clearHighlight();
+    // The pieces of the file a stream run of an external-file article took, for showing the
+    // part that holds the spoken word.
+    struct FilePart {
+        int start = 0;
+        QString text;
+    };
+    QList<FilePart> m_fileParts;
+    QPointer<TMemoEntry> m_filePartArticle;
     void placeCaretAtSpokenWord();
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 

@@ -548,6 +548,13 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
             if (State != stPlay)
                 SetState(stVoiceInit);
             if (!ExternalTextFile.isEmpty()) {
+                m_fileParts.clear();
+                m_tts->StreamBufferHandler = [this](int from, const QString &piece) {
+                    // The pieces around the word being heard (the engine is a little ahead).
+                    m_fileParts.append({from, piece});
+                    if (m_fileParts.size() > 4)
+                        m_fileParts.removeFirst();
+                };
                 ok = m_tts->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
             } else if (SpeakTitleNext && start == 0 && !article->Title.trimmed().isEmpty()) {
                 article->Editor()->SetSelStart(0);
@@ -649,6 +656,15 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     TMemoEntry *a = SpokenArticle();
     if (OutputMode != 2 || !ExternalTextFile.isEmpty() || !a)
         LastPosition = position + ReadingOffset;
+    if (a && !ExternalTextFile.isEmpty() && OutputMode == 2) {
+        // Spoken from its file: the part of the file that holds the word is shown.
+        for (const FilePart &part : std::as_const(m_fileParts))
+            if (position >= part.start && position < part.start + part.text.size()) {
+                a->ShowFilePart(part.text, position - part.start, length);
+                m_filePartArticle = a;
+                break;
+            }
+    }
     if (!a || !ExternalTextFile.isEmpty())
         return; // nothing of the editor is being read
     TMyPlusMemoU *m = a->Editor();
@@ -707,6 +723,9 @@ void TForm1::clearHighlight()
         a->Editor()->SetSelStart(m_highlight.start);
     }
     m_highlight = {};
+    if (TMemoEntry *e = std::exchange(m_filePartArticle, nullptr))
+        e->HideFilePart();
+    m_fileParts.clear();
 }
 
 void TForm1::placeCaretAtSpokenWord()

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -355,6 +357,48 @@ TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner)
 }
 
 TMemoEntry::~TMemoEntry() = default;
+
+void TMemoEntry::ShowFilePart(const QString &part, int start, int length)
+{
+    if (!m_filePart) {
+        m_filePart = new TMyPlusMemoU(this);
+        m_filePart->setReadOnly(true);
+        m_filePart->setObjectName(QStringLiteral("FilePart"));
+        m_filePart->setFont(Editor()->font());
+        m_filePart->setPalette(Editor()->palette());
+        const QPair<QColor, QColor> colours = Editor()->HighlightColours();
+        m_filePart->SetHighlightColours(colours.first, colours.second);
+        layout()->addWidget(m_filePart);
+    }
+    m_filePart->setAccessibleName(QStringLiteral("The part of ") + QFileInfo(ExternalFileName).fileName() +
+                                  QStringLiteral(" being read"));
+    if (m_filePart->document()->characterCount() - 1 != part.size() || m_filePart->toPlainText() != part)
+        m_filePart->setPlainText(part);
+    start = qBound(0, start, int(part.size()));
+    if (length < 1) {
+        length = 0;
+        while (start + length < part.size() && !part[start + length].isSpace())
+            ++length;
+    }
+    if (Editor()->isVisible() || !m_filePart->isVisible()) {
+        Editor()->hide();
+        m_filePart->show();
+    }
+    m_filePart->HighlightWord(start, length);
+    QTextCursor c(m_filePart->document());
+    c.setPosition(start);
+    m_filePart->setTextCursor(c);
+    m_filePart->ensureCursorVisible();
+}
+
+void TMemoEntry::HideFilePart()
+{
+    if (!m_filePart || m_filePart->isHidden())
+        return;
+    m_filePart->HighlightWord(-1, -1);
+    m_filePart->hide();
+    Editor()->show();
+}
 
 QString TMemoEntry::MakeTitle(const QString &text, int length) { return MakeTitle(text, length, switchMaxTitleLength()); }
 

@@ -143,7 +143,15 @@ public:
     // The line of `position` in the middle of the view (the caret stays where it is).
     void CentreLineOf(int position);
 
+    // An article spoken from its file shows the part of the file being read, in place of its
+    // editor, with the word at `start` (in `part`) highlighted; a length below 1 means up to
+    // the next blank. HideFilePart brings the editor back.
+    void ShowFilePart(const QString &part, int start, int length);
+    void HideFilePart();
+    TMyPlusMemoU *FilePart() const { return m_filePart; } // null until a part was shown
+
 private:
     int trimmedLength() const;
     std::unique_ptr<TMemoWrapper> m_wrapper;
+    TMyPlusMemoU *m_filePart = nullptr;
 };

@@ -360,6 +360,10 @@ void TLectavoxTTS::routeEvents(TSpeechAPI *api)
             WordPositionExHandler(a, pos, total, len);
     };
     api->OnTTSFinished = [this](TSpeechAPI *a) { textDataDone(a); };
+    api->OnStreamBuffer = [this](int start, const QString &text) {
+        if (StreamBufferHandler)
+            StreamBufferHandler(start, text);
+    };
 }
 
 void TLectavoxTTS::textDataDone(TSpeechAPI *api)

@@ -41,6 +41,8 @@ public:
     std::function<void(TSpeechAPI *)> OnTextDataDone;
     std::function<void(TSpeechAPI *, int position, int total)> WordPositionHandler;
     std::function<void(TSpeechAPI *, int position, int total, int length)> WordPositionExHandler;
+    // The pieces of text a stream run takes, as they are taken (TSpeechAPI::OnStreamBuffer).
+    std::function<void(int start, const QString &text)> StreamBufferHandler;
     std::function<void(TSpeechAPI *)> AudioStartHandler;
     int ClipTextLength = 0;
     TVoiceEntry *RunVoice = nullptr;

@@ -338,6 +338,9 @@ bool TSpeechAPI::openStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voic
         return false;
     BuffersStarted = 1;
     BufferLengths.append(static_cast<int>(firstBuffer.size()));
+    StreamCharacters = static_cast<int>(firstBuffer.size());
+    if (OnStreamBuffer)
+        OnStreamBuffer(0, firstBuffer);
     return true;
 }
 
@@ -467,6 +470,9 @@ bool TSpeechAPI::feedNextBuffer()
             return false;
         ++BuffersStarted;
         BufferLengths.append(static_cast<int>(buffer.size()));
+        if (OnStreamBuffer)
+            OnStreamBuffer(StreamCharacters, buffer);
+        StreamCharacters += static_cast<int>(buffer.size());
         PlayText(buffer);
         UtilsClass::LogMessageW(QStringLiteral("StreamBuffersStarted: [%1]").arg(BuffersStarted));
         return true;

@@ -108,6 +108,10 @@ public:
     std::function<void(TSpeechAPI *)> OnAudioStart;
     std::function<void(TSpeechAPI *, int position, int total)> OnWordPosition;
     std::function<void(TSpeechAPI *, int position, int total, int length)> OnWordPositionEx;
+    // A stream run took its next piece of text: `start` counts the characters of the pieces
+    // before it (the scale of the word positions of the run).
+    std::function<void(int start, const QString &text)> OnStreamBuffer;
+    int StreamCharacters = 0;
     int TextLength = 0;
     int CompletedBuffersLength = 0;
     int LastEnginePosition = 0;

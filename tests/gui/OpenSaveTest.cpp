@@ -368,3 +368,40 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
 }
 
 } // namespace
+
+namespace {
+
+// While an article is spoken from its file, the part of the file being read is shown with
+// the heard word highlighted; afterwards the article shows its reference again.
+TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
+{
+    form->Preferences()->Switches.MaxArticleSize = 10;
+    form->Preferences()->SetShowExternalFileDialog(false);
+    const QString file = dir.filePath(QStringLiteral("long text.txt"));
+    testsupport::writeFile(file, "Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike.\n");
+    open({file});
+    TMemoEntry *e = byTitle(QStringLiteral("long text"));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->ExternalFileName, file);
+    QStringList heard;
+    form->ReadButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (TMyPlusMemoU *part = e->FilePart(); part && part->isVisible()) {
+            const QPair<int, int> w = part->HighlightedWord();
+            const QString word = part->toPlainText().mid(w.first, w.second);
+            if (heard.isEmpty() || heard.last() != word)
+                heard << word;
+        }
+        return heard.contains(QStringLiteral("foxtrot"));
+    }, 30000)) << heard.join(u',').toStdString();
+    EXPECT_FALSE(e->Editor()->isVisible());
+    EXPECT_EQ(e->FilePart()->toPlainText(), QStringLiteral("Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike.\n"));
+    EXPECT_LT(heard.indexOf(QStringLiteral("charlie")), heard.indexOf(QStringLiteral("foxtrot")));
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle));
+    EXPECT_FALSE(e->FilePart()->isVisible());
+    EXPECT_TRUE(e->Editor()->isVisible());
+    EXPECT_TRUE(e->Text().startsWith(QStringLiteral("~~FILE~~")));
+}
+
+} // namespace
