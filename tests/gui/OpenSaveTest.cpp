@@ -378,7 +378,10 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
     form->Preferences()->Switches.MaxArticleSize = 10;
     form->Preferences()->SetShowExternalFileDialog(false);
     const QString file = dir.filePath(QStringLiteral("long text.txt"));
-    testsupport::writeFile(file, "Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike.\n");
+    // The words come in the second piece the run takes: blanks fill the first one, which ends
+    // with the first sentence after 5 120 characters; more blanks follow the words.
+    const QByteArray words = "Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike.\n";
+    testsupport::writeFile(file, QByteArray(5125, ' ') + "Go. " + words + QByteArray(6000, ' '));
     open({file});
     TMemoEntry *e = byTitle(QStringLiteral("long text"));
     ASSERT_TRUE(e);
@@ -395,7 +398,7 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
         return heard.contains(QStringLiteral("foxtrot"));
     }, 30000)) << heard.join(u',').toStdString();
     EXPECT_FALSE(e->Editor()->isVisible());
-    EXPECT_EQ(e->FilePart()->toPlainText(), QStringLiteral("Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike.\n"));
+    EXPECT_TRUE(e->FilePart()->toPlainText().startsWith(QLatin1Char(' ') + QString::fromLatin1(words))) << "the second piece";
     EXPECT_LT(heard.indexOf(QStringLiteral("charlie")), heard.indexOf(QStringLiteral("foxtrot")));
     form->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
