@@ -172,6 +172,24 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
     ASSERT_TRUE(waitFor(stIdle));
     EXPECT_FALSE(articlefiles::KeptConversion(html).isEmpty());
     EXPECT_EQ(logged(sizeLine.constData()), 2);
+
+    // "Do not display this message in the future" is kept.
+    int notices = 0;
+    auto presenter = QuillonTools::SetMessagePresenter([&](const QuillonTools::MessageRequest &r) {
+        if (r.caption == QLatin1String("External File Information")) {
+            ++notices;
+            if (r.checkBoxValue)
+                *r.checkBoxValue = true;
+        }
+        return int(QuillonTools::mrOk);
+    });
+    const QString second = dir.filePath(QStringLiteral("second.txt"));
+    testsupport::writeFile(second, QByteArray("More than a hundred bytes of text. ").repeated(5));
+    open({second});
+    open({second});
+    QuillonTools::SetMessagePresenter(presenter);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(form->Preferences()->ShowExternalFileDialog());
 }
 
 // Save Article As writes the article as UTF-8 (the default) where the dialog says; Save All
