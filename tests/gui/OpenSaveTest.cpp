@@ -368,6 +368,25 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
     append->trigger();
     EXPECT_EQ(e->Text(), QStringLiteral("Page 1 the first part.\nPage 2 the second part.\n"));
     EXPECT_EQ(e->Editor()->SelStart(), e->Text().indexOf(QStringLiteral("Page 2")));
+    // A paused reading goes on from the next page of what was added.
+    e->SetText(QStringLiteral("Page 1 the first part, long enough to pause in the middle of it. ").repeated(10));
+    testsupport::writeFile(grows, (e->Text() + QStringLiteral("Page 2 comes after the pause.")).toUtf8());
+    QList<int> &starts = *recordHighlights(e);
+    form->ReadButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && !starts.isEmpty(); }, 20000));
+    form->PauseBtnClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPause || form->State == stSimPause; }, 10000));
+    append->trigger();
+    EXPECT_EQ(form->State, stSimPause);
+    const int page2 = int(e->Text().indexOf(QStringLiteral("Page 2")));
+    ASSERT_GT(page2, 0);
+    starts.clear();
+    form->PauseBtnClick(); // resume
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 20000));
+    EXPECT_EQ(starts.first(), page2);
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle));
+
     sw.AppendFromFile = dir.filePath(QStringLiteral("missing.txt"));
     append->trigger();
     ASSERT_FALSE(shown.isEmpty());
