@@ -31,30 +31,21 @@ int main(int argc, char **argv)
     const qint64 bytes = QFileInfo(QString::fromLocal8Bit(argv[2])).size();
     const int before = form.MemoList()->Count();
 
-    // A tick every 5 ms: the longest gap between two is the longest wait of the event loop.
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    LoopWatch watch;
     QProcess owner;
     owner.start(QString::fromLocal8Bit(argv[1]), {QString::fromLocal8Bit(argv[2])});
     if (!owner.waitForStarted(10000) || !QTest::qWaitFor([&] { return owner.canReadLine(); }, 20000))
         return 1;
-    clock.start();
-    tick.start(5);
+    watch.Start();
     const bool arrived = QTest::qWaitFor([&] { return form.MemoList()->Count() > before; }, 120000);
-    const double toArticle = double(clock.nsecsElapsed()) / 1e6;
-    tick.stop();
+    const double toArticle = watch.ElapsedMs();
+    watch.Stop();
     owner.kill();
     owner.waitForFinished(5000);
     if (!arrived)
         return 1;
     std::printf("%.1f MB copied: new article after %.0f ms, longest wait of the window %.0f ms\n", double(bytes) / 1e6,
-                toArticle, double(longest) / 1e6);
+                toArticle, watch.LongestMs());
     form.ExitLectavoxClick();
     return 0;
 }

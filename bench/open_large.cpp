@@ -48,28 +48,20 @@ int main(int argc, char **argv)
     form.ToolButton2Click(); // multi-article mode
     const long peakBefore = statusKb("VmHWM");
 
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
-    tick.start(5);
+    LoopWatch watch;
+    watch.Start();
     form.OpenFiles({QString::fromLocal8Bit(argv[1])}, false);
     if (!QTest::qWaitFor([&] { return !form.OpeningFiles(); }, 120000))
         return 1;
-    const double toArticle = double(clock.nsecsElapsed()) / 1e6;
-    tick.stop();
+    const double toArticle = watch.ElapsedMs();
+    watch.Stop();
     TMemoEntry *e = form.MemoList()->CurrentEntry;
     if (!e || e->ExternalFileName.isEmpty()) {
         std::fprintf(stderr, "the file did not become an external-file article\n");
         return 1;
     }
     std::printf("open: article after %.0f ms, longest wait of the window %.0f ms, peak memory +%ld MB\n", toArticle,
-                double(longest) / 1e6, (statusKb("VmHWM") - peakBefore) / 1024);
+                watch.LongestMs(), (statusKb("VmHWM") - peakBefore) / 1024);
 
     // Spoken to a file for a while: the resident memory, sampled every half second.
     const long rssBefore = statusKb("VmRSS");

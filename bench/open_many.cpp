@@ -25,24 +25,16 @@ int main(int argc, char **argv)
     if (!ShowMainWindow(form))
         return 1;
     form.ToolButton2Click(); // multi-article mode
-    QElapsedTimer clock;
-    qint64 last = 0, longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    clock.start();
-    tick.start(5);
+    LoopWatch watch;
+    watch.Start();
     form.OpenFiles(files, false);
     if (!QTest::qWaitFor([&] { return !form.OpeningFiles(); }, 600000))
         return 1;
-    const double total = double(clock.nsecsElapsed()) / 1e6;
-    tick.stop();
+    const double total = watch.ElapsedMs();
+    watch.Stop();
     std::printf("%lld files opened: %d articles after %.0f ms (%.1f ms a file), longest wait of the window %.0f ms\n",
                 static_cast<long long>(files.size()), form.MemoList()->Count(), total, total / double(files.size()),
-                double(longest) / 1e6);
+                watch.LongestMs());
     form.ExitLectavoxClick();
     return 0;
 }

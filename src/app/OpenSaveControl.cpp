@@ -318,15 +318,7 @@ bool TForm1::acceptsDrop(const QMimeData *data) const
     return m_list->MultiArticle || State == stIdle;
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (acceptsDrop(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+void TForm1::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
 
 void TForm1::dragMoveEvent(QDragMoveEvent *event)
 {
