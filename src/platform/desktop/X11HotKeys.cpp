@@ -1,0 +1,199 @@
+#include "platform/desktop/X11HotKeys.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Keysyms of the lock keys (X11/keysymdef.h).
+constexpr unsigned kNumLock = 0xff7f, kScrollLock = 0xff14;
+
+struct Free {
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, Free>;
+
+} // namespace
+
+X11HotKeys::X11HotKeys(QObject *parent) : QObject(parent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    int screen = 0;
+    xcb_connection_t *c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return;
+    }
+    m_connection = c;
+    m_root = it.data->root;
+    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11HotKeys::readEvents);
+}
+
+X11HotKeys::~X11HotKeys()
+{
+    if (!m_connection)
+        return;
+    ReleaseAll();
+    m_notifier.reset();
+    xcb_disconnect(m_connection);
+}
+
+unsigned char X11HotKeys::keycodeOf(unsigned keysym) const
+{
+    if (keysym >= 'A' && keysym <= 'Z')
+        keysym += 'a' - 'A'; // the key of a letter carries its small letter first
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> r(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!r)
+        return 0;
+    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r.get());
+    const int per = r->keysyms_per_keycode;
+    for (int k = 0; k < count; ++k)
+        for (int col = 0; col < per && col < 2; ++col)
+            if (syms[k * per + col] == keysym)
+                return uint8_t(setup->min_keycode + k);
+    return 0;
+}
+
+unsigned X11HotKeys::lockMask(unsigned keysym) const
+{
+    const unsigned char code = keycodeOf(keysym);
+    if (!code)
+        return 0;
+    Reply<xcb_get_modifier_mapping_reply_t> r(
+        xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr));
+    if (!r)
+        return 0;
+    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(r.get());
+    for (int mod = 0; mod < 8; ++mod)
+        for (int i = 0; i < r->keycodes_per_modifier; ++i)
+            if (codes[mod * r->keycodes_per_modifier + i] == code)
+                return 1u << mod;
+    return 0;
+}
+
+unsigned X11HotKeys::xModifiers(int modifiers) const
+{
+    unsigned m = 0;
+    if (modifiers & 1)
+        m |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & 2)
+        m |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & 4)
+        m |= XCB_MOD_MASK_1; // Alt
+    return m;
+}
+
+QString X11HotKeys::grabKey(const Grabbed &g)
+{
+    // Every state of the lock keys, so that the hotkey works with CapsLock or NumLock on.
+    const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
+    std::vector<unsigned> states{0};
+    for (unsigned lock : locks)
+        if (lock)
+            for (size_t i = 0, n = states.size(); i < n; ++i)
+                states.push_back(states[i] | lock);
+    const unsigned base = xModifiers(g.modifiers);
+    std::vector<xcb_void_cookie_t> cookies;
+    for (unsigned s : states)
+        cookies.push_back(xcb_grab_key_checked(m_connection, 1, m_root, uint16_t(base | s), g.keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool refused = false;
+    for (xcb_void_cookie_t c : cookies)
+        if (Reply<xcb_generic_error_t> e{xcb_request_check(m_connection, c)})
+            refused = true;
+    if (refused) {
+        ungrabKey(g);
+        return QStringLiteral("The key combination is already used by another program");
+    }
+    return QString();
+}
+
+void X11HotKeys::ungrabKey(const Grabbed &g)
+{
+    const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
+    std::vector<unsigned> states{0};
+    for (unsigned lock : locks)
+        if (lock)
+            for (size_t i = 0, n = states.size(); i < n; ++i)
+                states.push_back(states[i] | lock);
+    for (unsigned s : states)
+        xcb_ungrab_key(m_connection, g.keycode, m_root, uint16_t(xModifiers(g.modifiers) | s));
+    xcb_flush(m_connection);
+}
+
+QString X11HotKeys::Grab(int id, unsigned keysym, int modifiers)
+{
+    if (!m_connection)
+        return QStringLiteral("Global hotkeys need an X11 session");
+    Release(id);
+    Grabbed g{keysym, modifiers, keycodeOf(keysym)};
+    if (!g.keycode)
+        return QStringLiteral("The keyboard has no such key");
+    const QString error = grabKey(g);
+    if (error.isEmpty())
+        m_grabbed[id] = g;
+    return error;
+}
+
+void X11HotKeys::Release(int id)
+{
+    const auto it = m_grabbed.find(id);
+    if (it == m_grabbed.end())
+        return;
+    ungrabKey(it->second);
+    m_grabbed.erase(it);
+}
+
+void X11HotKeys::ReleaseAll()
+{
+    while (!m_grabbed.empty())
+        Release(m_grabbed.begin()->first);
+}
+
+void X11HotKeys::regrabAll()
+{
+    // A new keyboard mapping can move the keys: each combination is grabbed at its new key.
+    for (auto &[id, g] : m_grabbed) {
+        ungrabKey(g);
+        g.keycode = keycodeOf(g.keysym);
+        if (g.keycode)
+            grabKey(g);
+    }
+}
+
+void X11HotKeys::readEvents()
+{
+    const unsigned ignored = XCB_MOD_MASK_LOCK | lockMask(kNumLock) | lockMask(kScrollLock);
+    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
+        Reply<xcb_generic_event_t> e(raw);
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_MAPPING_NOTIFY) {
+            regrabAll();
+        } else if (type == XCB_KEY_PRESS) {
+            const auto *k = reinterpret_cast<xcb_key_press_event_t *>(e.get());
+            const unsigned state = k->state & ~ignored & 0xFF;
+            for (const auto &[id, g] : m_grabbed)
+                if (g.keycode == k->detail && xModifiers(g.modifiers) == state) {
+                    Q_EMIT pressed(id);
+                    break;
+                }
+        }
+    }
+}
