@@ -68,6 +68,29 @@ QString KeyName(int index)
 
 int VirtualKeyCode(int index) { return index >= 0 && index < KeyCount() ? table()[size_t(index)].code : 0; }
 
+unsigned X11Keysym(int index)
+{
+    // The keysyms of X11/keysymdef.h, in the order of the table.
+    static const unsigned head[24] = {0,      0xff69, 0xff08, 0xff09, 0xff0b, 0xff0d, 0xff13, 0xffe5,
+                                      0xff1b, 0x0020, 0xff55, 0xff56, 0xff57, 0xff50, 0xff51, 0xff52,
+                                      0xff53, 0xff54, 0xff60, 0xff62, 0xff61, 0xff63, 0xffff, 0xff6a};
+    if (index < 0 || index >= KeyCount())
+        return 0;
+    if (index < 24)
+        return head[index];
+    if (index < 60) // digits and capital letters: their codes are their keysyms
+        return unsigned(VirtualKeyCode(index));
+    if (index < 70)
+        return 0xffb0 + unsigned(index - 60); // keypad digits
+    static const unsigned ops[6] = {0xffaa, 0xffab, 0xffac, 0xffad, 0xffae, 0xffaf};
+    if (index < 76)
+        return ops[index - 70];
+    if (index < 100)
+        return 0xffbe + unsigned(index - 76); // F1 … F24
+    static const unsigned tail[3] = {0xff7f, 0xff14, 0xff67}; // Num Lock, Scroll Lock, Menu
+    return tail[index - 100];
+}
+
 QString HotKeyToText(const HotKey &h)
 {
     auto bit = [&](int m) { return (h.modifiers & m) ? QStringLiteral("1") : QStringLiteral("0"); };

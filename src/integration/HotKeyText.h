@@ -22,6 +22,8 @@ int KeyCount();
 QString KeyName(int index);
 // The Windows virtual-key code of the table entry (kept for the settings' meaning).
 int VirtualKeyCode(int index);
+// The X keysym of the same key (letters as their capitals); 0 for "None".
+unsigned X11Keysym(int index);
 
 // The setting text of a hotkey; "0,0,0,None" for none.
 QString HotKeyToText(const HotKey &h);

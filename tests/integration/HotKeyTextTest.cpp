@@ -21,6 +21,15 @@ TEST(HotKeyText, TheKeyTableAndTheDialogsList)
         EXPECT_EQ(KeyName(k.index), QLatin1String(k.name)) << k.index;
         EXPECT_EQ(VirtualKeyCode(k.index), k.code) << k.name;
     }
+    // The same keys as X keysyms (X11/keysymdef.h).
+    const struct {
+        int index;
+        unsigned keysym;
+    } syms[] = {{0, 0},        {2, 0xff08},  {9, 0x20},    {22, 0xffff}, {24, '0'},    {34, 'A'},   {60, 0xffb0},
+                {75, 0xffaf},  {76, 0xffbe}, {99, 0xffd5}, {100, 0xff7f}, {101, 0xff14}, {102, 0xff67}};
+    for (const auto &k : syms)
+        EXPECT_EQ(X11Keysym(k.index), k.keysym) << KeyName(k.index).toStdString();
+
     const QStringList list = KeyListNames();
     ASSERT_EQ(list.size(), 49);
     EXPECT_EQ(list.first(), QStringLiteral("None"));
