@@ -149,6 +149,9 @@ QString X11HotKeys::Grab(int id, unsigned keysym, int modifiers)
     const QString error = grabKey(g);
     if (error.isEmpty())
         m_grabbed[id] = g;
+    // Waiting for the grab's answer may have read events off the socket: they are handled
+    // without waiting for the socket to say more.
+    QMetaObject::invokeMethod(this, &X11HotKeys::readEvents, Qt::QueuedConnection);
     return error;
 }
 
