@@ -39,6 +39,7 @@ X11HotKeys::X11HotKeys(QObject *parent) : QObject(parent)
     }
     m_connection = c;
     m_root = it.data->root;
+    readLockStates();
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11HotKeys::readEvents);
 }
@@ -102,16 +103,9 @@ unsigned X11HotKeys::xModifiers(int modifiers) const
 
 QString X11HotKeys::grabKey(const Grabbed &g)
 {
-    // Every state of the lock keys, so that the hotkey works with CapsLock or NumLock on.
-    const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
-    std::vector<unsigned> states{0};
-    for (unsigned lock : locks)
-        if (lock)
-            for (size_t i = 0, n = states.size(); i < n; ++i)
-                states.push_back(states[i] | lock);
     const unsigned base = xModifiers(g.modifiers);
     std::vector<xcb_void_cookie_t> cookies;
-    for (unsigned s : states)
+    for (unsigned s : m_lockStates)
         cookies.push_back(xcb_grab_key_checked(m_connection, 1, m_root, uint16_t(base | s), g.keycode,
                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     bool refused = false;
@@ -127,13 +121,7 @@ QString X11HotKeys::grabKey(const Grabbed &g)
 
 void X11HotKeys::ungrabKey(const Grabbed &g)
 {
-    const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
-    std::vector<unsigned> states{0};
-    for (unsigned lock : locks)
-        if (lock)
-            for (size_t i = 0, n = states.size(); i < n; ++i)
-                states.push_back(states[i] | lock);
-    for (unsigned s : states)
+    for (unsigned s : m_lockStates)
         xcb_ungrab_key(m_connection, g.keycode, m_root, uint16_t(xModifiers(g.modifiers) | s));
     xcb_flush(m_connection);
 }
@@ -170,11 +158,28 @@ void X11HotKeys::ReleaseAll()
         Release(m_grabbed.begin()->first);
 }
 
+void X11HotKeys::readLockStates()
+{
+    // Every state of the lock keys, so that a hotkey works with CapsLock or NumLock on.
+    const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
+    m_lockStates = {0};
+    m_lockBits = 0;
+    for (unsigned lock : locks)
+        if (lock && !(m_lockBits & lock)) {
+            m_lockBits |= lock;
+            for (size_t i = 0, n = m_lockStates.size(); i < n; ++i)
+                m_lockStates.push_back(m_lockStates[i] | lock);
+        }
+}
+
 void X11HotKeys::regrabAll()
 {
-    // A new keyboard mapping can move the keys: each combination is grabbed at its new key.
-    for (auto &[id, g] : m_grabbed) {
+    // A new keyboard mapping can move the keys and the lock bits: each combination is grabbed
+    // again at its new key.
+    for (auto &[id, g] : m_grabbed)
         ungrabKey(g);
+    readLockStates();
+    for (auto &[id, g] : m_grabbed) {
         g.keycode = keycodeOf(g.keysym);
         if (g.keycode)
             grabKey(g);
@@ -183,7 +188,6 @@ void X11HotKeys::regrabAll()
 
 void X11HotKeys::readEvents()
 {
-    const unsigned ignored = XCB_MOD_MASK_LOCK | lockMask(kNumLock) | lockMask(kScrollLock);
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
         Reply<xcb_generic_event_t> e(raw);
         const uint8_t type = e->response_type & 0x7F;
@@ -191,7 +195,7 @@ void X11HotKeys::readEvents()
             regrabAll();
         } else if (type == XCB_KEY_PRESS) {
             const auto *k = reinterpret_cast<xcb_key_press_event_t *>(e.get());
-            const unsigned state = k->state & ~ignored & 0xFF;
+            const unsigned state = k->state & ~m_lockBits & 0xFF;
             for (const auto &[id, g] : m_grabbed)
                 if (g.keycode == k->detail && xModifiers(g.modifiers) == state) {
                     Q_EMIT pressed(id);

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 struct xcb_connection_t;
@@ -44,9 +45,13 @@ private:
     void ungrabKey(const Grabbed &g);
     unsigned xModifiers(int modifiers) const;
     void regrabAll();
+    // The lock-key bits of the modifier map and their combinations (with none first).
+    void readLockStates();
 
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<int, Grabbed> m_grabbed;
+    std::vector<unsigned> m_lockStates{0};
+    unsigned m_lockBits = 0;
 };
