@@ -6,12 +6,8 @@
 #   bench/clipboard_stall.sh [MEGABYTES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build >/dev/null
-# A display of its own when there is none.
-[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 . bench/common.sh
-work_dir_with_sound_server
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
+window_bench "$@"
 mb=${1:-20}
 python3 - "$work/copy.txt" "$mb" <<'PY'
 import sys

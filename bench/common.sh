@@ -58,3 +58,13 @@ while size < int(sys.argv[2]):
 open(sys.argv[1], "w").write("\n\n".join(out) + "\n")
 PY
 }
+
+# window_bench ARGS... — for a benchmark of the main window (called with the script's own
+# arguments, after cd to the project): builds, starts the script again under Xvfb when there is
+# no display, and gives it a fresh $work with a sound server and private settings and data.
+window_bench() {
+  scripts/build >/dev/null
+  [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  work_dir_with_sound_server
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
+}

@@ -7,11 +7,8 @@
 #   bench/open_large.sh [MEGABYTES] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build >/dev/null
-[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 . bench/common.sh
-work_dir_with_sound_server
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
+window_bench "$@"
 mb=${1:-200}
 seconds=${2:-20}
 prose "$work/large.txt" $((mb * 1000 * 1000))

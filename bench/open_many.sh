@@ -5,11 +5,8 @@
 #   bench/open_many.sh [FILES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build >/dev/null
-[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 . bench/common.sh
-work_dir_with_sound_server
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
+window_bench "$@"
 n=${1:-500}
 mkdir -p "$work/in"
 prose "$work/prose.txt" $((n * 2000))
