@@ -23,7 +23,6 @@ public:
     // The file could not be read or spoken: it stays in the folder and is not taken again in
     // this session.
     void MarkFailed(const QString &path);
-    bool Failed(const QString &path) const { return m_failed.contains(path); }
     // Deletes a file that was read, when it is still the regular file that was taken (same
     // size and time stamp, not replaced by a link); empty on success, else why not.
     QString RemoveTaken(const QString &path);

@@ -378,8 +378,13 @@ void TForm1::openDropped(QStringList files)
 void TForm1::DoDirectoryScan()
 {
     const TResellerSwitches &sw = m_prefs->Switches;
-    if (!sw.DirScanEnabled || DirScanRunning || m_openJob)
+    if (!sw.DirScanEnabled || DirScanRunning)
         return;
+    // While the window opens files or reads, the scan waits for its next tick.
+    if (m_openJob || State != stIdle) {
+        DirScanStop();
+        return;
+    }
     DirScanRunning = true;
     if (!m_scan)
         m_scan = std::make_unique<DirectoryScan>(sw.DirScanDirectory.trimmed().isEmpty() ? m_prefs->OUT_Directory() : sw.DirScanDirectory,
@@ -415,7 +420,10 @@ void TForm1::loadScanFile()
         m_openJob->deleteLater();
         m_openJob = nullptr;
         TMemoEntry *e = std::exchange(m_lastOpened, nullptr);
-        if (!error->isEmpty() || !e || !speakScanned(e)) {
+        if (error->isEmpty() && e && State != stIdle) {
+            // Something else is being read now: the file is taken again at the next tick.
+            DirScanStop();
+        } else if (!error->isEmpty() || !e || !speakScanned(e)) {
             UtilsClass::LogMessageW(QStringLiteral("DoDirectoryScan Exception: ") + (error->isEmpty() ? path : *error));
             DirScanNextEntry(false);
         }
@@ -425,7 +433,7 @@ void TForm1::loadScanFile()
 
 bool TForm1::speakScanned(TMemoEntry *e)
 {
-    if (e->Text().trimmed().isEmpty() || State != stIdle)
+    if (e->Text().trimmed().isEmpty())
         return false;
     const QString write = m_prefs->Switches.DirScanWriteFile.trimmed().toLower();
     const bool toFile = !write.isEmpty() && write != QLatin1String("false") && write != QLatin1String("0");
@@ -450,9 +458,6 @@ void TForm1::DirScanNextEntry(bool processed)
         // Kept where it is, and not taken again in this session.
         m_scan->MarkFailed(done);
     }
-    // Files that failed meanwhile are skipped.
-    while (!m_scanFiles.isEmpty() && m_scan->Failed(m_scanFiles.first()))
-        m_scanFiles.removeFirst();
     if (m_scanFiles.isEmpty()) {
         DirScanStop();
         return;
@@ -462,8 +467,6 @@ void TForm1::DirScanNextEntry(bool processed)
 
 void TForm1::DirScanStop()
 {
-    if (!m_scanFiles.isEmpty())
-        m_scanFiles.removeFirst();
     m_scanFiles.clear();
     DirScanRunning = false;
     if (m_prefs->Switches.DirScanEnabled && m_timer1) {

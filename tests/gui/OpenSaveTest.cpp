@@ -61,7 +61,6 @@ protected:
 // open dialog remembers its folder and type.
 TEST_F(OpenSaveTest, EveryDocumentTypeBecomesAnArticle)
 {
-    const int before = form->MemoList()->Count();
     QStringList files;
     for (const char *name : {"sample.doc", "sample.docx", "sample.odt", "sample.rtf", "sample.html", "sample.epub", "sample.pdf"}) {
         const QString copy = dir.filePath(QString::fromLatin1(name).replace(u'.', u'-') + u'.' + QFileInfo(QLatin1String(name)).suffix());
@@ -69,7 +68,6 @@ TEST_F(OpenSaveTest, EveryDocumentTypeBecomesAnArticle)
         files << copy;
     }
     open(files);
-    (void)before;
     for (const QString &f : files) {
         TMemoEntry *e = byTitle(QFileInfo(f).completeBaseName());
         ASSERT_TRUE(e) << f.toStdString();
@@ -326,6 +324,17 @@ TEST_F(OpenSaveTest, DirectoryScanReadsAndRemovesFiles)
     testsupport::writeFile(one, "The first file of the scan.");
     testsupport::writeFile(two, "The second file of the scan.");
     testsupport::writeFile(broken, "no zip archive at all");
+
+    // While the window reads something else, a tick leaves the folder alone.
+    article(QStringLiteral("An article read while the scan ticks. ").repeated(20));
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay));
+    form->DoDirectoryScan();
+    form->DoDirectoryScan();
+    EXPECT_FALSE(form->DirScanRunning);
+    EXPECT_EQ(logged("Loading file one.txt"), 0);
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle));
 
     form->DoDirectoryScan(); // first sight: nothing is ready yet
     EXPECT_FALSE(form->DirScanRunning);
