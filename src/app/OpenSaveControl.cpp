@@ -116,19 +116,10 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
         params.paths << *it;
     params.unicodePdf = unicodePdf ? 1 : 0;
     params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
-    params.folder = os::tempFolder();
-    m_openJob = new articlefiles::OpenFilesJob(params, this);
     m_lastOpened = nullptr;
-    ensureWorkingForm();
-    connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this](int, const QString &path) {
-        UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
-        m_working->SetText(QStringLiteral("Reading ") + QFileInfo(path).fileName());
-    });
+    startOpenJob(params, true);
     connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, &TForm1::articleFromFile);
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this](bool cancelled) {
-        m_working->hide();
-        m_openJob->deleteLater();
-        m_openJob = nullptr;
         m_list->ScheduleExport();
         if (cancelled)
             ShowStatus(QStringLiteral("Opening stopped"));
@@ -136,8 +127,29 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
             speakOpened(e);
         m_speakAfterOpen = false;
     });
-    m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.first()).fileName());
     m_openJob->Start();
+}
+
+void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWorkingWindow)
+{
+    params.folder = os::tempFolder();
+    m_openJob = new articlefiles::OpenFilesJob(params, this);
+    connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this, withWorkingWindow](int, const QString &path) {
+        UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
+        if (withWorkingWindow)
+            m_working->SetText(QStringLiteral("Reading ") + QFileInfo(path).fileName());
+    });
+    // Connected first, so that the callers' own handlers find the window free again.
+    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this] {
+        if (m_working)
+            m_working->hide();
+        m_openJob->deleteLater();
+        m_openJob = nullptr;
+    });
+    if (withWorkingWindow) {
+        ensureWorkingForm();
+        m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.value(0)).fileName());
+    }
 }
 
 void TForm1::ensureWorkingForm()
@@ -408,8 +420,7 @@ void TForm1::loadScanFile()
     articlefiles::OpenFilesJob::Params params;
     params.paths = {path};
     params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
-    params.folder = os::tempFolder();
-    m_openJob = new articlefiles::OpenFilesJob(params, this);
+    startOpenJob(params, false);
     auto error = std::make_shared<QString>();
     connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [this, error](const articlefiles::OpenedFile &f) {
         *error = f.error;
@@ -417,8 +428,6 @@ void TForm1::loadScanFile()
             articleFromFile(f);
     });
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, error, path](bool) {
-        m_openJob->deleteLater();
-        m_openJob = nullptr;
         TMemoEntry *e = std::exchange(m_lastOpened, nullptr);
         if (error->isEmpty() && e && State != stIdle) {
             // Something else is being read now: the file is taken again at the next tick.

@@ -330,6 +330,9 @@ private:
     void showExternalFileNotice(const QString &path);
     void speakOpened(TMemoEntry *e);
     void ensureWorkingForm();
+    // Makes m_openJob (not started yet) on `params` (its work folder is set here), with the
+    // "Working ..." window when asked; it is freed and m_openJob cleared when it finishes.
+    void startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWorkingWindow);
     std::unique_ptr<DirectoryScan> m_scan;
     QStringList m_scanFiles;
     bool m_speakAfterOpen = false; // the next opened article is spoken whatever the settings

@@ -5,8 +5,6 @@
 #include "app/ReaderUnit.h"
 #include "documents/DocParser.h"
 #include "gui/ProofreaderWindow.h"
-#include "gui/WorkingForm.h"
-#include "platform/os/OsServices.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
 #include "app/RenderedAudio.h"
@@ -1923,20 +1921,14 @@ void TForm1::prepareExternalText(const QString &document, std::function<void()> 
     articlefiles::OpenFilesJob::Params params;
     params.paths = {document};
     params.maxArticleSize = 1; // always kept as a file: it is spoken from there
-    params.folder = os::tempFolder();
-    m_openJob = new articlefiles::OpenFilesJob(params, this);
-    ensureWorkingForm();
+    startOpenJob(params, true);
     auto failed = std::make_shared<QString>();
     connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [failed](const articlefiles::OpenedFile &f) { *failed = f.error; });
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, failed, document, then](bool cancelled) {
-        m_working->hide();
-        m_openJob->deleteLater();
-        m_openJob = nullptr;
         if (!failed->isEmpty())
             ShowUserMessage(QStringLiteral("File Open Exception: ") + *failed, mtError);
         else if (!cancelled && !articlefiles::KeptConversion(document).isEmpty())
             then();
     });
-    m_working->Begin(QStringLiteral("Reading ") + QFileInfo(document).fileName());
     m_openJob->Start();
 }
