@@ -654,6 +654,9 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     TMemoEntry *a = SpokenArticle();
     if (OutputMode != 2 || !ExternalTextFile.isEmpty() || !a)
         LastPosition = position + ReadingOffset;
+    // An article read before this one (several are read in a row) shows its reference again.
+    if (m_filePartArticle && m_filePartArticle != a)
+        std::exchange(m_filePartArticle, nullptr)->HideFilePart();
     if (a && !ExternalTextFile.isEmpty() && OutputMode == 2) {
         // Spoken from its file: the part of the file that holds the word is shown.
         for (const FilePart &part : std::as_const(m_fileParts))
@@ -724,6 +727,7 @@ void TForm1::clearHighlight()
     if (TMemoEntry *e = std::exchange(m_filePartArticle, nullptr))
         e->HideFilePart();
     m_fileParts.clear();
+    m_tts->StreamBufferHandler = nullptr; // only a run of an external-file article keeps pieces
 }
 
 void TForm1::placeCaretAtSpokenWord()

@@ -372,8 +372,11 @@ void TMemoEntry::ShowFilePart(const QString &part, int start, int length)
     }
     m_filePart->setAccessibleName(QStringLiteral("The part of ") + QFileInfo(ExternalFileName).fileName() +
                                   QStringLiteral(" being read"));
-    if (m_filePart->document()->characterCount() - 1 != part.size() || m_filePart->toPlainText() != part)
+    // The same piece comes with every word of it: it is set once, not compared each time.
+    if (!m_shownPart.isSharedWith(part)) {
+        m_shownPart = part;
         m_filePart->setPlainText(part);
+    }
     start = qBound(0, start, int(part.size()));
     if (length < 1) {
         length = 0;
@@ -397,6 +400,7 @@ void TMemoEntry::HideFilePart()
         return;
     m_filePart->HighlightWord(-1, -1);
     m_filePart->hide();
+    m_shownPart.clear();
     Editor()->show();
 }
 

@@ -154,4 +154,5 @@ private:
     int trimmedLength() const;
     std::unique_ptr<TMemoWrapper> m_wrapper;
     TMyPlusMemoU *m_filePart = nullptr;
+    QString m_shownPart; // shares the data of the piece shown
 };

@@ -451,6 +451,25 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
     EXPECT_FALSE(e->FilePart()->isVisible());
     EXPECT_TRUE(e->Editor()->isVisible());
     EXPECT_TRUE(e->Text().startsWith(QStringLiteral("~~FILE~~")));
+
+    // Two read in a row: the first shows its reference again when the second is read.
+    form->Preferences()->Switches.MaxArticleSize = 5;
+    const QString one = dir.filePath(QStringLiteral("one.txt")), two = dir.filePath(QStringLiteral("two.txt"));
+    testsupport::writeFile(one, "Kilo lima mike november oscar.");
+    testsupport::writeFile(two, "Papa quebec romeo sierra tango.");
+    open({one, two});
+    TMemoEntry *first = byTitle(QStringLiteral("one")), *second = byTitle(QStringLiteral("two"));
+    ASSERT_TRUE(first && second);
+    // (Of the articles, only the shown one is visible: what counts is whether the part was hidden.)
+    auto showing = [](TMemoEntry *x) { return x->FilePart() && !x->FilePart()->isHidden(); };
+    form->PlayAllBtnClick();
+    TMemoEntry *before = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (before = showing(first) ? first : showing(second) ? second : nullptr); }, 20000));
+    TMemoEntry *after = before == first ? second : first;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showing(after); }, 30000));
+    EXPECT_FALSE(showing(before));
+    form->StopBtnClick();
+    ASSERT_TRUE(waitFor(stIdle));
 }
 
 } // namespace
