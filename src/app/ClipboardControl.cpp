@@ -8,6 +8,7 @@
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/ProofreaderWindow.h"
+#include "gui/StatusLine.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "util/QuillonTools.h"
@@ -26,7 +27,9 @@ void TForm1::setupClipboardWatcher()
     m_clipboard->SetWatching(m_prefs->CB_Monitor());
     connect(m_clipboard, &ClipboardWatcher::textCopied, this, &TForm1::ClipboardTextCopied);
     connect(m_clipboard, &ClipboardWatcher::pendingText, this,
-            [this](ClipboardWatcher::Pending kind, const QString &text) { clipboardPendingText(int(kind), text); });
+            [this](ClipboardWatcher::Pending kind, const QString &text, bool onClipboard) {
+                clipboardPendingText(int(kind), text, onClipboard);
+            });
     for (const char *name : {"MonClipMItm", "MonClipPoNtry"}) {
         QAction *a = action(QLatin1String(name));
         a->setCheckable(true);
@@ -58,30 +61,39 @@ void TForm1::MonitorCBClick()
     UtilsClass::LogMessage(on ? "Watching the clipboard" : "No longer watching the clipboard");
 }
 
-void TForm1::clipboardPendingText(int kind, const QString &text)
+void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboard)
 {
-    // The hotkeys that make the program in front copy its selection.
+    // What a hotkey asked for: the selection of the program in front, or its copy on the
+    // clipboard (which is emptied after, as it was made for us).
+    tmrHotKey->stop();
+    const bool nothing = text.trimmed().isEmpty();
     switch (ClipboardWatcher::Pending(kind)) {
     case ClipboardWatcher::Pending::Import:
         UtilsClass::LogMessage("Processing Import Article Hotkey");
-        if (!text.trimmed().isEmpty())
+        if (!nothing)
             CopyClipboardMemo(0, 1, text);
         break;
     case ClipboardWatcher::Pending::Speak:
         UtilsClass::LogMessage("Processing Speak Hotkey");
-        if (!text.trimmed().isEmpty() && State == stIdle)
+        if (!nothing && State == stIdle)
             PlayText(text, ChooseNewArticleVoice(), true, 2);
         break;
     case ClipboardWatcher::Pending::Proofread:
         UtilsClass::LogMessage("Processing Proofread Hotkey");
-        m_clipboard->Clear();
-        if (!text.trimmed().isEmpty())
+        if (onClipboard)
+            m_clipboard->Clear();
+        if (!nothing)
             LaunchProofreaderWindow(0, text);
-        return;
+        break;
     case ClipboardWatcher::Pending::None:
         break;
     }
-    m_clipboard->Clear();
+    if (nothing) {
+        QApplication::beep();
+        StatusPanel0->Announce(QStringLiteral("No text is selected in the program in front"));
+    }
+    if (onClipboard && kind != int(ClipboardWatcher::Pending::Proofread))
+        m_clipboard->Clear();
 }
 
 void TForm1::ClipboardTextCopied(const QString &text)

@@ -224,6 +224,8 @@ bool TForm1::FormCreate()
     buildMenus();
     buildTray();
     setupClipboardWatcher();
+    setupHotKeys();
+    RegisterHotKeys();
     FloatingToolbar = new TToolBarForm(this);
     FloatingToolbar->setWindowFlag(Qt::Window);
 

@@ -5,6 +5,7 @@
 
 #include "app/ArticleFiles.h"
 #include "app/DirectoryScan.h"
+#include "integration/HotKeyText.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -33,6 +34,8 @@ class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
 class TWorkingForm;
+class X11HotKeys;
+class QTimer;
 
 namespace audio {
 class ClipPlayer;
@@ -191,6 +194,26 @@ public:
     void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);
     TProofReaderForm *Proofreader() const { return m_proofreader; }
     TCB_PromptForm *ClipboardPrompt() const { return m_clipPrompt; }
+
+    // ---- global hotkeys ---------------------------------------------------------------
+    // Grabs the hotkeys of the settings ("HotKey…String"); a text that names no key is
+    // logged and skipped, a combination another program holds is logged.
+    void RegisterHotKeys();
+    void HotKeyImportHandler();
+    void HotKeyReadWindowHandler();
+    void HotKeyProofreadHandler();
+    void HotKeyPauseResumeHandler();
+    void HotKeyStopSpeakHandler();
+    // Gives up on a copy the program in front was asked for after its second tick.
+    void tmrHotKeyTimer();
+    // "HotKey Setup".
+    void btnHotKeyClick();
+    // The hotkey of a row (hotkeys::Row) as it is now, and why it is not registered (empty
+    // when it is, or when the row has none).
+    hotkeys::HotKey HotKeyOf(int row) const { return m_hotkeyRows[row]; }
+    QString HotKeyError(int row) const { return m_hotkeyErrors[row]; }
+    QTimer *tmrHotKey = nullptr;
+
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
     bool ConfirmOutputDirectory();
@@ -355,7 +378,16 @@ private:
     };
     // The folder window of "Confirm Output Directory" and "Select Directory".
     FolderAnswer askForFolder(const FolderQuestion &q);
-    void clipboardPendingText(int kind, const QString &text);
+    void clipboardPendingText(int kind, const QString &text, bool onClipboard);
+    X11HotKeys *m_hotkeys = nullptr;
+    hotkeys::HotKey m_hotkeyRows[hotkeys::RowCount];
+    QString m_hotkeyErrors[hotkeys::RowCount];
+    int m_hotKeyTimerTag = 0;
+    void setupHotKeys();
+    QString applyHotKey(int row, const hotkeys::HotKey &h);
+    bool hotKeyBusy() const;
+    // Takes the selection of the program in front for a hotkey (a ClipboardWatcher::Pending).
+    void takeSelection(int kind);
     QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).
     bool m_converting = false;

@@ -114,35 +114,66 @@ void ClipboardWatcher::settle()
     }
     // On X11 the text is read over a connection of its own, off this thread: a large copy
     // comes in pieces, and the window goes on meanwhile. A newer change makes it stale.
-    const int read = ++m_reads;
+    readOffThread(false, [this, pending](const QString &text, bool fallBack) {
+        // An owner that offers no UTF-8 text is read the older ways.
+        if (fallBack) {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            const QString old = data && data->hasText() ? data->text() : QString();
+            deliver(pending, old, Crc32(old));
+            return;
+        }
+        deliver(pending, text, Crc32(text));
+    });
+}
+
+void ClipboardWatcher::ReadSelection(Pending p)
+{
+    m_selectionPending = p;
+    auto done = [this](const QString &text) {
+        const Pending pending = std::exchange(m_selectionPending, Pending::None);
+        deliver(pending, text, 0, false);
+    };
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    if (IsSecret(data) || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QString text = data && data->hasText() && !IsSecret(data) ? data->text() : QString();
+        QMetaObject::invokeMethod(this, [done, text] { done(text); }, Qt::QueuedConnection);
+        return;
+    }
+    readOffThread(true, [done](const QString &text, bool fallBack) {
+        if (!fallBack) {
+            done(text);
+            return;
+        }
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+        done(data && data->hasText() && !IsSecret(data) ? data->text() : QString());
+    });
+}
+
+void ClipboardWatcher::readOffThread(bool primary, std::function<void(const QString &, bool)> done)
+{
+    int &counter = primary ? m_selectionReads : m_reads;
+    const int read = ++counter;
     QPointer<ClipboardWatcher> self(this);
-    QThreadPool::globalInstance()->start([self, read, pending] {
+    QThreadPool::globalInstance()->start([self, read, primary, done = std::move(done)] {
         QByteArray bytes;
         QString error;
-        const x11::SelectionRead how = x11::ReadClipboardUtf8(&bytes, &error, kMaxBytes);
+        const x11::SelectionRead how = x11::ReadSelectionUtf8(primary ? x11::Selection::Primary : x11::Selection::Clipboard,
+                                                              &bytes, &error, kMaxBytes);
         QString text = how == x11::SelectionRead::Text ? QString::fromUtf8(bytes) : QString();
-        const uint32_t crc = Crc32(text);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, read, pending, how, text = std::move(text), crc, error] {
-                if (!self || read != self->m_reads)
+            [self, read, primary, how, text = std::move(text), error, done] {
+                if (!self || read != (primary ? self->m_selectionReads : self->m_reads))
                     return;
                 if (how == x11::SelectionRead::Failed)
-                    UtilsClass::LogMessageW(QStringLiteral("The clipboard could not be read: ") + error);
-                // An owner that offers no UTF-8 text is read the older ways.
-                if (how == x11::SelectionRead::NoText) {
-                    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-                    const QString old = data && data->hasText() ? data->text() : QString();
-                    self->deliver(pending, old, Crc32(old));
-                    return;
-                }
-                self->deliver(pending, text, crc);
+                    UtilsClass::LogMessageW(QStringLiteral("The %1 could not be read: ").arg(primary ? QStringLiteral("selection") : QStringLiteral("clipboard")) + error);
+                done(text, how == x11::SelectionRead::NoText);
             },
             Qt::QueuedConnection);
     });
 }
 
-void ClipboardWatcher::deliver(Pending pending, QString text, uint32_t crc)
+void ClipboardWatcher::deliver(Pending pending, QString text, uint32_t crc, bool onClipboard)
 {
     ++m_examined;
     // NULs, which some programs leave at the end, go.
@@ -151,7 +182,7 @@ void ClipboardWatcher::deliver(Pending pending, QString text, uint32_t crc)
         crc = Crc32(text);
     }
     if (pending != Pending::None) {
-        Q_EMIT pendingText(pending, text);
+        Q_EMIT pendingText(pending, text, onClipboard);
         return;
     }
     if (text.trimmed().isEmpty())

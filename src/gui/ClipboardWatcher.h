@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 
 class QMimeData;
 
@@ -32,8 +33,13 @@ public:
     bool Watching() const { return m_watching; }
     // Duplicates of the last text taken are dropped while on.
     void SetIgnoreDuplicates(bool on) { m_ignoreDuplicates = on; }
+    // The next change of the clipboard is for `p` (the program in front was asked to copy).
     void SetPending(Pending p) { m_pending = p; }
-    Pending PendingKind() const { return m_pending; }
+    // What a hotkey waits for: the clipboard's next change, or the selection being read.
+    Pending PendingKind() const { return m_pending != Pending::None ? m_pending : m_selectionPending; }
+    // Reads the text selected in the program in front (the PRIMARY selection) for `p`; it
+    // comes as pendingText, empty when nothing is selected.
+    void ReadSelection(Pending p);
     // The caller took the text last handed on by textCopied (an article was made or
     // extended): its duplicates are dropped from now on.
     void NoteTaken() { m_lastCrc = m_deliveredCrc; }
@@ -52,14 +58,18 @@ public:
 Q_SIGNALS:
     // Another program copied a text (not blank, not a duplicate, not secret) while watching.
     void textCopied(const QString &text);
-    // The change a hotkey asked for: its text, possibly empty.
-    void pendingText(ClipboardWatcher::Pending kind, const QString &text);
+    // The text a hotkey asked for, possibly empty: from the clipboard (`onClipboard`, the copy
+    // the program in front was asked for) or from the selection.
+    void pendingText(ClipboardWatcher::Pending kind, const QString &text, bool onClipboard);
 
 private:
     void changed();
     void settle();
     // Hands a read text on (or drops it) by the pending request and the duplicate filter.
-    void deliver(Pending pending, QString text, uint32_t crc);
+    void deliver(Pending pending, QString text, uint32_t crc, bool onClipboard = true);
+    // Reads the selection on X11, off this thread; `done` gets its text on this thread
+    // unless a newer read of the same kind began meanwhile.
+    void readOffThread(bool primary, std::function<void(const QString &text, bool fallBack)> done);
 
     QTimer m_settle;
     bool m_watching = false;
@@ -68,6 +78,8 @@ private:
     // away offers it again as another program's.
     uint32_t m_putCrc = 0;
     Pending m_pending = Pending::None;
+    Pending m_selectionPending = Pending::None;
+    int m_selectionReads = 0;
     uint32_t m_lastCrc = 0;
     int m_examined = 0;
     int m_reads = 0;

@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <vector>
@@ -11,7 +13,9 @@
 namespace {
 
 // Keysyms of the lock keys (X11/keysymdef.h).
-constexpr unsigned kNumLock = 0xff7f, kScrollLock = 0xff14;
+constexpr unsigned kNumLock = 0xff7f, kScrollLock = 0xff14, kControlL = 0xffe3;
+// How often the keyboard is looked at while waiting for the hotkey's keys to be let go (ms).
+constexpr int kReleasePollMs = 20;
 
 struct Free {
     void operator()(void *p) const { std::free(p); }
@@ -203,4 +207,45 @@ void X11HotKeys::readEvents()
                 }
         }
     }
+}
+
+bool X11HotKeys::modifiersHeld() const
+{
+    Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
+    const unsigned held = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+    return !r || (r->mask & held);
+}
+
+QString X11HotKeys::sendCopyKeys()
+{
+    const unsigned char control = keycodeOf(kControlL), c = keycodeOf('C');
+    if (!control || !c)
+        return QStringLiteral("The keyboard has no such key");
+    const uint8_t steps[][2] = {{XCB_KEY_PRESS, control}, {XCB_KEY_PRESS, c}, {XCB_KEY_RELEASE, c}, {XCB_KEY_RELEASE, control}};
+    for (const auto &s : steps) {
+        const xcb_void_cookie_t cookie = xcb_test_fake_input_checked(m_connection, s[0], s[1], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        if (Reply<xcb_generic_error_t> e{xcb_request_check(m_connection, cookie)})
+            return QStringLiteral("The X server does not take keystrokes from programs (XTest)");
+    }
+    return QString();
+}
+
+void X11HotKeys::SendCopyWhenReleased(int waitMs)
+{
+    if (!m_connection) {
+        Q_EMIT copySent(QStringLiteral("Global hotkeys need an X11 session"));
+        return;
+    }
+    if (!m_copyWait) {
+        m_copyWait = new QTimer(this);
+        m_copyWait->setInterval(kReleasePollMs);
+        connect(m_copyWait, &QTimer::timeout, this, [this] {
+            if (modifiersHeld() && (m_copyWaitLeft -= kReleasePollMs) > 0)
+                return;
+            m_copyWait->stop();
+            Q_EMIT copySent(modifiersHeld() ? QStringLiteral("The keys of the hotkey were not let go") : sendCopyKeys());
+        });
+    }
+    m_copyWaitLeft = waitMs;
+    m_copyWait->start();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 struct xcb_connection_t;
 
 class X11HotKeys : public QObject {
@@ -29,8 +30,15 @@ public:
     void Release(int id);
     void ReleaseAll();
 
+    // Presses Ctrl+C for the program in front (through XTest) once no Shift, Ctrl, Alt or
+    // Super key is held any more, so that the keys of the hotkey still held do not turn it
+    // into another combination. Gives up after `waitMs`; copySent tells how it went.
+    void SendCopyWhenReleased(int waitMs = 3000);
+
 Q_SIGNALS:
     void pressed(int id);
+    // The Ctrl+C of SendCopyWhenReleased went out (empty) or why it did not.
+    void copySent(const QString &error);
 
 private:
     struct Grabbed {
@@ -47,6 +55,8 @@ private:
     void regrabAll();
     // The lock-key bits of the modifier map and their combinations (with none first).
     void readLockStates();
+    bool modifiersHeld() const;
+    QString sendCopyKeys();
 
     xcb_connection_t *m_connection = nullptr;
     unsigned m_root = 0;
@@ -54,4 +64,6 @@ private:
     std::map<int, Grabbed> m_grabbed;
     std::vector<unsigned> m_lockStates{0};
     unsigned m_lockBits = 0;
+    QTimer *m_copyWait = nullptr;
+    int m_copyWaitLeft = 0;
 };

@@ -47,7 +47,7 @@ template <typename Pred> Reply<xcb_generic_event_t> waitFor(xcb_connection_t *c,
 
 } // namespace
 
-SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs)
+SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs)
 {
     text->clear();
     // A text that did not arrive whole is not handed on in part.
@@ -61,6 +61,7 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
         }
     } drop{text, error};
     error->clear();
+    const QString what = which == Selection::Primary ? QStringLiteral("selection") : QStringLiteral("clipboard");
     int screenNumber = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
     struct Close {
@@ -78,19 +79,19 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
         *error = QStringLiteral("The X server has no screen %1").arg(screenNumber);
         return SelectionRead::Failed;
     }
-    const xcb_atom_t clipboard = atom(c, "CLIPBOARD"), utf8 = atom(c, "UTF8_STRING"), incr = atom(c, "INCR"),
+    const xcb_atom_t selection = which == Selection::Primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : atom(c, "CLIPBOARD"), utf8 = atom(c, "UTF8_STRING"), incr = atom(c, "INCR"),
                      property = atom(c, "LECTAVOX_CLIPBOARD");
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    xcb_convert_selection(c, window, clipboard, utf8, property, XCB_CURRENT_TIME);
+    xcb_convert_selection(c, window, selection, utf8, property, XCB_CURRENT_TIME);
     xcb_flush(c);
     Reply<xcb_generic_event_t> notify = waitFor(c, timeoutMs, [](xcb_generic_event_t *e) {
         return (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
     });
     if (!notify) {
-        *error = QStringLiteral("The program that holds the clipboard does not answer");
+        *error = QStringLiteral("The program that holds the %1 does not answer").arg(what);
         return SelectionRead::Failed;
     }
     if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_ATOM_NONE)
@@ -111,7 +112,7 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
     // Deleting the property (as take does) is what asks for the pieces; listen before that.
     xcb_atom_t type = XCB_ATOM_NONE;
     if (take(&type) < 0) {
-        *error = QStringLiteral("The clipboard's text cannot be read");
+        *error = QStringLiteral("The %1's text cannot be read").arg(what);
         return SelectionRead::Failed;
     }
     xcb_flush(c);
@@ -125,13 +126,13 @@ SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxByte
             return p->atom == property && p->state == XCB_PROPERTY_NEW_VALUE;
         });
         if (!e) {
-            *error = QStringLiteral("The program that holds the clipboard stopped sending its text");
+            *error = QStringLiteral("The program that holds the %1 stopped sending its text").arg(what);
             return SelectionRead::Failed;
         }
         const qint64 n = take(&type);
         xcb_flush(c);
         if (n < 0) {
-            *error = QStringLiteral("The clipboard's text cannot be read");
+            *error = QStringLiteral("The %1's text cannot be read").arg(what);
             return SelectionRead::Failed;
         }
         if (n == 0)

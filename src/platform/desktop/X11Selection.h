@@ -1,6 +1,7 @@
 #pragma once
-// Reads the text of the X11 CLIPBOARD selection over a connection of its own, so that it can
-// run off the GUI thread: a large copy (sent in pieces, INCR) never stops the window.
+// Reads the text of an X11 selection (CLIPBOARD, or PRIMARY: the text selected in the program
+// in front) over a connection of its own, so that it can run off the GUI thread: a large copy
+// (sent in pieces, INCR) never stops the window.
 
 #include <QByteArray>
 #include <QString>
@@ -8,10 +9,15 @@
 namespace x11 {
 
 enum class SelectionRead { Text, NoText, Failed };
+enum class Selection { Clipboard, Primary };
 
-// The CLIPBOARD's text as UTF-8 (UTF8_STRING). NoText when the owner offers no UTF-8 text
+// The selection's text as UTF-8 (UTF8_STRING). NoText when the owner offers no UTF-8 text
 // or there is no owner; Failed (with `error`, and no text) when the X server cannot be reached, the owner
 // stops answering for `timeoutMs`, or the text grows past `maxBytes`. Any thread.
-SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs = 5000);
+SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs = 5000);
+inline SelectionRead ReadClipboardUtf8(QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs = 5000)
+{
+    return ReadSelectionUtf8(Selection::Clipboard, text, error, maxBytes, timeoutMs);
+}
 
 } // namespace x11
