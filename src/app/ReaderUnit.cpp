@@ -341,6 +341,8 @@ bool TForm1::FormCreate()
     fillVoiceBox();
     fillVoiceChangeMenu();
     applyCustomisation();
+    setupShortcuts();
+    ApplyShortcutMapping();
 
     // A first start opens large enough to read in, not at the layout's minimum.
     if (!WindowPlacement::RestoreWindowPlacement(this))

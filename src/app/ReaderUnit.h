@@ -214,6 +214,12 @@ public:
     QString HotKeyError(int row) const { return m_hotkeyErrors[row]; }
     QTimer *tmrHotKey = nullptr;
 
+    // ---- menu shortcuts ---------------------------------------------------------------
+    // Applies the mapping file to the menu (a missing one changes nothing).
+    void ApplyShortcutMapping();
+    // "Shortcut Setup".
+    void btnShortCutsClick();
+
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
     bool ConfirmOutputDirectory();
@@ -384,6 +390,8 @@ private:
     QString m_hotkeyErrors[hotkeys::RowCount];
     int m_hotKeyTimerTag = 0;
     void setupHotKeys();
+    void setupShortcuts();
+    QString shortcutMappingFile() const;
     QString applyHotKey(int row, const hotkeys::HotKey &h);
     bool hotKeyBusy() const;
     // Takes the selection of the program in front for a hotkey (a ClipboardWatcher::Pending).

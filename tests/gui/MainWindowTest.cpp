@@ -1,3 +1,4 @@
+#include "SpeakingFixture.h"
 #include "TestSupport.h"
 
 #include "app/ReaderUnit.h"
@@ -43,18 +44,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The window takes the keyboard focus. The test programs share one X server and no window
-// manager arbitrates, so another test's window can take it back at the same moment: ask again.
-bool activate(QWidget *window)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        window->activateWindow();
-        if (QTest::qWaitForWindowActive(window, 3000))
-            return true;
-    }
-    return false;
-}
 
 // Dialogs answer at once with the button given; the texts are kept.
 struct Answers {
@@ -371,7 +360,7 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
     for (QToolButton *b : form->findChild<QToolBar *>(QStringLiteral("ToolBar1"))->findChildren<QToolButton *>())
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
     // In the text, Tab is a tab; Ctrl+Tab and Ctrl+Shift+Tab leave the editor.
-    ASSERT_TRUE(activate(form.get()));
+    ASSERT_TRUE(testsupport::activate(form.get()));
     e->SetText(QStringLiteral("ab"));
     e->Editor()->setFocus();
     e->Editor()->SetSelStart(1);
@@ -519,7 +508,7 @@ TEST(MainWindow, PasteFollowsTheFocusAndTheClipboard)
     Answers answers;
     auto form = startWindow(answers);
     ASSERT_TRUE(form);
-    ASSERT_TRUE(activate(form.get()));
+    ASSERT_TRUE(testsupport::activate(form.get()));
     TMemoEntry *e = form->MemoList()->CurrentEntry;
     ASSERT_TRUE(e);
     QAction *paste = form->action(QStringLiteral("Paste1"));

@@ -22,6 +22,20 @@
 #include <functional>
 #include <memory>
 
+namespace testsupport {
+// The window takes the keyboard focus. The test programs share one X server and no window
+// manager arbitrates, so another test's window can take it back at the same moment: ask again.
+inline bool activate(QWidget *window)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window->activateWindow();
+        if (QTest::qWaitForWindowActive(window, 3000))
+            return true;
+    }
+    return false;
+}
+} // namespace testsupport
+
 class SpeakingFixture : public ::testing::Test {
 protected:
     void SetUp() override
