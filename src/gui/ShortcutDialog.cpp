@@ -319,6 +319,7 @@ TShortCutKeyMapping::TShortCutKeyMapping(QMenuBar *menu, const QString &mappingF
     m_list->setMinimumSize(380, 360);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     label->setBuddy(m_list);
+    m_list->setAccessibleName(QStringLiteral("Commands and their shortcuts"));
     column->addWidget(m_list, 1);
     m_popupEdit = new QAction(QStringLiteral("Edit"), m_list);
     m_popupClear = new QAction(QStringLiteral("Clear"), m_list);

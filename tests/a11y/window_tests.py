@@ -479,6 +479,44 @@ def case_clipboard_prompt_is_named():
             owner.wait()
 
 
+def case_hotkey_and_shortcut_setup_are_named():
+    """HotKey Setup and Shortcut Setup, opened by their menu keys: every control says what it
+    is (the key lists by their row, the check boxes with their row), and Escape closes them."""
+    with Session() as s:
+        options = s.find(Role.MENU_ITEM, "Options")
+
+        def open_item(caption):
+            item = s.find_in(options, Role.MENU_ITEM, caption)
+            s.keys("alt+" + menu_letter(options))
+            wait_for(lambda: State.SHOWING in states(item), 5, "the Options menu to open")
+            s.keys(menu_letter(item))
+
+        for caption, title, expected in (
+                ("HotKey Setup", "HotKey Setup",
+                 {(Role.COMBO_BOX, "Import New"), (Role.COMBO_BOX, "Speak Text"), (Role.COMBO_BOX, "Proofread"),
+                  (Role.COMBO_BOX, "Pause / Resume Speaking"), (Role.COMBO_BOX, "Stop Speaking"),
+                  (Role.CHECK_BOX, "Import New Ctrl"), (Role.CHECK_BOX, "Proofread Shift"),
+                  (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")}),
+                ("Shortcut Setup", "Lectavox + Shortcuts",
+                 {(Role.TREE, "Commands and their shortcuts"), (Role.PUSH_BUTTON, "Edit"),
+                  (Role.PUSH_BUTTON, "Ok"), (Role.PUSH_BUTTON, "Cancel")})):
+            open_item(caption)
+            dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s window" % title)
+            controls = {}
+            for acc, _ in walk(dialog):
+                st = states(acc)
+                if State.SHOWING in st and State.FOCUSABLE in st and acc.get_role() not in (Role.TABLE_CELL,
+                                                                                              Role.TABLE_COLUMN_HEADER):
+                    controls[(acc.get_role(), spoken_name(acc))] = acc
+            unnamed = [str(role) for role, name in controls if not name]
+            check(not unnamed, "%s: controls without a name: %s" % (title, unnamed))
+            missing = expected - set(controls)
+            check(not missing, "%s: not found by these names: %s (found %s)" % (title, missing, sorted(controls, key=str)))
+            s.keys("Escape")
+            wait_for(lambda: State.SHOWING not in states(dialog), 10, "the %s window to close" % title)
+            s.activate()
+
+
 # ---- the article list ----------------------------------------------------------------------------
 
 def article_items(s):
@@ -577,6 +615,7 @@ CASES = {
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
+    "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
 }
 
