@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 constexpr unsigned kF11 = 0xffc8, kLetterI = 'I';
@@ -62,4 +68,49 @@ TEST(X11HotKeys, GrabbedCombinationsArriveAndAreOurs)
     press("ctrl+alt+i");
     QTest::qWait(300);
     EXPECT_TRUE(spy.isEmpty()) << "a released combination is no longer ours";
+}
+
+// A new keyboard mapping that moves the key of a hotkey: the combination is grabbed again at
+// its new key and still arrives.
+TEST(X11HotKeys, AKeyMovedByANewKeyboardMappingIsGrabbedAgain)
+{
+    X11HotKeys keys;
+    QSignalSpy spy(&keys, &X11HotKeys::pressed);
+    ASSERT_EQ(keys.Grab(3, kLetterI, 2 | 4), QString());
+
+    // Another client moves the letter i to a key that had nothing on it.
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr);
+    ASSERT_NE(map, nullptr);
+    const int per = map->keysyms_per_keycode;
+    const std::vector<xcb_keysym_t> before(xcb_get_keyboard_mapping_keysyms(map), xcb_get_keyboard_mapping_keysyms(map) + count * per);
+    std::free(map);
+    int from = -1, to = -1;
+    for (int k = 0; k < count; ++k) {
+        if (before[k * per] == 'i')
+            from = k;
+        else if (to < 0 && std::all_of(before.begin() + k * per, before.begin() + (k + 1) * per, [](xcb_keysym_t s) { return s == 0; }))
+            to = k;
+    }
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    auto setKey = [&](int k, const xcb_keysym_t *syms) {
+        xcb_change_keyboard_mapping(c, 1, xcb_keycode_t(setup->min_keycode + k), uint8_t(per), syms);
+        xcb_flush(c);
+    };
+    const std::vector<xcb_keysym_t> none(per, 0);
+    setKey(to, &before[from * per]);
+    setKey(from, none.data());
+    QTest::qWait(300); // the mapping's news reaches the grabbing connection
+    press("ctrl+alt+i");
+    const bool arrived = QTest::qWaitFor([&] { return spy.size() == 1; }, 5000);
+    setKey(from, &before[from * per]);
+    setKey(to, none.data());
+    xcb_disconnect(c);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 3);
 }
