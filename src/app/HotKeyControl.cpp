@@ -123,32 +123,29 @@ bool TForm1::hotKeyBusy() const
 
 void TForm1::HotKeyImportHandler()
 {
-    UtilsClass::LogMessage("Entered HotKeyImportHandler");
-    if (hotKeyBusy() || (!m_list->MultiArticle && State != stIdle)) {
-        QApplication::beep();
-        return;
-    }
-    takeSelection(int(ClipboardWatcher::Pending::Import));
+    // In multi-article mode a new article can be made while another is read.
+    selectionHotKey("Entered HotKeyImportHandler", int(ClipboardWatcher::Pending::Import), !m_list->MultiArticle);
 }
 
 void TForm1::HotKeyReadWindowHandler()
 {
-    UtilsClass::LogMessage("Entered HotKeyReadWindowHandler");
-    if (hotKeyBusy() || State != stIdle) {
-        QApplication::beep();
-        return;
-    }
-    takeSelection(int(ClipboardWatcher::Pending::Speak));
+    selectionHotKey("Entered HotKeyReadWindowHandler", int(ClipboardWatcher::Pending::Speak), true);
 }
 
 void TForm1::HotKeyProofreadHandler()
 {
-    UtilsClass::LogMessage("Entered HotKeyProofreadHandler");
-    if (hotKeyBusy() || State != stIdle) {
+    selectionHotKey("Entered HotKeyProofreadHandler", int(ClipboardWatcher::Pending::Proofread), true);
+}
+
+void TForm1::selectionHotKey(const char *logLine, int kind, bool onlyWhenIdle)
+{
+    UtilsClass::LogMessage(logLine);
+    // One request at a time; a press meanwhile, or while reading when that rules it out, beeps.
+    if (hotKeyBusy() || (onlyWhenIdle && State != stIdle)) {
         QApplication::beep();
         return;
     }
-    takeSelection(int(ClipboardWatcher::Pending::Proofread));
+    takeSelection(kind);
 }
 
 void TForm1::HotKeyPauseResumeHandler()

@@ -394,7 +394,10 @@ private:
     QString shortcutMappingFile() const;
     QString applyHotKey(int row, const hotkeys::HotKey &h);
     bool hotKeyBusy() const;
-    // Takes the selection of the program in front for a hotkey (a ClipboardWatcher::Pending).
+    // A hotkey that takes the selection of the program in front for `kind` (a
+    // ClipboardWatcher::Pending), refused while another is pending or, when `onlyWhenIdle`,
+    // while something is read.
+    void selectionHotKey(const char *logLine, int kind, bool onlyWhenIdle);
     void takeSelection(int kind);
     QMetaObject::Connection m_focusWatch;
     // A rendered wave is being converted (the controller is in use below the event loop).
