@@ -107,6 +107,11 @@ TEST_F(HotKeyWindowTest, PressesActOnTheSelectionAndTheReading)
     ASSERT_TRUE(waitFor(stPlay));
     EXPECT_EQ(texts().size(), articles) << "spoken, not kept";
     press("ctrl+alt+k"); // while reading: refused
+    // In multi-article mode an import does not wait for the reading.
+    selectElsewhere(QStringLiteral("Imported during a reading."));
+    press("ctrl+alt+i");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts().contains(QStringLiteral("Imported during a reading.")); }, 10000));
+    ASSERT_EQ(form->State, stPlay);
     press("ctrl+alt+p");
     ASSERT_TRUE(waitFor(stPause));
     press("ctrl+alt+p");
