@@ -57,6 +57,8 @@ void TForm1::setupHotKeys()
 {
     m_hotkeys = new X11HotKeys(this);
     connect(m_hotkeys, &X11HotKeys::pressed, this, [this](int id) {
+        if (!Initialized || State == stShutdown)
+            return;
         switch (id - 1) {
         case ImportNew: HotKeyImportHandler(); break;
         case SpeakText: HotKeyReadWindowHandler(); break;

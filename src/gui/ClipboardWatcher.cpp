@@ -114,7 +114,7 @@ void ClipboardWatcher::settle()
     }
     // On X11 the text is read over a connection of its own, off this thread: a large copy
     // comes in pieces, and the window goes on meanwhile. A newer change makes it stale.
-    readOffThread(false, [this, pending](const QString &text, bool fallBack) {
+    readOffThread(false, [this, pending](const QString &text, uint32_t crc, bool fallBack) {
         // An owner that offers no UTF-8 text is read the older ways.
         if (fallBack) {
             const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -122,7 +122,7 @@ void ClipboardWatcher::settle()
             deliver(pending, old, Crc32(old));
             return;
         }
-        deliver(pending, text, Crc32(text));
+        deliver(pending, text, crc);
     });
 }
 
@@ -139,7 +139,7 @@ void ClipboardWatcher::ReadSelection(Pending p)
         QMetaObject::invokeMethod(this, [done, text] { done(text); }, Qt::QueuedConnection);
         return;
     }
-    readOffThread(true, [done](const QString &text, bool fallBack) {
+    readOffThread(true, [done](const QString &text, uint32_t, bool fallBack) {
         if (!fallBack) {
             done(text);
             return;
@@ -149,7 +149,7 @@ void ClipboardWatcher::ReadSelection(Pending p)
     });
 }
 
-void ClipboardWatcher::readOffThread(bool primary, std::function<void(const QString &, bool)> done)
+void ClipboardWatcher::readOffThread(bool primary, std::function<void(const QString &, uint32_t, bool)> done)
 {
     int &counter = primary ? m_selectionReads : m_reads;
     const int read = ++counter;
@@ -160,14 +160,15 @@ void ClipboardWatcher::readOffThread(bool primary, std::function<void(const QStr
         const x11::SelectionRead how = x11::ReadSelectionUtf8(primary ? x11::Selection::Primary : x11::Selection::Clipboard,
                                                               &bytes, &error, kMaxBytes);
         QString text = how == x11::SelectionRead::Text ? QString::fromUtf8(bytes) : QString();
+        const uint32_t crc = Crc32(text); // here, not on the window's thread: a copy can be large
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, read, primary, how, text = std::move(text), error, done] {
+            [self, read, primary, how, text = std::move(text), crc, error, done] {
                 if (!self || read != (primary ? self->m_selectionReads : self->m_reads))
                     return;
                 if (how == x11::SelectionRead::Failed)
                     UtilsClass::LogMessageW(QStringLiteral("The %1 could not be read: ").arg(primary ? QStringLiteral("selection") : QStringLiteral("clipboard")) + error);
-                done(text, how == x11::SelectionRead::NoText);
+                done(text, crc, how == x11::SelectionRead::NoText);
             },
             Qt::QueuedConnection);
     });

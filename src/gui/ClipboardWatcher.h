@@ -67,9 +67,10 @@ private:
     void settle();
     // Hands a read text on (or drops it) by the pending request and the duplicate filter.
     void deliver(Pending pending, QString text, uint32_t crc, bool onClipboard = true);
-    // Reads the selection on X11, off this thread; `done` gets its text on this thread
-    // unless a newer read of the same kind began meanwhile.
-    void readOffThread(bool primary, std::function<void(const QString &text, bool fallBack)> done);
+    // Reads the selection on X11, off this thread; `done` gets its text and the text's CRC on
+    // this thread unless a newer read of the same kind began meanwhile (`fallBack`: the owner
+    // offers no UTF-8 text).
+    void readOffThread(bool primary, std::function<void(const QString &text, uint32_t crc, bool fallBack)> done);
 
     QTimer m_settle;
     bool m_watching = false;
