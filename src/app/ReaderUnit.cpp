@@ -352,6 +352,7 @@ bool TForm1::FormCreate()
         TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")}, true);
     QFile::remove(UtilsClass::GetDataFolder() + QStringLiteral("UnicodeText.dbg"));
     loadArticles();
+    setupAutomation();
     if (AutoStart)
         FormShow();
     return true;
@@ -1248,6 +1249,7 @@ void TForm1::shutDown()
     UtilsClass::LogMessage("FormClose: Shutting Down ....");
     SetState(stShutdown);
     ShuttingDown = true;
+    stopAutomation();
     if (m_tts) {
         m_tts->OnTextDataDone = nullptr;
         m_tts->SetWordPositionHandler(nullptr);

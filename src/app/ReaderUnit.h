@@ -35,6 +35,7 @@ class TPreferences;
 class TVoiceEntry;
 class TWorkingForm;
 class X11HotKeys;
+class DBusObject;
 class QTimer;
 
 namespace audio {
@@ -214,6 +215,14 @@ public:
     QString HotKeyError(int row) const { return m_hotkeyErrors[row]; }
     QTimer *tmrHotKey = nullptr;
 
+    // ---- automation (session bus) --------------------------------------------------------
+    // The server routines: each fails with the message the caller gets (DBusObject::Failure).
+    void ServerPlayText(const QString &text, const QString &voice);
+    void ServerAddArticle(const QString &text, const QString &title, const QString &voice);
+    void ServerSetOutputDirectory(const QString &folder);
+    // Raises an event of the automation interface: 0 initialized, 1 idle, 2 voice settings.
+    void TriggerServerEvent(int kind);
+
     // ---- menu shortcuts ---------------------------------------------------------------
     // Applies the mapping file to the menu (a missing one changes nothing).
     void ApplyShortcutMapping();
@@ -390,6 +399,15 @@ private:
     QString m_hotkeyErrors[hotkeys::RowCount];
     int m_hotKeyTimerTag = 0;
     void setupHotKeys();
+    DBusObject *m_automation = nullptr;
+    void setupAutomation();
+    void stopAutomation();
+    // Fails unless the window is ready (and, with `idle`, not busy).
+    void serverGuard(bool idle) const;
+    // The voice an automation call names, or the default voice (algorithm of the interface).
+    QString serverVoice(const QString &argument) const;
+    // Runs the command of `actionName` when it is enabled, else fails with "<command> is not enabled".
+    void serverCommand(const char *command, const char *actionName);
     void setupShortcuts();
     QString shortcutMappingFile() const;
     QString applyHotKey(int row, const hotkeys::HotKey &h);

@@ -126,6 +126,7 @@ void TForm1::SetState(TAppState s)
 void TForm1::setState(TAppState s)
 {
     UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
+    const TAppState before = State;
     if (s == stMP3Prep || s == stWMAPrep || s == stShutdown) {
         State = s;
         return;
@@ -228,6 +229,8 @@ void TForm1::setState(TAppState s)
     default:
         break;
     }
+    if (s == stIdle && before != stIdle)
+        TriggerServerEvent(1);
 }
 
 QString TForm1::ArticleCountText() const

@@ -1,0 +1,188 @@
+#include "integration/DBusObject.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+QString typeOf(const QVariant &v)
+{
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(v.metaType()));
+}
+
+QString escaped(const QString &s) { return s.toHtmlEscaped(); }
+
+// The end of the complete type that starts at `p` in a signature.
+const char *nextType(const char *p)
+{
+    if (*p == 'a')
+        return nextType(p + 1);
+    if (*p == '(' || *p == '{') {
+        const char close = *p == '(' ? ')' : '}';
+        ++p;
+        while (*p && *p != close)
+            p = nextType(p);
+        return *p ? p + 1 : p;
+    }
+    return *p ? p + 1 : p;
+}
+
+} // namespace
+
+DBusObject::DBusObject(QString interfaceName, QString errorName, QObject *parent)
+    : QDBusVirtualObject(parent), m_interface(std::move(interfaceName)), m_error(std::move(errorName))
+{
+}
+
+void DBusObject::AddMethod(Method m) { m_methods.push_back(std::move(m)); }
+void DBusObject::AddProperty(Property p) { m_properties.push_back(std::move(p)); }
+void DBusObject::AddSignal(const QString &interfaceName, const QString &name) { m_signals.emplace_back(interfaceName, name); }
+
+bool DBusObject::Register(const QDBusConnection &connection, const QString &path)
+{
+    m_connection = connection;
+    m_path = path;
+    return m_connection.registerVirtualObject(path, this, QDBusConnection::SingleNode);
+}
+
+void DBusObject::Emit(const QString &interfaceName, const QString &name)
+{
+    if (m_connection.isConnected())
+        m_connection.send(QDBusMessage::createSignal(m_path, interfaceName, name));
+}
+
+bool DBusObject::CallerIsOurs(const QString &sender, const QDBusConnection &connection)
+{
+    const auto it = m_callers.constFind(sender);
+    if (it != m_callers.constEnd())
+        return *it;
+    const QDBusReply<uint> uid = connection.interface()->serviceUid(sender);
+    const bool ours = uid.isValid() && uid.value() == uint(::getuid());
+    m_callers.insert(sender, ours);
+    return ours;
+}
+
+bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    QDBusMessage reply;
+    if (!CallerIsOurs(message.service(), connection))
+        reply = message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Only programs of the same user may use Lectavox"));
+    else if (message.interface() == kProperties)
+        reply = callProperties(message);
+    else if (message.interface().isEmpty() || message.interface() == m_interface)
+        reply = callMethod(message, connection);
+    else
+        return false;
+    connection.send(reply);
+    return true;
+}
+
+QDBusMessage DBusObject::callMethod(const QDBusMessage &message, const QDBusConnection &)
+{
+    for (const Method &m : m_methods) {
+        if (m.name != message.member())
+            continue;
+        if (message.signature() != m.in)
+            return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("%1 takes (%2), not (%3)")
+                                                                         .arg(m.name, m.in, message.signature()));
+        try {
+            return message.createReply(m.run(message.arguments()));
+        } catch (const std::exception &e) {
+            return message.createErrorReply(m_error, QString::fromUtf8(e.what()));
+        }
+    }
+    return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1 in %2").arg(message.member(), m_interface));
+}
+
+QDBusMessage DBusObject::callProperties(const QDBusMessage &message)
+{
+    const QVariantList args = message.arguments();
+    const QString member = message.member();
+    auto unknownInterface = [&] {
+        return message.createErrorReply(QDBusError::UnknownInterface, QStringLiteral("No interface %1 here").arg(args.value(0).toString()));
+    };
+    if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
+        if (args[0].toString() != m_interface)
+            return unknownInterface();
+        QVariantMap all;
+        for (const Property &p : m_properties) {
+            try {
+                all.insert(p.name, p.get());
+            } catch (const std::exception &) {
+                // A property that cannot be read now is left out of the whole.
+            }
+        }
+        return message.createReply(QVariant::fromValue(all));
+    }
+    const bool get = member == QLatin1String("Get") && message.signature() == QLatin1String("ss");
+    const bool set = member == QLatin1String("Set") && message.signature() == QLatin1String("ssv");
+    if (!get && !set)
+        return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1 in %2").arg(member, kProperties));
+    if (args[0].toString() != m_interface)
+        return unknownInterface();
+    for (const Property &p : m_properties) {
+        if (p.name != args[1].toString())
+            continue;
+        try {
+            if (get)
+                return message.createReply(QVariant::fromValue(QDBusVariant(p.get())));
+            if (!p.set)
+                return message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("%1 cannot be set").arg(p.name));
+            const QVariant value = args[2].value<QDBusVariant>().variant();
+            // A variant property takes any value; the others their own type.
+            if (p.type != QLatin1String("v") && typeOf(value) != p.type)
+                return message.createErrorReply(QDBusError::InvalidArgs,
+                                                QStringLiteral("%1 takes %2, not %3").arg(p.name, p.type, typeOf(value)));
+            p.set(p.type == QLatin1String("v") ? QVariant::fromValue(QDBusVariant(value)) : value);
+            return message.createReply();
+        } catch (const std::exception &e) {
+            return message.createErrorReply(m_error, QString::fromUtf8(e.what()));
+        }
+    }
+    return message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("No property %1 in %2").arg(args[1].toString(), m_interface));
+}
+
+QString DBusObject::introspect(const QString &) const
+{
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(escaped(m_interface));
+    auto args = [](const QString &signature, const QStringList &names, const char *direction) {
+        QString out;
+        const QByteArray sig = signature.toLatin1();
+        const char *p = sig.constData();
+        for (int i = 0; p && *p; ++i) {
+            const char *next = nextType(p);
+            out += QStringLiteral("      <arg name=\"%1\" type=\"%2\" direction=\"%3\"/>\n")
+                       .arg(escaped(names.value(i)), QString::fromLatin1(p, int(next - p)), QLatin1String(direction));
+            p = next;
+        }
+        return out;
+    };
+    for (const Method &m : m_methods)
+        xml += QStringLiteral("    <method name=\"%1\">\n").arg(escaped(m.name)) + args(m.in, m.inNames, "in") +
+               args(m.out, m.outNames, "out") + QStringLiteral("    </method>\n");
+    for (const Property &p : m_properties)
+        xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
+                   .arg(escaped(p.name), p.type, p.set ? QStringLiteral("readwrite") : QStringLiteral("read"));
+    xml += QStringLiteral("  </interface>\n");
+    QString current;
+    for (const auto &[iface, name] : m_signals) {
+        if (iface != current) {
+            if (!current.isEmpty())
+                xml += QStringLiteral("  </interface>\n");
+            xml += QStringLiteral("  <interface name=\"%1\">\n").arg(escaped(iface));
+            current = iface;
+        }
+        xml += QStringLiteral("    <signal name=\"%1\"/>\n").arg(escaped(name));
+    }
+    if (!current.isEmpty())
+        xml += QStringLiteral("  </interface>\n");
+    return xml;
+}
