@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kService = QStringLiteral("com.quillontech.Lectavox");
@@ -28,7 +30,14 @@ class AutomationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        // A session bus that other users may join too, so that the program's own check of
+        // who calls is what refuses them.
+        const QString config = home.filePath(QStringLiteral("bus.conf"));
+        testsupport::writeFile(config, "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                                       "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return bus.canReadLine(); }, 10000));
         address = QString::fromUtf8(bus.readLine().trimmed());
@@ -191,6 +200,26 @@ TEST_F(AutomationTest, BadCallsAreErrorsWithTheirMessages)
     EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"AddArticle_1\">\n      <arg name=\"TextString\" type=\"s\" direction=\"in\"/>")))
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<signal name=\"OnServerIdle\"/>")));
+}
+
+// A program of another user reaches the bus but is refused; nothing it asked for happens.
+TEST_F(AutomationTest, CallersOfAnotherUserAreRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "running a client as another user needs root";
+    QProcess other;
+    other.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), QStringLiteral("gdbus"),
+                                            QStringLiteral("call"), QStringLiteral("--address"), address, QStringLiteral("--dest"), kService,
+                                            QStringLiteral("--object-path"), kPath, QStringLiteral("--method"),
+                                            kInterface + QStringLiteral(".PlayText"), QStringLiteral("Spoken for a stranger"), QString()});
+    ASSERT_TRUE(other.waitForFinished(20000));
+    const QString error = QString::fromUtf8(other.readAllStandardError());
+    EXPECT_NE(other.exitCode(), 0);
+    EXPECT_TRUE(error.contains(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Only programs of the same user may use Lectavox"))) << error.toStdString();
+    EXPECT_EQ(state(), 0);
+    call(QStringLiteral("PlayText"), {QStringLiteral("Spoken for our own user."), QString()});
+    EXPECT_EQ(lastError, QString()) << "the same call of our own user is served";
 }
 
 #include "AutomationTest.moc"
