@@ -110,6 +110,24 @@ private:
     std::function<bool(const QObject *)> m_inEditor;
 };
 
+// The row of buttons at the foot of both windows: `first` on the left, then "Ok" and "Cancel"
+// on the right. Returns Ok.
+QPushButton *addButtonRow(QWidget *dialog, QVBoxLayout *column, QPushButton *first, QPushButton **cancelOut)
+{
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("OkButton"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(first);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    *cancelOut = cancel;
+    return ok;
+}
+
 } // namespace
 
 namespace menushortcuts {
@@ -135,21 +153,10 @@ QKeySequence ToSequence(const Shortcut &s)
     return QKeySequence(key | m);
 }
 
-bool ApplyToMenu(QMenuBar *menu, const QString &mappingFile)
+bool ApplyToMenu(QMenuBar *menu, GrabBaseClass &store, const QString &mappingFile)
 {
-    if (!QFile::exists(mappingFile)) {
-        UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: Mapping File ") + mappingFile + QStringLiteral(" not found"));
-        return false;
-    }
-    GrabBaseClass store;
     QHash<QString, Shortcut> map;
     QStringList bad;
-    try {
-        store.LoadFromFile(mappingFile);
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: ") + ExceptionText(e));
-        return false;
-    }
     if (!keymapping::Read(store, &map, &bad)) {
         UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: Mapping File ") + mappingFile + QStringLiteral(" holds no shortcuts"));
         return false;
@@ -164,6 +171,22 @@ bool ApplyToMenu(QMenuBar *menu, const QString &mappingFile)
         a->setShortcut(it == map.constEnd() ? QKeySequence() : ToSequence(*it));
     });
     return true;
+}
+
+bool ApplyToMenu(QMenuBar *menu, const QString &mappingFile)
+{
+    if (!QFile::exists(mappingFile)) {
+        UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: Mapping File ") + mappingFile + QStringLiteral(" not found"));
+        return false;
+    }
+    GrabBaseClass store;
+    try {
+        store.LoadFromFile(mappingFile);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: ") + ExceptionText(e));
+        return false;
+    }
+    return ApplyToMenu(menu, store, mappingFile);
 }
 
 void PreferMenuShortcuts(QMenuBar *menu, std::function<bool(const QObject *)> inEditor)
@@ -204,19 +227,11 @@ TKeyMappingEditForm::TKeyMappingEditForm(const QString &name, const QString &map
     row->addWidget(label);
     row->addWidget(m_field, 1);
     column->addLayout(row);
-    auto *buttons = new QHBoxLayout;
     auto *clear = new QPushButton(QStringLiteral("Clear"), this);
     clear->setObjectName(QStringLiteral("ClearButton"));
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
+    QPushButton *cancel = nullptr;
+    QPushButton *ok = addButtonRow(this, column, clear, &cancel);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(clear);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
     connect(clear, &QPushButton::clicked, this, [this] {
         m_field->clear();
         m_shortcut = Shortcut{};
@@ -235,7 +250,6 @@ TKeyMappingEditForm::TKeyMappingEditForm(const QString &name, const QString &map
     m_field->setFocus();
 }
 
-QString TKeyMappingEditForm::MappingText() const { return m_field->text(); }
 
 bool TKeyMappingEditForm::eventFilter(QObject *watched, QEvent *e)
 {
@@ -328,18 +342,10 @@ TShortCutKeyMapping::TShortCutKeyMapping(QMenuBar *menu, const QString &mappingF
     m_popupClear->setShortcutContext(Qt::WidgetShortcut);
     m_list->addAction(m_popupEdit);
     m_list->addAction(m_popupClear);
-    auto *buttons = new QHBoxLayout;
     m_edit = new QPushButton(QStringLiteral("&Edit"), this);
     m_edit->setObjectName(QStringLiteral("EditButton"));
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(m_edit);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
+    QPushButton *cancel = nullptr;
+    QPushButton *ok = addButtonRow(this, column, m_edit, &cancel);
     connect(m_edit, &QPushButton::clicked, this, &TShortCutKeyMapping::EditRow);
     connect(m_popupEdit, &QAction::triggered, this, &TShortCutKeyMapping::EditRow);
     connect(m_popupClear, &QAction::triggered, this, &TShortCutKeyMapping::ClearRow);
@@ -426,7 +432,7 @@ void TShortCutKeyMapping::EditRow()
     TKeyMappingEditForm edit(row->text(0), row->text(1), row->data(0, CodeRole).toInt(),
                              [this, row](const QString &text) { return conflictOf(text, row); }, this);
     if (edit.exec() == QDialog::Accepted)
-        setRowShortcut(row, edit.MappingText().isEmpty() ? Shortcut{} : edit.Result());
+        setRowShortcut(row, edit.Result());
     m_list->setFocus();
 }
 
@@ -450,11 +456,12 @@ bool TShortCutKeyMapping::SaveMapping()
             store.LoadFromFile(m_file);
         keymapping::Write(store, rows);
         store.SaveToFile(m_file);
+        // The tree just written is what the menu takes.
+        menushortcuts::ApplyToMenu(m_menu, store, m_file);
     } catch (const std::exception &e) {
         QuillonTools::MessageDialog(QStringLiteral("The shortcuts could not be saved to %1:\n%2").arg(m_file, ExceptionText(e)), windowTitle(),
                                     QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
         return false;
     }
-    menushortcuts::ApplyToMenu(m_menu, m_file);
     return true;
 }

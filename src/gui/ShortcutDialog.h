@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class GrabBaseClass;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -28,6 +29,8 @@ QKeySequence ToSequence(const keymapping::Shortcut &s);
 // the others lose theirs. A missing file, or one without the mapping group, leaves the menu
 // as it is; false then, with the reason logged.
 bool ApplyToMenu(QMenuBar *menu, const QString &mappingFile);
+// The same with the file's tree already loaded (`mappingFile` only names it in the log).
+bool ApplyToMenu(QMenuBar *menu, GrabBaseClass &store, const QString &mappingFile);
 // From now on, a key that is the shortcut of an enabled, visible item of `menu` runs that item
 // when pressed in a widget `inEditor` accepts, instead of the widget's own use of the key.
 void PreferMenuShortcuts(QMenuBar *menu, std::function<bool(const QObject *)> inEditor);
@@ -40,7 +43,6 @@ public:
     // `conflict` names the command a shortcut text already belongs to (empty when none).
     TKeyMappingEditForm(const QString &name, const QString &mappingText, int keyCode,
                         std::function<QString(const QString &)> conflict, QWidget *parent = nullptr);
-    QString MappingText() const;
     keymapping::Shortcut Result() const { return m_shortcut; }
     void accept() override;
 
