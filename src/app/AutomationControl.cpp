@@ -169,9 +169,8 @@ void TForm1::setupAutomation()
                         })});
     server->AddMethod(M{QStringLiteral("Resume"), {}, {}, {}, {}, none([this] {
                             serverGuard(false);
-                            if (!action(QStringLiteral("Pause1"))->isEnabled())
-                                fail(QStringLiteral("Resume is not enabled"));
-                            if (State != stPause && State != stSimPause)
+                            // Only a paused reading can be resumed.
+                            if (!action(QStringLiteral("Pause1"))->isEnabled() || (State != stPause && State != stSimPause))
                                 fail(QStringLiteral("Resume is not enabled"));
                             PauseBtnClick();
                         })});

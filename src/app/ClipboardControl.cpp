@@ -64,8 +64,10 @@ void TForm1::MonitorCBClick()
 void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboard)
 {
     // What a hotkey asked for: the selection of the program in front, or its copy on the
-    // clipboard (which is emptied after, as it was made for us).
+    // clipboard, which was made for us and is emptied (the text is in hand).
     tmrHotKey->stop();
+    if (onClipboard)
+        m_clipboard->Clear();
     const bool nothing = text.trimmed().isEmpty();
     switch (ClipboardWatcher::Pending(kind)) {
     case ClipboardWatcher::Pending::Import:
@@ -80,8 +82,6 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
         break;
     case ClipboardWatcher::Pending::Proofread:
         UtilsClass::LogMessage("Processing Proofread Hotkey");
-        if (onClipboard)
-            m_clipboard->Clear();
         if (!nothing)
             LaunchProofreaderWindow(0, text);
         break;
@@ -92,8 +92,6 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
         QApplication::beep();
         StatusPanel0->Announce(QStringLiteral("No text is selected in the program in front"));
     }
-    if (onClipboard && kind != int(ClipboardWatcher::Pending::Proofread))
-        m_clipboard->Clear();
 }
 
 void TForm1::ClipboardTextCopied(const QString &text)

@@ -133,20 +133,20 @@ void ClipboardWatcher::ReadSelection(Pending p)
         const Pending pending = std::exchange(m_selectionPending, Pending::None);
         deliver(pending, text, 0, false);
     };
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
-    if (IsSecret(data) || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        const QString text = data && data->hasText() && !IsSecret(data) ? data->text() : QString();
-        QMetaObject::invokeMethod(this, [done, text] { done(text); }, Qt::QueuedConnection);
+    // The text as Qt reads it: off X11, and from an owner that offers no UTF-8 text.
+    auto qtText = [] {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+        return data && data->hasText() && !IsSecret(data) ? data->text() : QString();
+    };
+    if (IsSecret(QGuiApplication::clipboard()->mimeData(QClipboard::Selection))) {
+        QMetaObject::invokeMethod(this, [done] { done(QString()); }, Qt::QueuedConnection);
         return;
     }
-    readOffThread(true, [done](const QString &text, uint32_t, bool fallBack) {
-        if (!fallBack) {
-            done(text);
-            return;
-        }
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
-        done(data && data->hasText() && !IsSecret(data) ? data->text() : QString());
-    });
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QMetaObject::invokeMethod(this, [done, text = qtText()] { done(text); }, Qt::QueuedConnection);
+        return;
+    }
+    readOffThread(true, [done, qtText](const QString &text, uint32_t, bool fallBack) { done(fallBack ? qtText() : text); });
 }
 
 void ClipboardWatcher::readOffThread(bool primary, std::function<void(const QString &, uint32_t, bool)> done)

@@ -10,6 +10,7 @@
 namespace {
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+constexpr qsizetype kCallerCacheSize = 1024;
 
 QString typeOf(const QVariant &v)
 {
@@ -64,6 +65,10 @@ bool DBusObject::CallerIsOurs(const QString &sender, const QDBusConnection &conn
         return *it;
     const QDBusReply<uint> uid = connection.interface()->serviceUid(sender);
     const bool ours = uid.isValid() && uid.value() == uint(::getuid());
+    // Each client connection has a name of its own: names of clients long gone are forgotten
+    // in bulk rather than kept for the life of the program.
+    if (m_callers.size() >= kCallerCacheSize)
+        m_callers.clear();
     m_callers.insert(sender, ours);
     return ours;
 }
