@@ -52,9 +52,7 @@ protected:
         p->SetHotKeyStopSpeakString(texts.value(3, QStringLiteral("0,0,0,None")));
         p->SetHotKeyProofreadString(texts.value(4, QStringLiteral("0,0,0,None")));
         p->Save();
-        form->ExitLectavoxClick();
-        form.reset();
-        SpeakingFixture::SetUp();
+        restart();
     }
     // Another program holds `text`: selected in it (PRIMARY), or copied when Ctrl+C is
     // pressed in its window, which has the keyboard focus.

@@ -18,12 +18,6 @@ class ShortcutsTest : public SpeakingFixture {
 protected:
     QString mappingFile() const { return UtilsClass::GetDataFolder() + QStringLiteral("KeyMapping.chl"); }
     QKeySequence keys(const char *name) const { return form->action(QLatin1String(name))->shortcut(); }
-    void restart()
-    {
-        form->ExitLectavoxClick();
-        form.reset();
-        SpeakingFixture::SetUp();
-    }
     // In the open list: selects the row of `name` and opens its edit window, where `act` runs.
     void editRow(QDialog *list, const char *name, std::function<void(QDialog *)> act)
     {

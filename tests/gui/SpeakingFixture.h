@@ -58,6 +58,13 @@ protected:
             form->ExitLectavoxClick();
         QuillonTools::SetMessagePresenter(previous);
     }
+    // Ends the window and starts a new one on the stored settings and articles.
+    void restart()
+    {
+        form->ExitLectavoxClick();
+        form.reset();
+        SpeakingFixture::SetUp();
+    }
     TMemoEntry *article(const QString &text)
     {
         TMemoEntry *e = form->AddMemo(text, QString(), false, 20, QStringLiteral("English (America)"));
