@@ -83,14 +83,14 @@ bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnectio
     else if (message.interface() == kProperties)
         reply = callProperties(message);
     else if (message.interface().isEmpty() || message.interface() == m_interface)
-        reply = callMethod(message, connection);
+        reply = callMethod(message);
     else
         return false;
     connection.send(reply);
     return true;
 }
 
-QDBusMessage DBusObject::callMethod(const QDBusMessage &message, const QDBusConnection &)
+QDBusMessage DBusObject::callMethod(const QDBusMessage &message)
 {
     for (const Method &m : m_methods) {
         if (m.name != message.member())

@@ -55,7 +55,7 @@ public:
     bool CallerIsOurs(const QString &sender, const QDBusConnection &connection);
 
 private:
-    QDBusMessage callMethod(const QDBusMessage &message, const QDBusConnection &connection);
+    QDBusMessage callMethod(const QDBusMessage &message);
     QDBusMessage callProperties(const QDBusMessage &message);
 
     QString m_interface, m_error, m_path;
