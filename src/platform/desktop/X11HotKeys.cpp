@@ -43,7 +43,7 @@ X11HotKeys::X11HotKeys(QObject *parent) : QObject(parent)
     }
     m_connection = c;
     m_root = it.data->root;
-    readLockStates();
+    readKeyboard();
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &X11HotKeys::readEvents);
 }
@@ -57,22 +57,33 @@ X11HotKeys::~X11HotKeys()
     xcb_disconnect(m_connection);
 }
 
-unsigned char X11HotKeys::keycodeOf(unsigned keysym) const
+void X11HotKeys::readKeyboardMapping()
 {
-    if (keysym >= 'A' && keysym <= 'Z')
-        keysym += 'a' - 'A'; // the key of a letter carries its small letter first
     const xcb_setup_t *setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     Reply<xcb_get_keyboard_mapping_reply_t> r(xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr));
+    m_keysyms.clear();
+    m_keysymsPerKey = 0;
     if (!r)
-        return 0;
+        return;
     const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r.get());
-    const int per = r->keysyms_per_keycode;
-    for (int k = 0; k < count; ++k)
+    m_keysymsPerKey = r->keysyms_per_keycode;
+    m_keysyms.assign(syms, syms + count * m_keysymsPerKey);
+}
+
+unsigned char X11HotKeys::keycodeOf(unsigned keysym) const
+{
+    if (keysym >= 'A' && keysym <= 'Z')
+        keysym += 'a' - 'A'; // the key of a letter carries its small letter first
+    const int per = m_keysymsPerKey;
+    if (per == 0)
+        return 0;
+    const int minKeycode = xcb_get_setup(m_connection)->min_keycode;
+    for (size_t k = 0; k < m_keysyms.size() / per; ++k)
         for (int col = 0; col < per && col < 2; ++col)
-            if (syms[k * per + col] == keysym)
-                return uint8_t(setup->min_keycode + k);
+            if (m_keysyms[k * per + col] == keysym)
+                return uint8_t(minKeycode + k);
     return 0;
 }
 
@@ -162,8 +173,9 @@ void X11HotKeys::ReleaseAll()
         Release(m_grabbed.begin()->first);
 }
 
-void X11HotKeys::readLockStates()
+void X11HotKeys::readKeyboard()
 {
+    readKeyboardMapping();
     // Every state of the lock keys, so that a hotkey works with CapsLock or NumLock on.
     const unsigned locks[] = {XCB_MOD_MASK_LOCK, lockMask(kNumLock), lockMask(kScrollLock)};
     m_lockStates = {0};
@@ -182,7 +194,7 @@ void X11HotKeys::regrabAll()
     // again at its new key.
     for (auto &[id, g] : m_grabbed)
         ungrabKey(g);
-    readLockStates();
+    readKeyboard();
     for (auto &[id, g] : m_grabbed) {
         g.keycode = keycodeOf(g.keysym);
         if (g.keycode)

@@ -53,8 +53,10 @@ private:
     void ungrabKey(const Grabbed &g);
     unsigned xModifiers(int modifiers) const;
     void regrabAll();
-    // The lock-key bits of the modifier map and their combinations (with none first).
-    void readLockStates();
+    // The keyboard mapping (read again on a new one), then the lock-key bits of the modifier
+    // map and their combinations (with none first).
+    void readKeyboard();
+    void readKeyboardMapping();
     bool modifiersHeld() const;
     QString sendCopyKeys();
 
@@ -63,6 +65,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<int, Grabbed> m_grabbed;
     std::vector<unsigned> m_lockStates{0};
+    std::vector<unsigned> m_keysyms; // keysyms_per_key per keycode from the lowest
+    int m_keysymsPerKey = 0;
     unsigned m_lockBits = 0;
     QTimer *m_copyWait = nullptr;
     int m_copyWaitLeft = 0;
