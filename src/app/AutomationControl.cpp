@@ -8,7 +8,9 @@
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
 #include "gui/ClipboardWatcher.h"
+#include "integration/ClientNotifications.h"
 #include "integration/DBusObject.h"
+#include "gui/StatusLine.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -129,6 +131,273 @@ void TForm1::TriggerServerEvent(int kind)
         m_automation->Emit(kEvents, QLatin1String(names[kind]));
 }
 
+namespace {
+
+using Args = QVariantList;
+using Run = std::function<QVariantList(const QVariantList &)>;
+
+DBusObject::Method method(const char *name, const char *in, const char *inNames, Run run, const char *out = "",
+                          const char *outNames = "")
+{
+    const auto list = [](const char *names) { return QString::fromLatin1(names).split(u',', Qt::SkipEmptyParts); };
+    return {QString::fromLatin1(name), QString::fromLatin1(in), list(inNames), QString::fromLatin1(out), list(outNames),
+            std::move(run), {}};
+}
+
+// A member without results.
+template <typename F> Run none(F f)
+{
+    return [f](const Args &a) {
+        f(a);
+        return Args{};
+    };
+}
+
+int variantInt(const QVariant &v)
+{
+    const QVariant inner = v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant() : v;
+    if (inner.metaType().id() == QMetaType::Bool)
+        return inner.toBool() ? -1 : 0;
+    bool ok = false;
+    const int value = inner.toString().trimmed().toInt(&ok);
+    if (!ok && !inner.canConvert<int>())
+        fail(QStringLiteral("%1 is not a number").arg(inner.toString()));
+    return ok ? value : inner.toInt();
+}
+
+} // namespace
+
+void TForm1::addSpeakingMembers(DBusObject &server)
+{
+    server.AddMethod(method("PlayText", "ss", "TextString,Voice", none([this](const Args &a) { ServerPlayText(a[0].toString(), a[1].toString()); })));
+    server.AddMethod(method("V_PlayText", "vv", "TextString,Voice",
+                            none([this](const Args &a) { ServerPlayText(variantText(a[0]), variantText(a[1])); })));
+    server.AddMethod(method("AddArticle", "s", "TextString", none([this](const Args &a) { ServerAddArticle(a[0].toString(), {}, {}); })));
+    server.AddMethod(method("AddArticle_1", "sss", "TextString,Title,Voice",
+                            none([this](const Args &a) { ServerAddArticle(a[0].toString(), a[1].toString(), a[2].toString()); })));
+    server.AddMethod(method("V_AddArticle_1", "vvv", "TextString,Title,Voice", none([this](const Args &a) {
+                                ServerAddArticle(variantText(a[0]), variantText(a[1]), variantText(a[2]));
+                            })));
+    server.AddMethod(method("Stop", "", "", none([this](const Args &) { serverCommand("Stop", "Stop1"); })));
+    server.AddMethod(method("Pause", "", "", none([this](const Args &) {
+                                // Already paused: nothing changes.
+                                if (State == stPause || State == stSimPause) {
+                                    serverGuard(false);
+                                    return;
+                                }
+                                serverCommand("Pause", "Pause1");
+                            })));
+    server.AddMethod(method("Resume", "", "", none([this](const Args &) {
+                                serverGuard(false);
+                                // Only a paused reading can be resumed.
+                                if (!action(QStringLiteral("Pause1"))->isEnabled() || (State != stPause && State != stSimPause))
+                                    fail(QStringLiteral("Resume is not enabled"));
+                                PauseBtnClick();
+                            })));
+    server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", "SkipNext1"); })));
+    server.AddMethod(method("Shutdown", "", "", none([this](const Args &) {
+                                // The caller has its answer before the window goes.
+                                QTimer::singleShot(0, this, &TForm1::ExitLectavoxClick);
+                            })));
+    server.AddMethod(method("V_Proofread", "v", "TextString", none([this](const Args &a) {
+                                serverGuard(true);
+                                const QString text = variantText(a[0]);
+                                if (!text.trimmed().isEmpty())
+                                    LaunchProofreaderWindow(0, text);
+                                else
+                                    HotKeyProofreadHandler(); // the selection of the program in front
+                            })));
+    server.AddProperty({QStringLiteral("ServerInitialized"), QStringLiteral("b"), [this] { return QVariant(Initialized); }, {}, {}});
+    server.AddProperty({QStringLiteral("ServerIdle"), QStringLiteral("b"), [this] { return QVariant(State == stIdle); }, {}, {}});
+    server.AddProperty({QStringLiteral("CurrentState"), QStringLiteral("i"),
+                        [this] { return QVariant(int(State == stSimPause ? stPause : State)); }, {}, {}});
+}
+
+void TForm1::addFileMembers(DBusObject &server)
+{
+    server.AddMethod(method("PlayTextToFile", "sss", "TextString,Voice,FileName", none([this](const Args &a) {
+                                ServerPlayTextToFile(a[0].toString(), a[1].toString(), a[2].toString());
+                            })));
+    server.AddMethod(method("V_PlayTextToFile", "vvv", "TextString,Voice,FileName", none([this](const Args &a) {
+                                ServerPlayTextToFile(variantText(a[0]), variantText(a[1]), variantText(a[2]));
+                            })));
+    server.AddMethod(method("PlayFile", "ss", "SourceFile,Voice",
+                            none([this](const Args &a) { ServerPlayFile(a[0].toString(), a[1].toString()); })));
+    server.AddMethod(method("V_PlayFile", "vv", "SourceFile,Voice",
+                            none([this](const Args &a) { ServerPlayFile(variantText(a[0]), variantText(a[1])); })));
+    server.AddMethod(method("PlayFileToFile", "sss", "SourceFile,Voice,TargetFile", none([this](const Args &a) {
+                                ServerPlayFileToFile(a[0].toString(), a[1].toString(), a[2].toString());
+                            })));
+    server.AddMethod(method("V_PlayFileToFile", "vvv", "SourceFile,Voice,TargetFile", none([this](const Args &a) {
+                                ServerPlayFileToFile(variantText(a[0]), variantText(a[1]), variantText(a[2]));
+                            })));
+    server.AddMethod(method("AddArticleFromFile", "siss", "FileName,TitleOption,Title,Voice", none([this](const Args &a) {
+                                ServerAddArticleFromFile(a[0].toString(), a[1].toInt(), a[2].toString(), a[3].toString());
+                            })));
+    const auto outputDirectory = [this] {
+        serverGuard(false);
+        return QVariant(m_prefs->OUT_Directory());
+    };
+    server.AddProperty({QStringLiteral("OutputDirectory"), QStringLiteral("s"), outputDirectory,
+                        [this](const QVariant &v) { ServerSetOutputDirectory(v.toString()); }, {}});
+    server.AddProperty({QStringLiteral("V_OutputDirectory"), QStringLiteral("v"), outputDirectory,
+                        [this](const QVariant &v) { ServerSetOutputDirectory(variantText(v)); }, {}});
+    server.AddProperty({QStringLiteral("PauseAtWavEOF"), QStringLiteral("i"),
+                        [this] {
+                            serverGuard(false);
+                            return QVariant(m_prefs->PauseAtWavEOF());
+                        },
+                        [this](const QVariant &v) {
+                            serverGuard(false);
+                            UtilsClass::LogMessageW(QStringLiteral("ServerSetPauseAtWavEOF received value: %1").arg(v.toInt()));
+                            m_prefs->SetPauseAtWavEOF(v.toInt());
+                            m_prefs->Save();
+                        },
+                        {}});
+}
+
+void TForm1::addSettingsMembers(DBusObject &server)
+{
+    server.AddMethod(method("SetOutputFileFormat", "ssss", "Format,BitRate,SampleRate,Mode", none([this](const Args &a) {
+                                ServerSetOutputFileFormat(a[0].toString(), a[1].toString(), a[2].toString(), a[3].toString());
+                            })));
+    server.AddMethod(method("V_SetOutputFileFormat", "vvvv", "Format,BitRate,SampleRate,Mode", none([this](const Args &a) {
+                                ServerSetOutputFileFormat(variantText(a[0]), variantText(a[1]), variantText(a[2]), variantText(a[3]));
+                            })));
+    server.AddMethod(method("SetWavFormat", "sss", "SampleRate,SampleSize,Mode", none([this](const Args &a) {
+                                ServerSetWavFormat(a[0].toString(), a[1].toString(), a[2].toString());
+                            })));
+    server.AddMethod(method("V_SetWavFormat", "vvv", "SampleRate,SampleSize,Mode", none([this](const Args &a) {
+                                ServerSetWavFormat(variantText(a[0]), variantText(a[1]), variantText(a[2]));
+                            })));
+    server.AddMethod(method("SetSpeed", "si", "Voice,SpeedValue",
+                            none([this](const Args &a) { ServerSetVoiceAttribute(a[0].toString(), a[1].toInt(), false); })));
+    server.AddMethod(method("SetPitch", "si", "Voice,PitchValue",
+                            none([this](const Args &a) { ServerSetVoiceAttribute(a[0].toString(), a[1].toInt(), true); })));
+    server.AddMethod(method(
+        "GetVoiceSettings", "ss", "Voice,Attribute",
+        [this](const Args &a) {
+            const QList<int> v = ServerGetVoiceSettings(a[0].toString(), a[1].toString());
+            return Args{v[0], v[1], v[2], v[3]};
+        },
+        "iiii", "Current,Default,Min,Max"));
+    server.AddMethod(method(
+        "V_GetVoiceSettings", "vv", "Voice,Attribute",
+        [this](const Args &a) {
+            const QList<int> v = ServerGetVoiceSettings(variantText(a[0]), variantText(a[1]));
+            Args out;
+            for (int x : v)
+                out << QVariant::fromValue(QDBusVariant(x));
+            return out;
+        },
+        "vvvv", "Current,Default,Min,Max"));
+    server.AddProperty({QStringLiteral("WriteSpeed"), QStringLiteral("i"),
+                        [this] {
+                            serverGuard(false);
+                            return QVariant(m_prefs->TTS_WaveConvRate() / 256);
+                        },
+                        [this](const QVariant &v) { ServerSetWriteSpeed(v.toInt()); }, {}});
+    const auto defaultVoice = [this] {
+        serverGuard(false);
+        return QVariant(m_prefs->TTS_DefaultVoiceName());
+    };
+    server.AddProperty({QStringLiteral("DefaultVoice"), QStringLiteral("s"), defaultVoice,
+                        [this](const QVariant &v) { ServerSetDefaultVoice(v.toString()); }, {}});
+    server.AddProperty({QStringLiteral("V_DefaultVoice"), QStringLiteral("v"), defaultVoice,
+                        [this](const QVariant &v) { ServerSetDefaultVoice(variantText(v)); }, {}});
+    server.AddProperty({QStringLiteral("VoiceCaptionList"), QStringLiteral("as"), [this] { return QVariant(ServerVoiceCaptionList()); }, {}, {}});
+    server.AddProperty({QStringLiteral("ArticleMode"), QStringLiteral("i"),
+                        [this] {
+                            serverGuard(false);
+                            return QVariant(m_list->MultiArticle ? 1 : 0);
+                        },
+                        [this](const QVariant &) {
+                            serverGuard(false);
+                            fail(QStringLiteral("Not Implemented"));
+                        },
+                        {}});
+    server.AddProperty({QStringLiteral("MonitorClipboard"), QStringLiteral("b"), [this] { return QVariant(m_prefs->CB_Monitor()); },
+                        [this](const QVariant &v) {
+                            if (v.toBool() != m_prefs->CB_Monitor())
+                                MonitorCBClick();
+                        },
+                        {}});
+}
+
+void TForm1::serverDialog(const char *actionName)
+{
+    QAction *a = action(QLatin1String(actionName));
+    QString caption = a->text();
+    caption.remove(u'&');
+    if (!a->isEnabled())
+        fail(caption + QStringLiteral(" is not available"));
+    // The caller has its answer before the dialog waits for the user.
+    QTimer::singleShot(0, this, [this, a] {
+        if (isVisible())
+            AppMinimize();
+        a->trigger();
+    });
+}
+
+void TForm1::addWindowMembers(DBusObject &server)
+{
+    server.AddMethod(method("ShowAboutWindow", "", "", none([this](const Args &) { serverDialog("About1"); })));
+    server.AddMethod(method("LectavoxMP3Options", "", "", none([this](const Args &) { serverDialog("LectavoxOptions1"); })));
+    server.AddMethod(method("VoiceAndFileOptions", "", "", none([this](const Args &) { serverDialog("VoicesFileOptions1"); })));
+    server.AddProperty({QStringLiteral("GUIMinimized"), QStringLiteral("b"),
+                        [this] {
+                            serverGuard(false);
+                            return QVariant(!isVisible());
+                        },
+                        [this](const QVariant &v) {
+                            if (v.toBool()) {
+                                m_prefs->SetToolbarOnMinOption(0);
+                                if (isVisible())
+                                    AppMinimize();
+                            } else if (!isVisible()) {
+                                AppRestore();
+                            }
+                        },
+                        {}});
+    server.AddProperty({QStringLiteral("TrayIconVisible"), QStringLiteral("b"), [this] { return QVariant(!m_prefs->Switches.SuppressTrayIcon); },
+                        [this](const QVariant &v) {
+                            // For this run only: the switch's stored value stays.
+                            m_prefs->Switches.SuppressTrayIcon = !v.toBool();
+                            if (!TrayIcon) {
+                                UtilsClass::LogMessage("ServerSetTrayIconVisible Exception: there is no tray icon");
+                                return;
+                            }
+                            TrayIcon->setToolTip(StatusPanel0->text());
+                            TrayIcon->setVisible(v.toBool());
+                        },
+                        {}});
+    const auto target = [this, &server](int type, quint32 handle, bool enabled) {
+        if (m_clientWindows)
+            m_clientWindows->SetTarget(type, server.Caller(), handle, enabled);
+    };
+    server.AddMethod(method("SetMessageTargetWindow", "iub", "MsgType,Handle,Enabled",
+                            none([target](const Args &a) { target(a[0].toInt(), a[1].toUInt(), a[2].toBool()); })));
+    server.AddMethod(method("SetMessageTargetWindow_1", "iib", "MsgType,Handle,Enabled",
+                            none([target](const Args &a) { target(a[0].toInt(), quint32(a[1].toInt()), a[2].toBool()); })));
+}
+
+void TForm1::addEvents(DBusObject &server)
+{
+    server.AddMethod(method("DoEventServerInitialized", "", "",
+                            none([&server](const Args &) { server.Emit(kEvents, QStringLiteral("OnServerInitialized")); })));
+    server.AddMethod(method("DoEventServerIdle", "", "", none([&server](const Args &) {
+                                UtilsClass::LogMessage("TLectavoxIntf.DoEventServerIdle - Sending Idle event");
+                                server.Emit(kEvents, QStringLiteral("OnServerIdle"));
+                                UtilsClass::LogMessage("TLectavoxIntf.DoEventServerIdle - Returned");
+                            })));
+    server.AddMethod(method("DoEventVoiceConfigurationChange", "", "",
+                            none([&server](const Args &) { server.Emit(kEvents, QStringLiteral("OnVoiceConfigurationChange")); })));
+    for (const char *event : {"OnServerInitialized", "OnServerIdle", "OnVoiceConfigurationChange"})
+        server.AddSignal(kEvents, QLatin1String(event));
+    server.AddSignal(kEvents, QStringLiteral("WindowMessage"), QStringLiteral("uuii"),
+                     {QStringLiteral("Window"), QStringLiteral("Message"), QStringLiteral("WParam"), QStringLiteral("LParam")});
+}
+
 void TForm1::setupAutomation()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -137,105 +406,18 @@ void TForm1::setupAutomation()
         return;
     }
     auto *server = new DBusObject(kInterface, kError, this);
-    using M = DBusObject::Method;
-    using P = DBusObject::Property;
-    const auto none = [](auto f) { return [f](const QVariantList &) { f(); return QVariantList{}; }; };
-    server->AddMethod(M{QStringLiteral("PlayText"), QStringLiteral("ss"), {QStringLiteral("TextString"), QStringLiteral("Voice")}, {}, {},
-                        [this](const QVariantList &a) { ServerPlayText(a[0].toString(), a[1].toString()); return QVariantList{}; }});
-    server->AddMethod(M{QStringLiteral("V_PlayText"), QStringLiteral("vv"), {QStringLiteral("TextString"), QStringLiteral("Voice")}, {}, {},
-                        [this](const QVariantList &a) { ServerPlayText(variantText(a[0]), variantText(a[1])); return QVariantList{}; }});
-    server->AddMethod(M{QStringLiteral("AddArticle"), QStringLiteral("s"), {QStringLiteral("TextString")}, {}, {},
-                        [this](const QVariantList &a) { ServerAddArticle(a[0].toString(), QString(), QString()); return QVariantList{}; }});
-    server->AddMethod(M{QStringLiteral("AddArticle_1"), QStringLiteral("sss"),
-                        {QStringLiteral("TextString"), QStringLiteral("Title"), QStringLiteral("Voice")}, {}, {},
-                        [this](const QVariantList &a) {
-                            ServerAddArticle(a[0].toString(), a[1].toString(), a[2].toString());
-                            return QVariantList{};
-                        }});
-    server->AddMethod(M{QStringLiteral("V_AddArticle_1"), QStringLiteral("vvv"),
-                        {QStringLiteral("TextString"), QStringLiteral("Title"), QStringLiteral("Voice")}, {}, {},
-                        [this](const QVariantList &a) {
-                            ServerAddArticle(variantText(a[0]), variantText(a[1]), variantText(a[2]));
-                            return QVariantList{};
-                        }});
-    server->AddMethod(M{QStringLiteral("Stop"), {}, {}, {}, {}, none([this] { serverCommand("Stop", "Stop1"); })});
-    server->AddMethod(M{QStringLiteral("Pause"), {}, {}, {}, {}, none([this] {
-                            // Already paused: nothing changes.
-                            if (State == stPause || State == stSimPause) {
-                                serverGuard(false);
-                                return;
-                            }
-                            serverCommand("Pause", "Pause1");
-                        })});
-    server->AddMethod(M{QStringLiteral("Resume"), {}, {}, {}, {}, none([this] {
-                            serverGuard(false);
-                            // Only a paused reading can be resumed.
-                            if (!action(QStringLiteral("Pause1"))->isEnabled() || (State != stPause && State != stSimPause))
-                                fail(QStringLiteral("Resume is not enabled"));
-                            PauseBtnClick();
-                        })});
-    server->AddMethod(M{QStringLiteral("Skip"), {}, {}, {}, {}, none([this] { serverCommand("Skip", "SkipNext1"); })});
-    server->AddMethod(M{QStringLiteral("Shutdown"), {}, {}, {}, {}, none([this] {
-                            // The caller has its answer before the window goes.
-                            QTimer::singleShot(0, this, &TForm1::ExitLectavoxClick);
-                        })});
-    server->AddMethod(M{QStringLiteral("DoEventServerInitialized"), {}, {}, {}, {},
-                        none([server] { server->Emit(kEvents, QStringLiteral("OnServerInitialized")); })});
-    server->AddMethod(M{QStringLiteral("DoEventServerIdle"), {}, {}, {}, {},
-                        none([server] { server->Emit(kEvents, QStringLiteral("OnServerIdle")); })});
-    server->AddMethod(M{QStringLiteral("DoEventVoiceConfigurationChange"), {}, {}, {}, {},
-                        none([server] { server->Emit(kEvents, QStringLiteral("OnVoiceConfigurationChange")); })});
-
-    server->AddProperty(P{QStringLiteral("ServerInitialized"), QStringLiteral("b"), [this] { return QVariant(Initialized); }, {}});
-    server->AddProperty(P{QStringLiteral("ServerIdle"), QStringLiteral("b"), [this] { return QVariant(State == stIdle); }, {}});
-    server->AddProperty(P{QStringLiteral("CurrentState"), QStringLiteral("i"),
-                          [this] { return QVariant(int(State == stSimPause ? stPause : State)); }, {}});
-    server->AddProperty(P{QStringLiteral("OutputDirectory"), QStringLiteral("s"),
-                          [this] {
-                              serverGuard(false);
-                              return QVariant(m_prefs->OUT_Directory());
-                          },
-                          [this](const QVariant &v) { ServerSetOutputDirectory(v.toString()); }});
-    server->AddProperty(P{QStringLiteral("V_OutputDirectory"), QStringLiteral("v"),
-                          [this] {
-                              serverGuard(false);
-                              return QVariant(m_prefs->OUT_Directory());
-                          },
-                          [this](const QVariant &v) { ServerSetOutputDirectory(variantText(v)); }});
-    server->AddProperty(P{QStringLiteral("PauseAtWavEOF"), QStringLiteral("i"),
-                          [this] {
-                              serverGuard(false);
-                              return QVariant(m_prefs->PauseAtWavEOF());
-                          },
-                          [this](const QVariant &v) {
-                              serverGuard(false);
-                              UtilsClass::LogMessageW(QStringLiteral("ServerSetPauseAtWavEOF received value: %1").arg(v.toInt()));
-                              m_prefs->SetPauseAtWavEOF(v.toInt());
-                              m_prefs->Save();
-                          }});
-    server->AddProperty(P{QStringLiteral("ArticleMode"), QStringLiteral("i"),
-                          [this] {
-                              serverGuard(false);
-                              return QVariant(m_list->MultiArticle ? 1 : 0);
-                          },
-                          [this](const QVariant &) {
-                              serverGuard(false);
-                              fail(QStringLiteral("Not Implemented"));
-                          }});
-    server->AddProperty(P{QStringLiteral("MonitorClipboard"), QStringLiteral("b"), [this] { return QVariant(m_prefs->CB_Monitor()); },
-                          [this](const QVariant &v) {
-                              if (v.toBool() != m_prefs->CB_Monitor())
-                                  MonitorCBClick();
-                          }});
-    for (const char *event : {"OnServerInitialized", "OnServerIdle", "OnVoiceConfigurationChange"})
-        server->AddSignal(kEvents, QLatin1String(event));
-
+    addSpeakingMembers(*server);
+    addFileMembers(*server);
+    addSettingsMembers(*server);
+    addWindowMembers(*server);
+    addEvents(*server);
     if (!server->Register(bus, kPath)) {
         UtilsClass::LogMessageW(QStringLiteral("Automation: the object path is taken: ") + bus.lastError().message());
         delete server;
         return;
     }
     m_automation = server;
+    m_clientWindows = new ClientNotifications(bus, kPath, kEvents, this);
     // Clients find the program by its name only now that the window can serve them.
     if (!bus.registerService(kService))
         UtilsClass::LogMessageW(QStringLiteral("Automation: the bus name is taken: ") + bus.lastError().message());
@@ -251,4 +433,5 @@ void TForm1::stopAutomation()
     bus.unregisterObject(kPath);
     bus.unregisterService(kService);
     delete std::exchange(m_automation, nullptr);
+    delete std::exchange(m_clientWindows, nullptr);
 }

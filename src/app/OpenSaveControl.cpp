@@ -178,19 +178,27 @@ void TForm1::articleFromFile(const articlefiles::OpenedFile &file)
     QString voice = file.voiceTag;
     if (voice.isEmpty() || !m_tts->Voices->FindVoiceExact(voice))
         voice = ChooseNewArticleVoice();
+    if (TMemoEntry *e = addOpenedArticle(file, file.title, -1, voice)) {
+        m_lastOpened = e;
+        UtilsClass::LogMessage("Article Created");
+    }
+}
+
+TMemoEntry *TForm1::addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
+                                     const QString &voice)
+{
     const bool external = !file.external.isEmpty();
     if (external && m_prefs->ShowExternalFileDialog())
         showExternalFileNotice(file.path);
-    TMemoEntry *e = AddMemo(external ? externalArticleText(file.path) : file.text, file.title, false, -1, voice);
+    TMemoEntry *e = AddMemo(external ? externalArticleText(file.path) : file.text, title, false, titleLength, voice);
     if (!e)
-        return;
+        return nullptr;
     if (external) {
         e->ExternalFileName = file.path;
         e->SetReadOnly(true);
     }
     e->CaretToStart();
-    m_lastOpened = e;
-    UtilsClass::LogMessage("Article Created");
+    return e;
 }
 
 void TForm1::showExternalFileNotice(const QString &path)

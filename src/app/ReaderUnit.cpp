@@ -703,7 +703,13 @@ void TForm1::buildMenus()
         action(QString::fromLatin1(parent))->setMenu(menu);
     }
     menuBar()->addMenu(QStringLiteral("&Audio Help"))->setEnabled(false);
-    menuBar()->addMenu(QStringLiteral("&Help"))->setEnabled(false);
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, {{"&About Lectavox", "About1", {}, true}});
+    connect(action(QStringLiteral("About1")), &QAction::triggered, this, [this] {
+        QMessageBox::about(isVisible() ? this : nullptr, QStringLiteral("About Lectavox"),
+                           ProgramInfo::Name() + QStringLiteral(" ") + ProgramInfo::Version() +
+                               QStringLiteral("\nA text-to-speech reader."));
+    });
 
     const struct {
         const char *name;

@@ -36,6 +36,7 @@ class TVoiceEntry;
 class TWorkingForm;
 class X11HotKeys;
 class DBusObject;
+class ClientNotifications;
 class QTimer;
 
 namespace audio {
@@ -220,6 +221,21 @@ public:
     void ServerPlayText(const QString &text, const QString &voice);
     void ServerAddArticle(const QString &text, const QString &title, const QString &voice);
     void ServerSetOutputDirectory(const QString &folder);
+    void ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName);
+    void ServerPlayFileToFile(const QString &source, const QString &voice, const QString &target);
+    void ServerPlayFile(const QString &source, const QString &voice);
+    // The end of a file run started by a client: the audio file completed, the temporary text gone.
+    void ServerPlayFinished();
+    // titleOption 1: made from the text; 2: `title`; else the file's name.
+    void ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice);
+    void ServerSetOutputFileFormat(const QString &format, const QString &bitRate, const QString &sampleRate, const QString &mode);
+    void ServerSetWavFormat(const QString &sampleRate, const QString &sampleSize, const QString &mode);
+    void ServerSetWriteSpeed(int value);
+    void ServerSetDefaultVoice(const QString &name);
+    void ServerSetVoiceAttribute(const QString &voice, int value, bool pitch);
+    // Current, default, minimum and maximum of "speed", "pitch" or "volume".
+    QList<int> ServerGetVoiceSettings(const QString &voice, const QString &attribute) const;
+    QStringList ServerVoiceCaptionList() const;
     // Raises an event of the automation interface: 0 initialized, 1 idle, 2 voice settings.
     void TriggerServerEvent(int kind);
 
@@ -408,6 +424,28 @@ private:
     QString serverVoice(const QString &argument) const;
     // Runs the command of `actionName` when it is enabled, else fails with "<command> is not enabled".
     void serverCommand(const char *command, const char *actionName);
+    // Opens the dialog of the menu item `actionName` after the caller has its answer.
+    void serverDialog(const char *actionName);
+    void addSpeakingMembers(DBusObject &server);
+    void addFileMembers(DBusObject &server);
+    void addSettingsMembers(DBusObject &server);
+    void addWindowMembers(DBusObject &server);
+    void addEvents(DBusObject &server);
+    ClientNotifications *m_clientWindows = nullptr;
+    // The target names of a client's file: a bare name goes to the output folder, a path must be
+    // absolute; its extension switches the output format (and its quality).
+    void serverTarget(const QString &fileName);
+    // The text file a client's source is read from (a document's text is converted to a
+    // temporary file, kept in m_serverTempText).
+    QString serverTextFile(const QString &source);
+    QString m_serverTempText;
+    [[noreturn]] void serverRunFailed(const QString &logPrefix, const QString &message);
+    TVoiceEntry *serverVoiceWithRanges(const QString &name) const;
+    QString defaultWavQuality() const;
+    // The work file of a file run into TargetFile, and the controller prepared to render into it.
+    void prepareFileRun(const QString &voiceName, qint64 characters);
+    TMemoEntry *addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
+                                 const QString &voice);
     void setupShortcuts();
     QString shortcutMappingFile() const;
     QString applyHotKey(int row, const hotkeys::HotKey &h);

@@ -7,6 +7,7 @@
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
+#include "integration/ClientNotifications.h"
 #include "app/RenderedAudio.h"
 #include "audio/ITunesUnit.h"
 #include "audio/QuillonWaveUnit.h"
@@ -129,6 +130,8 @@ void TForm1::setState(TAppState s)
     const TAppState before = State;
     if (s == stMP3Prep || s == stWMAPrep || s == stShutdown) {
         State = s;
+        if (m_clientWindows)
+            m_clientWindows->StateChanged(s, before);
         return;
     }
     TMemoEntry *spoken = SpokenArticle();
@@ -228,6 +231,11 @@ void TForm1::setState(TAppState s)
         break;
     default:
         break;
+    }
+    if (m_clientWindows) {
+        m_clientWindows->StateChanged(s, before);
+        if (s == stIdle && before != stIdle)
+            m_clientWindows->ReturnedToIdle(before);
     }
     if (s == stIdle && before != stIdle)
         TriggerServerEvent(1);
@@ -646,6 +654,12 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
                                   UtilsClass::FormatFileSize(QFileInfo(TempWaveFile).size()));
         else
             StatusPanel1->setText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
+        return;
+    }
+    if (m_clientWindows && m_clientWindows->HasWordTarget()) {
+        // A client follows the reading instead of the window (a file run's words come faster
+        // than speech: the client hears the latest of each moment).
+        m_clientWindows->Word(position + PieceOffset, length, OutputMode != 2);
         return;
     }
     if (total > 0) {
@@ -1418,6 +1432,21 @@ int TForm1::overwritePrompt(bool yesToAll)
     return answer;
 }
 
+void TForm1::prepareFileRun(const QString &voiceName, qint64 characters)
+{
+    // The old target stays until the new file is complete; it is replaced by a rename.
+    // Written beside the target, so that the free-space guard watches the disk the file
+    // goes to. MP3 and WMA are encoded as they are rendered: the work file is the
+    // encoded file itself, and no wave file of the whole is made.
+    TempWaveFile = RenderedAudio::PrepareFileRun(*m_tts, voiceName, m_prefs->OUT_FileFormat(), m_prefs->AudioQuality(),
+                                                 characters, TargetFile, QFileInfo(TargetFile).absolutePath(), &m_encodedRun);
+    if (State != stPlay)
+        SetState(stVoiceInit);
+    m_tts->PlayToFileInit(voiceName, TempWaveFile);
+    // An engine that cannot encode as it renders writes a wave file, converted afterwards.
+    m_encodedRun = m_encodedRun && m_tts->EncodesToFile();
+}
+
 bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
 {
     m_tts->CurrentArticle = article;
@@ -1441,20 +1470,9 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
                 return false;
             }
         }
-        // The old target stays until the new file is complete; it is replaced by a rename.
-        // Written beside the target, so that the free-space guard watches the disk the file
-        // goes to. MP3 and WMA are encoded as they are rendered: the work file is the
-        // encoded file itself, and no wave file of the whole is made.
         const qint64 characters = article->ExternalFileName.isEmpty() ? article->Text().size()
                                                                       : QFileInfo(article->ExternalFileName).size();
-        TempWaveFile = RenderedAudio::PrepareFileRun(*m_tts, article->VoiceName, m_prefs->OUT_FileFormat(),
-                                                     m_prefs->AudioQuality(), characters, TargetFile,
-                                                     QFileInfo(TargetFile).absolutePath(), &m_encodedRun);
-        if (State != stPlay)
-            SetState(stVoiceInit);
-        m_tts->PlayToFileInit(article->VoiceName, TempWaveFile);
-        // An engine that cannot encode as it renders writes a wave file, converted afterwards.
-        m_encodedRun = m_encodedRun && m_tts->EncodesToFile();
+        prepareFileRun(article->VoiceName, characters);
         return true;
     } catch (const std::exception &e) {
         const QString workFile = TempWaveFile;

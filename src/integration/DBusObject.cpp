@@ -5,6 +5,8 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -43,7 +45,18 @@ DBusObject::DBusObject(QString interfaceName, QString errorName, QObject *parent
 
 void DBusObject::AddMethod(Method m) { m_methods.push_back(std::move(m)); }
 void DBusObject::AddProperty(Property p) { m_properties.push_back(std::move(p)); }
-void DBusObject::AddSignal(const QString &interfaceName, const QString &name) { m_signals.emplace_back(interfaceName, name); }
+void DBusObject::AddSignal(const QString &interfaceName, const QString &name, const QString &signature, const QStringList &argNames)
+{
+    m_signals.push_back({interfaceName, name, signature, argNames});
+}
+
+const DBusObject::Property *DBusObject::findProperty(const QString &interfaceName, const QString &name) const
+{
+    for (const Property &p : m_properties)
+        if (p.name == name && interfaceOf(p.interfaceName) == interfaceName)
+            return &p;
+    return nullptr;
+}
 
 bool DBusObject::Register(const QDBusConnection &connection, const QString &path)
 {
@@ -56,6 +69,24 @@ void DBusObject::Emit(const QString &interfaceName, const QString &name)
 {
     if (m_connection.isConnected())
         m_connection.send(QDBusMessage::createSignal(m_path, interfaceName, name));
+}
+
+void DBusObject::EmitPropertiesChanged(const QString &interfaceName, const QStringList &names)
+{
+    if (!m_connection.isConnected())
+        return;
+    QVariantMap changed;
+    for (const QString &name : names)
+        if (const Property *p = findProperty(interfaceName, name)) {
+            try {
+                changed.insert(name, p->get());
+            } catch (const std::exception &) {
+                // Not readable now: listeners ask for it when they need it.
+            }
+        }
+    QDBusMessage m = QDBusMessage::createSignal(m_path, kProperties, QStringLiteral("PropertiesChanged"));
+    m.setArguments({interfaceName, changed, QStringList()});
+    m_connection.send(m);
 }
 
 bool DBusObject::CallerIsOurs(const QString &sender, const QDBusConnection &connection)
@@ -82,18 +113,21 @@ bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnectio
         reply = message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Only programs of the same user may use Lectavox"));
     else if (message.interface() == kProperties)
         reply = callProperties(message);
-    else if (message.interface().isEmpty() || message.interface() == m_interface)
+    else {
+        m_caller = message.service();
         reply = callMethod(message);
-    else
-        return false;
+        m_caller.clear();
+    }
     connection.send(reply);
     return true;
 }
 
 QDBusMessage DBusObject::callMethod(const QDBusMessage &message)
 {
+    // A call without an interface name finds the member on any interface.
+    const QString iface = message.interface();
     for (const Method &m : m_methods) {
-        if (m.name != message.member())
+        if (m.name != message.member() || (!iface.isEmpty() && interfaceOf(m.interfaceName) != iface))
             continue;
         if (message.signature() != m.in)
             return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("%1 takes (%2), not (%3)")
@@ -104,7 +138,8 @@ QDBusMessage DBusObject::callMethod(const QDBusMessage &message)
             return message.createErrorReply(m_error, QString::fromUtf8(e.what()));
         }
     }
-    return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1 in %2").arg(message.member(), m_interface));
+    return message.createErrorReply(QDBusError::UnknownMethod,
+                                    QStringLiteral("No method %1 in %2").arg(message.member(), iface.isEmpty() ? m_interface : iface));
 }
 
 QDBusMessage DBusObject::callProperties(const QDBusMessage &message)
@@ -114,11 +149,16 @@ QDBusMessage DBusObject::callProperties(const QDBusMessage &message)
     auto unknownInterface = [&] {
         return message.createErrorReply(QDBusError::UnknownInterface, QStringLiteral("No interface %1 here").arg(args.value(0).toString()));
     };
+    const auto known = [this](const QString &iface) {
+        return std::any_of(m_properties.begin(), m_properties.end(), [&](const Property &p) { return interfaceOf(p.interfaceName) == iface; });
+    };
     if (member == QLatin1String("GetAll") && message.signature() == QLatin1String("s")) {
-        if (args[0].toString() != m_interface)
+        if (!known(args[0].toString()))
             return unknownInterface();
         QVariantMap all;
         for (const Property &p : m_properties) {
+            if (interfaceOf(p.interfaceName) != args[0].toString())
+                continue;
             try {
                 all.insert(p.name, p.get());
             } catch (const std::exception &) {
@@ -131,11 +171,10 @@ QDBusMessage DBusObject::callProperties(const QDBusMessage &message)
     const bool set = member == QLatin1String("Set") && message.signature() == QLatin1String("ssv");
     if (!get && !set)
         return message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No method %1 in %2").arg(member, kProperties));
-    if (args[0].toString() != m_interface)
+    if (!known(args[0].toString()))
         return unknownInterface();
-    for (const Property &p : m_properties) {
-        if (p.name != args[1].toString())
-            continue;
+    if (const Property *found = findProperty(args[0].toString(), args[1].toString())) {
+        const Property &p = *found;
         try {
             if (get)
                 return message.createReply(QVariant::fromValue(QDBusVariant(p.get())));
@@ -152,42 +191,54 @@ QDBusMessage DBusObject::callProperties(const QDBusMessage &message)
             return message.createErrorReply(m_error, QString::fromUtf8(e.what()));
         }
     }
-    return message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("No property %1 in %2").arg(args[1].toString(), m_interface));
+    return message.createErrorReply(QDBusError::UnknownProperty,
+                                    QStringLiteral("No property %1 in %2").arg(args[1].toString(), args[0].toString()));
 }
 
 QString DBusObject::introspect(const QString &) const
 {
-    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(escaped(m_interface));
     auto args = [](const QString &signature, const QStringList &names, const char *direction) {
         QString out;
         const QByteArray sig = signature.toLatin1();
         const char *p = sig.constData();
         for (int i = 0; p && *p; ++i) {
             const char *next = nextType(p);
-            out += QStringLiteral("      <arg name=\"%1\" type=\"%2\" direction=\"%3\"/>\n")
-                       .arg(escaped(names.value(i)), QString::fromLatin1(p, int(next - p)), QLatin1String(direction));
+            out += QStringLiteral("      <arg name=\"%1\" type=\"%2\"%3/>\n")
+                       .arg(escaped(names.value(i)), QString::fromLatin1(p, int(next - p)),
+                            direction ? QStringLiteral(" direction=\"%1\"").arg(QLatin1String(direction)) : QString());
             p = next;
         }
         return out;
     };
+    // The interfaces in the order they were first given, the object's own first.
+    QStringList interfaces{m_interface};
+    auto note = [&interfaces](const QString &iface) {
+        if (!interfaces.contains(iface))
+            interfaces << iface;
+    };
     for (const Method &m : m_methods)
-        xml += QStringLiteral("    <method name=\"%1\">\n").arg(escaped(m.name)) + args(m.in, m.inNames, "in") +
-               args(m.out, m.outNames, "out") + QStringLiteral("    </method>\n");
+        note(interfaceOf(m.interfaceName));
     for (const Property &p : m_properties)
-        xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
-                   .arg(escaped(p.name), p.type, p.set ? QStringLiteral("readwrite") : QStringLiteral("read"));
-    xml += QStringLiteral("  </interface>\n");
-    QString current;
-    for (const auto &[iface, name] : m_signals) {
-        if (iface != current) {
-            if (!current.isEmpty())
-                xml += QStringLiteral("  </interface>\n");
-            xml += QStringLiteral("  <interface name=\"%1\">\n").arg(escaped(iface));
-            current = iface;
-        }
-        xml += QStringLiteral("    <signal name=\"%1\"/>\n").arg(escaped(name));
-    }
-    if (!current.isEmpty())
+        note(interfaceOf(p.interfaceName));
+    for (const Signal &g : m_signals)
+        note(g.interfaceName);
+    QString xml;
+    for (const QString &iface : std::as_const(interfaces)) {
+        xml += QStringLiteral("  <interface name=\"%1\">\n").arg(escaped(iface));
+        for (const Method &m : m_methods)
+            if (interfaceOf(m.interfaceName) == iface)
+                xml += QStringLiteral("    <method name=\"%1\">\n").arg(escaped(m.name)) + args(m.in, m.inNames, "in") +
+                       args(m.out, m.outNames, "out") + QStringLiteral("    </method>\n");
+        for (const Property &p : m_properties)
+            if (interfaceOf(p.interfaceName) == iface)
+                xml += QStringLiteral("    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n")
+                           .arg(escaped(p.name), p.type, p.set ? QStringLiteral("readwrite") : QStringLiteral("read"));
+        for (const Signal &g : m_signals)
+            if (g.interfaceName == iface)
+                xml += g.signature.isEmpty() ? QStringLiteral("    <signal name=\"%1\"/>\n").arg(escaped(g.name))
+                                             : QStringLiteral("    <signal name=\"%1\">\n").arg(escaped(g.name)) +
+                                                   args(g.signature, g.argNames, nullptr) + QStringLiteral("    </signal>\n");
         xml += QStringLiteral("  </interface>\n");
+    }
     return xml;
 }

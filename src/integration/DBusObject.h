@@ -1,6 +1,6 @@
 #pragma once
-// An object on the session bus described by a table: methods and properties with their D-Bus
-// types and parameter names, the introspection data made from the table, property Get, Set and
+// An object on the session bus described by a table: methods, properties and signals with their
+// D-Bus types and parameter names, on the object's interface or others beside it, the introspection data made from the table, property Get, Set and
 // GetAll, arguments checked against the declared types, and only callers of this user served.
 // A handler that throws DBusObject::Failure (or any std::exception) answers with the object's
 // error name and the message.
@@ -27,25 +27,33 @@ public:
         QString out;             // the results' signature
         QStringList outNames;
         std::function<QVariantList(const QVariantList &args)> run;
+        QString interfaceName;   // empty: the object's own
     };
     struct Property {
         QString name;
         QString type;            // D-Bus signature
         std::function<QVariant()> get;
         std::function<void(const QVariant &)> set; // empty: read-only
+        QString interfaceName;   // empty: the object's own
     };
 
     DBusObject(QString interfaceName, QString errorName, QObject *parent = nullptr);
 
     void AddMethod(Method m);
     void AddProperty(Property p);
-    // Signals of another interface (an events interface), for the introspection data.
-    void AddSignal(const QString &interfaceName, const QString &name);
+    // A signal, for the introspection data: its interface, and its arguments' signature and names.
+    void AddSignal(const QString &interfaceName, const QString &name, const QString &signature = {},
+                   const QStringList &argNames = {});
 
     // Registers the object at `path` on `connection`; false when the path is taken.
     bool Register(const QDBusConnection &connection, const QString &path);
     // Emits a signal without arguments on the interface given to AddSignal.
     void Emit(const QString &interfaceName, const QString &name);
+    // Tells listeners the new values of properties of `interfaceName` (PropertiesChanged).
+    void EmitPropertiesChanged(const QString &interfaceName, const QStringList &names);
+
+    // The unique bus name of the program whose call is being answered (empty outside a call).
+    const QString &Caller() const { return m_caller; }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
     QString introspect(const QString &path) const override;
@@ -58,10 +66,16 @@ private:
     QDBusMessage callMethod(const QDBusMessage &message);
     QDBusMessage callProperties(const QDBusMessage &message);
 
-    QString m_interface, m_error, m_path;
+    QString m_interface, m_error, m_path, m_caller;
     QDBusConnection m_connection{QString()};
     std::vector<Method> m_methods;
     std::vector<Property> m_properties;
-    std::vector<std::pair<QString, QString>> m_signals;
+    struct Signal {
+        QString interfaceName, name, signature;
+        QStringList argNames;
+    };
+    std::vector<Signal> m_signals;
+    QString interfaceOf(const QString &name) const { return name.isEmpty() ? m_interface : name; }
+    const Property *findProperty(const QString &interfaceName, const QString &name) const;
     QHash<QString, bool> m_callers;
 };

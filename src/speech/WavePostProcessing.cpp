@@ -97,6 +97,20 @@ int SelectedIndex(const QStringList &list, const QString &current, int outputFor
     return (outputFormat == 1 || outputFormat == 2) && list.size() > 1 ? 1 : 0;
 }
 
+int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks)
+{
+    const auto squeeze = [ignoreBlanks](QString s) {
+        if (ignoreBlanks)
+            s.remove(u' ');
+        return s;
+    };
+    const QString w = squeeze(wanted);
+    for (int i = 0; i < list.size(); ++i)
+        if (squeeze(list[i]).compare(w, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QStringList ConversionRates()
 {
     QStringList out{QStringLiteral("1x")};

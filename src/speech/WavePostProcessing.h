@@ -15,6 +15,10 @@ void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat);
 // The item a stored quality selects: equal ignoring case, else item 1 for
 // MP3/WMA and item 0 for WAV; -1 for an empty list.
 int SelectedIndex(const QStringList &list, const QString &current, int outputFormat);
+// The first item equal to `wanted` without regard to case, and with `ignoreBlanks` also with
+// every blank removed from both ("32kbps 22.05kHz mono" finds "32 kbps   22.05 kHz   Mono");
+// -1 when there is none.
+int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks);
 // The bit rate (kbit/s) a quality item is really encoded at: WMA items below what the
 // codec takes are encoded at its lowest rate; 0 for items without a bit rate (WAV).
 int EncodedKbps(int outputFormat, const QString &quality);

@@ -1,0 +1,227 @@
+// The automation members that work with files: a text or a file spoken to an audio file, a
+// file spoken aloud, a file added as an article. The client names the files; they must be
+// absolute paths of plain files (see clientpaths).
+
+#include "app/ReaderUnit.h"
+
+#include "app/ArticleFiles.h"
+#include "app/RenderedAudio.h"
+#include "articles/MemoEntryUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "documents/DocParser.h"
+#include "integration/ClientPaths.h"
+#include "integration/DBusObject.h"
+#include "platform/os/OsServices.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "speech/WavePostProcessing.h"
+#include "util/UtilsClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw DBusObject::Failure(message.toStdString());
+}
+
+QString messageOf(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// 0 WAV, 1 MP3, 2 WMA for the extension of `name`; -1 without one; fails on any other.
+int formatOfExtension(const QFileInfo &name)
+{
+    const QString ext = name.suffix().toLower();
+    if (ext.isEmpty())
+        return -1;
+    static const char *const known[] = {"wav", "mp3", "wma"};
+    for (int i = 0; i < 3; ++i)
+        if (ext == QLatin1String(known[i]))
+            return i;
+    fail(QStringLiteral("Invalid target file extension.  Valid extensions are .wav, .wma, and .mp3"));
+}
+
+} // namespace
+
+void TForm1::serverTarget(const QString &fileName)
+{
+    const QString name = fileName.trimmed();
+    // A bare name goes to the output folder; a path must be whole.
+    if (name.contains(u'/') && !QDir::isAbsolutePath(name))
+        fail(QStringLiteral("Target file must be an absolute path"));
+    const QFileInfo info(name);
+    const QString folder = name.contains(u'/') ? info.absolutePath() : m_prefs->OUT_Directory().trimmed();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    if (base.trimmed().isEmpty())
+        fail(QStringLiteral("Filename is required"));
+    const int format = formatOfExtension(info);
+    if (format >= 0 && format != m_prefs->OUT_FileFormat()) {
+        // With the usual quality of the new format: the second entry of MP3 and WMA, the first
+        // of WAV (a quality of another format would not fit it).
+        QStringList list;
+        QualityLists::GetQualityList(list, m_prefs->SapiVersion(), format);
+        m_prefs->SetOUT_FileFormat(format);
+        m_prefs->SetAudioQuality(list.value(format == 0 ? 0 : 1));
+        m_prefs->Save();
+    }
+    try {
+        MakeTargetNames(folder, base);
+    } catch (const std::exception &e) {
+        fail(messageOf(e));
+    }
+    if (const QString problem = clientpaths::TargetProblem(TargetFile, QStringLiteral("Target file")); !problem.isEmpty())
+        fail(problem);
+}
+
+void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName)
+{
+    serverGuard(true);
+    if (fileName.trimmed().isEmpty())
+        fail(QStringLiteral("Filename is required"));
+    const QString name = serverVoice(voice);
+    serverTarget(fileName);
+    m_tts->CurrentArticle = nullptr;
+    OutputMode = 0;
+    try {
+        prepareFileRun(name, text.size());
+    } catch (const std::exception &e) {
+        serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), messageOf(e));
+    }
+    if (!PlayText(text, name, true, 0))
+        serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), QStringLiteral("The text could not be rendered"));
+}
+
+QString TForm1::serverTextFile(const QString &source)
+{
+    // Documents are read through their text, written to a temporary file; a file of a type no
+    // reader knows is read as text.
+    if (QFileInfo(source).suffix().toLower() == QLatin1String("txt"))
+        return source;
+    bool converted = false;
+    try {
+        const QString text = articlefiles::DocumentToTextFile(source, os::tempFolder(), 0, {},
+                                                              &converted);
+        if (converted)
+            m_serverTempText = text;
+        return text;
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("ConvertDocumentException: ") + messageOf(e));
+        fail(messageOf(e));
+    }
+}
+
+void TForm1::serverRunFailed(const QString &logPrefix, const QString &message)
+{
+    UtilsClass::LogMessageW(logPrefix + message);
+    if (!m_serverTempText.isEmpty())
+        QFile::remove(std::exchange(m_serverTempText, QString()));
+    if (!TempWaveFile.isEmpty())
+        QFile::remove(std::exchange(TempWaveFile, QString()));
+    m_tts->SetActive(false);
+    if (State != stIdle)
+        SetState(stIdle);
+    fail(message);
+}
+
+void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, const QString &target)
+{
+    serverGuard(true);
+    if (source.trimmed().isEmpty())
+        fail(QStringLiteral("Source file is required"));
+    if (target.trimmed().isEmpty())
+        fail(QStringLiteral("Target file is required"));
+    if (const QString problem = clientpaths::SourceProblem(source, QStringLiteral("Source file")); !problem.isEmpty())
+        fail(problem);
+    serverTarget(target);
+    const QString name = serverVoice(voice);
+    const QString textFile = serverTextFile(source);
+    try {
+        m_tts->CurrentArticle = nullptr;
+        SetState(stVoiceInit);
+        OutputMode = 0;
+        m_tts->PlayMode = 0;
+        m_tts->SetWordPositionExHandler(
+            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+        setDoneHandler(&TForm1::ServerPlayFinished);
+        prepareFileRun(name, QFileInfo(textFile).size());
+        const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(name);
+        ProgressGauge->setVisible(v && v->Engine && v->Engine->Interface == QLatin1String("Sapi4"));
+        m_tts->PlayStreamToFile(name, textFile, 0, false);
+        SetState(stPlay);
+    } catch (const std::exception &e) {
+        serverRunFailed(QStringLiteral("ServerPlayFileToFile Exception: "), messageOf(e));
+    }
+}
+
+void TForm1::ServerPlayFile(const QString &source, const QString &voice)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered ServerPlayFile: [") + source + QStringLiteral("] [") + voice + u']');
+    serverGuard(true);
+    if (const QString problem = clientpaths::SourceProblem(source, QStringLiteral("Source file")); !problem.isEmpty())
+        fail(problem);
+    const QString name = serverVoice(voice);
+    const QString textFile = serverTextFile(source);
+    try {
+        SetState(stVoiceInit);
+        ProgressGauge->setRange(0, int(qMin<qint64>(QFileInfo(textFile).size(), INT_MAX)));
+        ProgressGauge->setValue(0);
+        ProgressGauge->show();
+        m_tts->CurrentArticle = nullptr;
+        OutputMode = 2;
+        m_tts->PlayMode = 2;
+        m_tts->SetWordPositionExHandler(
+            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+        setDoneHandler(&TForm1::ServerPlayFinished);
+        ReadingOffset = PieceOffset = LastPosition = 0;
+        if (!m_tts->PlayStream(textFile, name, 0))
+            fail(QStringLiteral("The file could not be spoken"));
+        SetState(stPlay);
+    } catch (const std::exception &e) {
+        serverRunFailed(QStringLiteral("ServerPlayToFile Exception: "), messageOf(e));
+    }
+}
+
+void TForm1::ServerPlayFinished()
+{
+    try {
+        // Converts and tags the audio file of a file run; ends the controller's run either way.
+        PostPlay(false);
+        if (!m_serverTempText.isEmpty())
+            QFile::remove(std::exchange(m_serverTempText, QString()));
+        SetState(stIdle);
+        ResetStatus();
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("ServerPlayFinishedHandler Exception: ") + messageOf(e));
+    }
+}
+
+void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered ServerAddArticleFromFile: [") + fileName + QStringLiteral("] [") +
+                            QString::number(titleOption) + QStringLiteral("] [") + title + u']');
+    serverGuard(true);
+    if (const QString problem = clientpaths::SourceProblem(fileName, QStringLiteral("Source file")); !problem.isEmpty())
+        fail(problem);
+    const QString name = serverVoice(voice);
+    articlefiles::OpenedFile file =
+        articlefiles::Open(fileName, 0, m_prefs->Switches.MaxArticleSize, os::tempFolder());
+    if (!file.error.isEmpty()) {
+        UtilsClass::LogMessageW(QStringLiteral("ServerAddArticleFromFile Exception: ") + file.error);
+        fail(file.error);
+    }
+    // Option 1: made from the start of the text, as a new article's title is; 2: the client's.
+    const QString articleTitle = titleOption == 1   ? QString()
+                                 : titleOption == 2 ? title
+                                                    : QFileInfo(fileName).fileName();
+    UtilsClass::LogMessageW(QStringLiteral("Voice is: ") + name);
+    TMemoEntry *e = addOpenedArticle(file, articleTitle, titleOption == 1 ? m_prefs->Switches.DefaultFileNameLength : -1, name);
+    if (!e)
+        fail(QStringLiteral("The article could not be added"));
+    UtilsClass::LogMessageW(QStringLiteral("Title is: ") + e->Title);
+    m_list->ScheduleExport();
+}
