@@ -153,18 +153,6 @@ template <typename F> Run none(F f)
     };
 }
 
-int variantInt(const QVariant &v)
-{
-    const QVariant inner = v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant() : v;
-    if (inner.metaType().id() == QMetaType::Bool)
-        return inner.toBool() ? -1 : 0;
-    bool ok = false;
-    const int value = inner.toString().trimmed().toInt(&ok);
-    if (!ok && !inner.canConvert<int>())
-        fail(QStringLiteral("%1 is not a number").arg(inner.toString()));
-    return ok ? value : inner.toInt();
-}
-
 } // namespace
 
 void TForm1::addSpeakingMembers(DBusObject &server)

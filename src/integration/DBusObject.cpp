@@ -89,6 +89,11 @@ void DBusObject::EmitPropertiesChanged(const QString &interfaceName, const QStri
     m_connection.send(m);
 }
 
+bool DBusObject::servesInterface(const QString &name) const
+{
+    return std::any_of(m_methods.begin(), m_methods.end(), [&](const Method &m) { return interfaceOf(m.interfaceName) == name; });
+}
+
 bool DBusObject::CallerIsOurs(const QString &sender, const QDBusConnection &connection)
 {
     const auto it = m_callers.constFind(sender);
@@ -113,6 +118,8 @@ bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnectio
         reply = message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Only programs of the same user may use Lectavox"));
     else if (message.interface() == kProperties)
         reply = callProperties(message);
+    else if (!message.interface().isEmpty() && !servesInterface(message.interface()))
+        return false; // introspection and the bus's own interfaces are Qt's
     else {
         m_caller = message.service();
         reply = callMethod(message);

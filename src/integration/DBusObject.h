@@ -76,6 +76,7 @@ private:
     };
     std::vector<Signal> m_signals;
     QString interfaceOf(const QString &name) const { return name.isEmpty() ? m_interface : name; }
+    bool servesInterface(const QString &name) const;
     const Property *findProperty(const QString &interfaceName, const QString &name) const;
     QHash<QString, bool> m_callers;
 };

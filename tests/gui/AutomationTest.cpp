@@ -199,7 +199,7 @@ TEST_F(AutomationTest, BadCallsAreErrorsWithTheirMessages)
     const QString xml = client->call(m).arguments().value(0).toString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<method name=\"AddArticle_1\">\n      <arg name=\"TextString\" type=\"s\" direction=\"in\"/>")))
         << xml.toStdString();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<signal name=\"OnServerIdle\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<signal name=\"OnServerIdle\"/>"))) << xml.toStdString();
 }
 
 // A program of another user reaches the bus but is refused; nothing it asked for happens.
