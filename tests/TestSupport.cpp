@@ -123,4 +123,13 @@ void cleanupEnvironment()
     g_root = nullptr;
 }
 
+QString probe(const QString &file, const char *entries)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QLatin1String(entries), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 } // namespace testsupport

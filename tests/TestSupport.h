@@ -34,6 +34,9 @@ QByteArray readFile(const QString &path);
 // The path of a test fixture (tests/fixtures/NAME).
 QString fixture(const char *name);
 void writeFile(const QString &path, const QByteArray &data);
+// What ffprobe says of an audio file: the `entries` (-show_entries) as CSV without names,
+// one line per stream.
+QString probe(const QString &file, const char *entries = "stream=codec_name,sample_rate,channels");
 // Writes an executable `folder`/pdftotext that never ends: it writes its process id to
 // `folder`/pid and sleeps. Returns the path of the pid file.
 QString writeStuckExtractor(const QString &folder);

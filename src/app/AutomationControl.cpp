@@ -41,7 +41,9 @@ const QString kError = QStringLiteral("com.quillontech.Lectavox.Error.Unexpected
 // numbers in their usual form.
 QString variantText(const QVariant &v)
 {
-    const QVariant inner = v.canConvert<QDBusVariant>() ? v.value<QDBusVariant>().variant() : v;
+    QVariant inner = v;
+    while (inner.canConvert<QDBusVariant>())
+        inner = inner.value<QDBusVariant>().variant();
     if (inner.metaType().id() == QMetaType::Bool)
         return inner.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     return inner.toString();

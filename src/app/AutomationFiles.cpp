@@ -214,12 +214,21 @@ void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, 
         UtilsClass::LogMessageW(QStringLiteral("ServerAddArticleFromFile Exception: ") + file.error);
         fail(file.error);
     }
-    // Option 1: made from the start of the text, as a new article's title is; 2: the client's.
-    const QString articleTitle = titleOption == 1   ? QString()
-                                 : titleOption == 2 ? title
-                                                    : QFileInfo(fileName).fileName();
+    // Option 1: made from the start of the text, as a new article's title is, and no longer
+    // than that start; 2: the client's; else the file's name.
+    QString articleTitle = titleOption == 2 ? title : QFileInfo(fileName).fileName();
+    if (titleOption == 1) {
+        const int length = m_prefs->Switches.DefaultFileNameLength;
+        QString head = file.text.left(length);
+        if (!file.external.isEmpty()) {
+            QFile f(file.external);
+            if (f.open(QIODevice::ReadOnly))
+                head = QString::fromUtf8(f.read(length));
+        }
+        articleTitle = TMemoEntry::MakeTitle(head, length).left(head.size());
+    }
     UtilsClass::LogMessageW(QStringLiteral("Voice is: ") + name);
-    TMemoEntry *e = addOpenedArticle(file, articleTitle, titleOption == 1 ? m_prefs->Switches.DefaultFileNameLength : -1, name);
+    TMemoEntry *e = addOpenedArticle(file, articleTitle, -1, name);
     if (!e)
         fail(QStringLiteral("The article could not be added"));
     UtilsClass::LogMessageW(QStringLiteral("Title is: ") + e->Title);

@@ -46,15 +46,6 @@ protected:
         testsupport::writeFile(path, content);
         return path;
     }
-    QString probe(const QString &path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("stream=codec_name,sample_rate,channels"), QStringLiteral("-of"),
-                                            QStringLiteral("csv=p=0"), path});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
     QTemporaryDir home, in, out;
 };
 
@@ -89,7 +80,7 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         EXPECT_FALSE(r.err.contains("encoded at")) << c.format;
         const QString file = out.filePath(QStringLiteral("chapter.") + QLatin1String(c.format));
         EXPECT_EQ(r.out.trimmed(), file.toUtf8());
-        EXPECT_EQ(probe(file), QLatin1String(c.probe)) << c.format;
+        EXPECT_EQ(testsupport::probe(file), QLatin1String(c.probe)) << c.format;
     }
     QProcess tags;
     tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), out.filePath(QStringLiteral("chapter.mp3"))});
@@ -396,7 +387,7 @@ TEST_F(CommandLineTest, ConvertsADocumentToMp3)
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString mp3 = out.filePath(QStringLiteral("report.mp3"));
     EXPECT_EQ(r.out.trimmed(), mp3.toUtf8());
-    EXPECT_TRUE(probe(mp3).startsWith(QLatin1String("mp3,"))) << probe(mp3).toStdString();
+    EXPECT_TRUE(testsupport::probe(mp3).startsWith(QLatin1String("mp3,"))) << testsupport::probe(mp3).toStdString();
     // The whole text was spoken: as long as the same text converted from a text file.
     auto seconds = [](const QString &file) {
         QProcess p;

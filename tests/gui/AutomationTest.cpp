@@ -2,6 +2,7 @@
 // and this test is its client, calling over the bus like any other program.
 
 #include "TestSupport.h"
+#include "gui/MessageCatcher.h"
 
 #include "articles/ArticleListFile.h"
 
@@ -11,12 +12,15 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +50,10 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         program.setProcessEnvironment(env);
+        // Several articles, and the voices of one speech interface (whose WAV qualities are listed).
+        testsupport::writeFile(home.filePath(QStringLiteral("config/QuillonTech/user.reg")),
+                               "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n"
+                               "\"ML_ListMode\"=\"1\"\r\n\"SapiVersion\"=\"1\"\r\n");
         program.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("client%1").arg(++clients)));
@@ -90,6 +98,17 @@ protected:
         return r.type() != QDBusMessage::ErrorMessage;
     }
     int state() { return property(QStringLiteral("CurrentState")).toInt(); }
+    // The program's stored settings, as text (the settings file is written on every change).
+    QString storedSettings()
+    {
+        QString all;
+        QDirIterator it(home.filePath(QStringLiteral("config")), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all += QString::fromUtf8(testsupport::readFile(it.next()));
+        return all;
+    }
+    // Waits for the end of a run the last call started.
+    bool idleAgain() { return QTest::qWaitFor([&] { return state() == 0; }, 60000); }
 
     QProcess bus, program;
     QTemporaryDir home;
@@ -104,6 +123,27 @@ public:
     int count = 0;
 public Q_SLOTS:
     void idle() { ++count; }
+};
+
+// The window messages the program sends this client.
+class WindowMessages : public QObject {
+    Q_OBJECT
+public:
+    struct Message {
+        uint window, message;
+        int wParam, lParam;
+    };
+    QList<Message> received;
+    QList<Message> of(uint message) const
+    {
+        QList<Message> out;
+        for (const Message &m : received)
+            if (m.message == message)
+                out << m;
+        return out;
+    }
+public Q_SLOTS:
+    void message(uint window, uint message, int wParam, int lParam) { received.append({window, message, wParam, lParam}); }
 };
 
 } // namespace
@@ -220,6 +260,246 @@ TEST_F(AutomationTest, CallersOfAnotherUserAreRefused)
     EXPECT_EQ(state(), 0);
     call(QStringLiteral("PlayText"), {QStringLiteral("Spoken for our own user."), QString()});
     EXPECT_EQ(lastError, QString()) << "the same call of our own user is served";
+}
+
+// Texts and files spoken to audio files: the target's extension picks the format, a bare name
+// goes to the output folder, a document is read through its text; each file is complete when
+// the idle event comes, and no work file is left beside it. A file is also spoken aloud.
+TEST_F(AutomationTest, SpeaksTextsAndFilesToAudioFiles)
+{
+    QTemporaryDir out, in;
+    ASSERT_TRUE(setProperty(QStringLiteral("OutputDirectory"), out.path())) << lastError.toStdString();
+    IdleEvents events;
+    ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("com.quillontech.Lectavox.ILectavoxIntfEvents"),
+                                QStringLiteral("OnServerIdle"), &events, SLOT(idle())));
+    call(QStringLiteral("PlayTextToFile"), {QStringLiteral("A text from another program, spoken to a file."), QString(),
+                                            out.filePath(QStringLiteral("report.MP3"))});
+    ASSERT_EQ(lastError, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 1; }, 60000));
+    EXPECT_TRUE(testsupport::probe(out.filePath(QStringLiteral("report.mp3"))).startsWith(QLatin1String("mp3,")));
+
+    // Without an extension the format stays (MP3 now), and the file goes to the output folder.
+    call(QStringLiteral("V_PlayTextToFile"), {QVariant::fromValue(QDBusVariant(QStringLiteral("A second text."))),
+                                              QVariant::fromValue(QDBusVariant(QString())),
+                                              QVariant::fromValue(QDBusVariant(QStringLiteral("second")))});
+    ASSERT_EQ(lastError, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 2; }, 60000));
+    EXPECT_TRUE(testsupport::probe(out.filePath(QStringLiteral("second.mp3"))).startsWith(QLatin1String("mp3,")));
+
+    const QString document = in.filePath(QStringLiteral("paper.docx"));
+    ASSERT_TRUE(QFile::copy(testsupport::fixture("documents/sample.docx"), document));
+    call(QStringLiteral("PlayFileToFile"), {document, QString(), out.filePath(QStringLiteral("paper.wav"))});
+    ASSERT_EQ(lastError, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 3; }, 60000));
+    EXPECT_TRUE(testsupport::probe(out.filePath(QStringLiteral("paper.wav"))).startsWith(QLatin1String("pcm_s16le,")));
+    EXPECT_GT(testsupport::probe(out.filePath(QStringLiteral("paper.wav")), "format=duration").toDouble(), 1.0);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("paper.wav"), QStringLiteral("report.mp3"), QStringLiteral("second.mp3")}));
+
+    const QString text = in.filePath(QStringLiteral("aloud.txt"));
+    testsupport::writeFile(text, QByteArray("This file is read aloud for a client, one sentence after the other. ").repeated(10));
+    call(QStringLiteral("PlayFile"), {text, QString()});
+    ASSERT_EQ(lastError, QString());
+    EXPECT_EQ(state(), 4);
+    call(QStringLiteral("PlayFile"), {text, QString()});
+    EXPECT_EQ(lastError, QStringLiteral("Lectavox is currently busy"));
+    call(QStringLiteral("Stop"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 4; }, 20000));
+}
+
+// Files a client names must be absolute paths of plain files: a pipe, a folder or a symbolic
+// link as target is refused with its reason, and nothing is written or started.
+TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
+{
+    QTemporaryDir out, in;
+    ASSERT_TRUE(setProperty(QStringLiteral("OutputDirectory"), out.path()));
+    const QString source = in.filePath(QStringLiteral("source.txt"));
+    testsupport::writeFile(source, "Some text.");
+    const QString fifo = in.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString kept = in.filePath(QStringLiteral("kept.wav"));
+    testsupport::writeFile(kept, "not to be overwritten");
+    const QString link = out.filePath(QStringLiteral("link.wav"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    const QString target = out.filePath(QStringLiteral("new.wav"));
+    const struct {
+        const char *member;
+        QVariantList args;
+        const char *message;
+    } calls[] = {
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), out.filePath(QStringLiteral("report.ogg"))},
+         "Invalid target file extension.  Valid extensions are .wav, .wma, and .mp3"},
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral(" ")}, "Filename is required"},
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral("sub/report.mp3")}, "Target file must be an absolute path"},
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), link}, "Target file is not a regular file"},
+        {"PlayFileToFile", {QString(), QString(), target}, "Source file is required"},
+        {"PlayFileToFile", {source, QString(), QString()}, "Target file is required"},
+        {"PlayFileToFile", {in.filePath(QStringLiteral("missing.txt")), QString(), target}, "Source file does not exist"},
+        {"PlayFileToFile", {QStringLiteral("source.txt"), QString(), target}, "Source file must be an absolute path"},
+        {"PlayFileToFile", {fifo, QString(), target}, "Source file is not a regular file"},
+        {"PlayFileToFile", {source, QString(), link}, "Target file is not a regular file"},
+        {"PlayFileToFile", {source, QStringLiteral("Nobody"), target}, "Voice (Nobody) is invalid"},
+        {"PlayFile", {in.path(), QString()}, "Source file is not a regular file"},
+        {"AddArticleFromFile", {fifo, 0, QString(), QString()}, "Source file is not a regular file"},
+    };
+    for (const auto &c : calls) {
+        call(QLatin1String(c.member), c.args);
+        EXPECT_EQ(lastError, QLatin1String(c.message)) << c.member << " " << c.args.last().toString().toStdString();
+    }
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(testsupport::readFile(kept), QByteArray("not to be overwritten"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("link.wav")});
+}
+
+// Articles from files, titled by the three title options, are in the stored list.
+TEST_F(AutomationTest, AddsArticlesFromFiles)
+{
+    QTemporaryDir in;
+    const QString notes = in.filePath(QStringLiteral("notes.txt"));
+    testsupport::writeFile(notes, "Meeting notes of Monday. The budget was agreed.");
+    for (int option : {0, 1, 2}) {
+        call(QStringLiteral("AddArticleFromFile"), {notes, option, QStringLiteral("Named by the client"), QString()});
+        EXPECT_EQ(lastError, QString()) << option;
+    }
+    call(QStringLiteral("Shutdown"));
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QStringList lists = QDir(home.filePath(QStringLiteral("data/QuillonTech/Lectavox"))).entryList({QStringLiteral("*LXExport.txt")});
+    ASSERT_EQ(lists.size(), 1);
+    QStringList titles;
+    for (const auto &a : ArticleListFile::Read(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/")) + lists[0]).articles)
+        if (a.text == QStringLiteral("Meeting notes of Monday. The budget was agreed."))
+            titles << a.title;
+    titles.sort();
+    ASSERT_EQ(titles.size(), 3) << titles.join(u'|').toStdString();
+    EXPECT_TRUE(titles[0].startsWith(QStringLiteral("Meeting notes of Monday")) && titles[0].size() <= 30) << titles[0].toStdString();
+    EXPECT_EQ(titles[1], QStringLiteral("Named by the client"));
+    EXPECT_EQ(titles[2], QStringLiteral("notes.txt"));
+}
+
+// The output format and its quality, the WAV format, the write speed, the default voice and a
+// voice's speed and pitch: each change is stored, each refusal says why and changes nothing.
+TEST_F(AutomationTest, ChangesSettingsAndRefusesBadValues)
+{
+    const QStringList voices = property(QStringLiteral("VoiceCaptionList")).toStringList();
+    ASSERT_GE(voices.size(), 2) << lastError.toStdString();
+    EXPECT_TRUE(voices.contains(property(QStringLiteral("DefaultVoice")).toString()));
+    const QString voice = voices[1];
+    const struct {
+        const char *member;
+        QVariantList args;
+        const char *message; // nullptr: accepted
+        const char *stored;  // a text the settings file then holds
+    } calls[] = {
+        {"SetOutputFileFormat", {QStringLiteral("MP3"), QStringLiteral("32"), QStringLiteral("22.05"), QStringLiteral("mono")}, nullptr,
+         "32 kbps   22.05 kHz   Mono"},
+        {"SetOutputFileFormat", {QStringLiteral("ogg"), QString(), QString(), QString()}, "Format ogg is invalid", nullptr},
+        {"SetOutputFileFormat", {QStringLiteral("mp3"), QStringLiteral("33"), QStringLiteral("22.05"), QStringLiteral("Mono")},
+         "The quality string \"33 kbps   22.05 kHz   Mono\" is invalid for mp3 format", nullptr},
+        {"SetWavFormat", {QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("Mono")}, nullptr, "8.00 kHz   8 Bit   Mono"},
+        {"SetWavFormat", {QStringLiteral("44.1"), QStringLiteral("16"), QStringLiteral("Mono")},
+         "The quality string \"44.1 kHz   16 Bit   Mono\" is invalid.", nullptr},
+        {"V_SetWavFormat", {QVariant::fromValue(QDBusVariant(44.10)), QVariant::fromValue(QDBusVariant(16)),
+                            QVariant::fromValue(QDBusVariant(QStringLiteral("Mono")))},
+         "The quality string \"44.1 kHz   16 Bit   Mono\" is invalid.", nullptr},
+        {"V_SetWavFormat", {QVariant::fromValue(QDBusVariant(QStringLiteral("44.10"))), QVariant::fromValue(QDBusVariant(16)),
+                            QVariant::fromValue(QDBusVariant(QStringLiteral("Mono")))},
+         nullptr, "44.10 kHz   16 Bit   Mono"},
+        {"GetVoiceSettings", {voice, QStringLiteral("Loudness")}, "Invalid Voice Attribute [Loudness]", nullptr},
+        {"GetVoiceSettings", {QString(), QStringLiteral("speed")}, "Required voice is missing", nullptr},
+        {"SetPitch", {QStringLiteral("Nobody"), 1}, "The voice Nobody is not valid", nullptr},
+    };
+    for (const auto &c : calls) {
+        call(QLatin1String(c.member), c.args);
+        EXPECT_EQ(lastError, c.message ? QLatin1String(c.message) : QLatin1String()) << c.member;
+        if (c.stored)
+            EXPECT_TRUE(storedSettings().contains(QLatin1String(c.stored))) << c.member << " " << c.stored;
+    }
+
+    EXPECT_FALSE(setProperty(QStringLiteral("WriteSpeed"), 3));
+    EXPECT_EQ(lastError, QStringLiteral("Write speed 3 is not valid"));
+    EXPECT_TRUE(setProperty(QStringLiteral("WriteSpeed"), 5)) << lastError.toStdString();
+    EXPECT_EQ(property(QStringLiteral("WriteSpeed")).toInt(), 5);
+
+    EXPECT_FALSE(setProperty(QStringLiteral("DefaultVoice"), QStringLiteral(" ")));
+    EXPECT_EQ(lastError, QStringLiteral("Default voice cannot be blank"));
+    EXPECT_FALSE(setProperty(QStringLiteral("V_DefaultVoice"), QStringLiteral("Nobody")));
+    EXPECT_EQ(lastError, QStringLiteral("The voice Nobody does not exist"));
+    EXPECT_TRUE(setProperty(QStringLiteral("DefaultVoice"), voice)) << lastError.toStdString();
+    EXPECT_EQ(property(QStringLiteral("DefaultVoice")).toString(), voice);
+
+    // Current, default, minimum and maximum; the attribute's case does not matter.
+    QVariantList speed = call(QStringLiteral("GetVoiceSettings"), {voice, QStringLiteral("Speed")});
+    ASSERT_EQ(speed.size(), 4) << lastError.toStdString();
+    const int min = speed[2].toInt(), max = speed[3].toInt();
+    EXPECT_LT(min, max);
+    const QVariantList volume = call(QStringLiteral("V_GetVoiceSettings"), {QVariant::fromValue(QDBusVariant(voice)),
+                                                                            QVariant::fromValue(QDBusVariant(QStringLiteral("VOLUME")))});
+    ASSERT_EQ(volume.size(), 4) << lastError.toStdString();
+    EXPECT_LE(volume[2].value<QDBusVariant>().variant().toInt(), volume[1].value<QDBusVariant>().variant().toInt());
+    call(QStringLiteral("SetSpeed"), {voice, max + 1});
+    EXPECT_EQ(lastError, QStringLiteral("The speed value(%1) is not in the valid range (%2 to %3)").arg(max + 1).arg(min).arg(max));
+    call(QStringLiteral("SetSpeed"), {voice, min});
+    EXPECT_EQ(lastError, QString());
+    speed = call(QStringLiteral("GetVoiceSettings"), {voice, QStringLiteral("speed")});
+    EXPECT_EQ(speed.value(0).toInt(), min);
+}
+
+// A client that registered for the words, the end of the run and the changes of state hears
+// them as signals, and as X11 client messages on the window it named. The word and end
+// registrations last one run; the state subscription stays.
+TEST_F(AutomationTest, ClientWindowsFollowTheReading)
+{
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MessageCatcher catcher;
+    QCoreApplication::instance()->installNativeEventFilter(&catcher);
+    WindowMessages messages;
+    ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("com.quillontech.Lectavox.ILectavoxIntfEvents"),
+                                QStringLiteral("WindowMessage"), &messages, SLOT(message(uint, uint, int, int))));
+    const uint handle = uint(window.winId());
+    for (int type : {1, 2, 3}) {
+        call(QStringLiteral("SetMessageTargetWindow"), {type, handle, true});
+        ASSERT_EQ(lastError, QString());
+    }
+    const QString text = QStringLiteral("One two three four five six seven.");
+    call(QStringLiteral("PlayText"), {text, QString()});
+    ASSERT_EQ(lastError, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.of(0x8193).isEmpty(); }, 30000));
+    // Each word's position and length point at a word of the text, in order.
+    const auto words = messages.of(0x8192);
+    ASSERT_GE(words.size(), 7);
+    int last = -1;
+    for (const auto &w : words) {
+        EXPECT_GT(w.wParam, last);
+        last = w.wParam;
+        EXPECT_TRUE(w.wParam == 0 || text[w.wParam - 1] == u' ') << w.wParam;
+        EXPECT_TRUE(text.mid(w.wParam, w.lParam).front().isLetter());
+    }
+    EXPECT_EQ(words.first().wParam, 0);
+    EXPECT_EQ(words.last().wParam, int(text.indexOf(QStringLiteral("seven"))));
+    const auto end = messages.of(0x8193);
+    ASSERT_EQ(end.size(), 1);
+    EXPECT_EQ(end[0].wParam, 4); // it was reading
+    // Reading started and ended: 0 → 4 (through 3) and back to 0.
+    const auto states = messages.of(0x8195);
+    ASSERT_GE(states.size(), 2);
+    EXPECT_EQ(states.first().lParam, 0);
+    EXPECT_EQ(states.last().wParam, 0);
+    for (const auto &m : messages.received)
+        EXPECT_EQ(m.window, handle);
+    // The same messages reached the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catcher.messages().count(0x8193u) == 1; }, 5000));
+    EXPECT_EQ(catcher.messages().count(0x8192u), words.size());
+    EXPECT_EQ(catcher.messages().count(0x8195u), states.size());
+
+    // The next run: only the state subscription is left.
+    messages.received.clear();
+    call(QStringLiteral("PlayText"), {QStringLiteral("Again."), QString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.of(0x8195).isEmpty() && messages.of(0x8195).last().wParam == 0; }, 30000));
+    EXPECT_TRUE(messages.of(0x8192).isEmpty());
+    EXPECT_TRUE(messages.of(0x8193).isEmpty());
+    QCoreApplication::instance()->removeNativeEventFilter(&catcher);
 }
 
 #include "AutomationTest.moc"

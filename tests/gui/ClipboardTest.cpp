@@ -241,12 +241,7 @@ TEST_F(ClipboardTest, SpeakingAfterImportToAFile)
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral(".wav"))) << files[0].toStdString();
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
-                                            out.filePath(files[0])});
-    ASSERT_TRUE(probe.waitForFinished(10000));
-    EXPECT_GT(probe.readAllStandardOutput().trimmed().toDouble(), 1.0);
+    EXPECT_GT(testsupport::probe(out.filePath(files[0]), "format=duration").toDouble(), 1.0);
 }
 
 // Broken text is taken with its bad bytes replaced; an owner that dies in the middle of

@@ -1,5 +1,6 @@
 #include "SpeakingFixture.h"
 #include "TestSupport.h"
+#include "gui/MessageCatcher.h"
 
 #include "app/ReaderUnit.h"
 #include "gui/Mnemonics.h"
@@ -550,21 +551,6 @@ TEST(MainWindow, PasteFollowsTheFocusAndTheClipboard)
     form->ExitLectavoxClick();
 }
 
-namespace {
-// Catches our client messages sent to this process's windows.
-class MessageCatcher : public QAbstractNativeEventFilter {
-public:
-    QList<quint32> messages;
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        quint32 m, w, l;
-        if (type == "xcb_generic_event_t" && desktop::ReadClientMessage(message, &m, &w, &l))
-            messages << m;
-        return false;
-    }
-};
-} // namespace
-
 TEST(MainWindow, AutomaticStartAndTheHandleArgument)
 {
     QWidget client;
@@ -586,7 +572,7 @@ TEST(MainWindow, AutomaticStartAndTheHandleArgument)
         {{QStringLiteral("-AUTO")}, false, "Exiting FormShow", false}, // the comparison is case-sensitive
     };
     for (const Case &c : cases) {
-        catcher.messages.clear();
+        catcher.received.clear();
         ProgramHome home;
         auto logHas = [&](const char *text) { return home.logHas(text); };
         QProcess p;
@@ -596,9 +582,9 @@ TEST(MainWindow, AutomaticStartAndTheHandleArgument)
         EXPECT_TRUE(QTest::qWaitFor([&] { return logHas(c.afterStart); }, 20000)) << c.args.join(u' ').toStdString();
         EXPECT_EQ(logHas("Minimizing ..."), c.hidden) << c.args.join(u' ').toStdString();
         if (c.messageExpected)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.messages.contains(0x8194u); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return catcher.messages().contains(0x8194u); }, 5000));
         else
-            EXPECT_FALSE(catcher.messages.contains(0x8194u));
+            EXPECT_FALSE(catcher.messages().contains(0x8194u));
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(15000));
         EXPECT_EQ(p.exitCode(), 0);

@@ -43,15 +43,6 @@ namespace {
 
 class SpeakingTest : public SpeakingFixture {};
 
-QString probe(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=codec_name,sample_rate,channels"), QStringLiteral("-of"),
-                                        QStringLiteral("csv=p=0"), file});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -202,7 +193,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     EXPECT_TRUE(statuses.contains(QStringLiteral("Converting to MP3 format: __Evening news.mp3"))) << statuses.join(u'|').toStdString();
     const QString file = out.filePath(QStringLiteral("__Evening news.mp3"));
     ASSERT_TRUE(QFile::exists(file)) << QDir(out.path()).entryList(QDir::Files).join(u',').toStdString();
-    EXPECT_EQ(probe(file), QStringLiteral("mp3,22050,2"));
+    EXPECT_EQ(testsupport::probe(file), QStringLiteral("mp3,22050,2"));
     QProcess tags;
     tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), file});
     tags.waitForFinished();
@@ -229,8 +220,8 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() &&
                                              QFile::exists(out.filePath(QStringLiteral("Second story.mp3"))); },
                                 90000));
-    EXPECT_EQ(probe(out.filePath(QStringLiteral("Second story.mp3"))), QStringLiteral("mp3,16000,1"));
-    EXPECT_EQ(probe(file), QStringLiteral("mp3,16000,1"));
+    EXPECT_EQ(testsupport::probe(out.filePath(QStringLiteral("Second story.mp3"))), QStringLiteral("mp3,16000,1"));
+    EXPECT_EQ(testsupport::probe(file), QStringLiteral("mp3,16000,1"));
     // Nothing but the results in the output folder.
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
@@ -328,12 +319,8 @@ TEST_F(SpeakingTest, EncodedFilesHaveNoWaveSizeLimit)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
         EXPECT_TRUE(shown.isEmpty()) << c.file << ": " << shown.join(u'|').toStdString();
         const QString file = out.filePath(QLatin1String(c.file));
-        EXPECT_EQ(probe(file), QLatin1String(c.probe));
-        QProcess p;
-        p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
-        p.waitForFinished(20000);
-        EXPECT_GT(p.readAllStandardOutput().trimmed().toDouble(), 20.0) << c.file;
+        EXPECT_EQ(testsupport::probe(file), QLatin1String(c.probe));
+        EXPECT_GT(testsupport::probe(file, "format=duration").toDouble(), 20.0) << c.file;
     }
     toFiles(out.path(), 0, QStringLiteral("Default for voice"));
     shown.clear();
