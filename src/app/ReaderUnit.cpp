@@ -215,7 +215,9 @@ bool TForm1::FormCreate()
         return false;
     }
 
-    AutoStart = (!m_args.isEmpty() && m_args.first() == QLatin1String("-auto")) || m_prefs->Switches.DirScanEnabled;
+    // "-embedding": the session bus started the program for an automation client.
+    AutoStart = (!m_args.isEmpty() && m_args.first() == QLatin1String("-auto")) || m_prefs->Switches.DirScanEnabled ||
+                m_args.contains(QLatin1String("-embedding"));
     for (const QString &a : m_args)
         if (a.toLower().startsWith(QLatin1String("-handle")))
             HandleArgument = true;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/ReaderUnit.h"
+#include "integration/ServiceFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
 
@@ -57,6 +58,16 @@ int main(int argc, char *argv[])
         QCoreApplication::setApplicationName(ProgramInfo::Name());
         QCoreApplication::setApplicationVersion(ProgramInfo::Version());
         return CommandLine::Run(args);
+    }
+    if (!args.isEmpty() && (args.first().toLower() == QLatin1String("/regserver") || args.first().toLower() == QLatin1String("/unregserver"))) {
+        // The bus starts the program for a client once its service file names it.
+        QCoreApplication app(argc, argv);
+        const QString error = args.first().toLower() == QLatin1String("/regserver")
+                                  ? servicefile::Register(QCoreApplication::applicationFilePath())
+                                  : servicefile::Unregister();
+        if (!error.isEmpty())
+            std::fprintf(stderr, "lectavox: %s: %s\n", qPrintable(servicefile::Path()), qPrintable(error));
+        return error.isEmpty() ? 0 : 1;
     }
     for (const QString &a : args) {
         if (a == QLatin1String("-h") || a == QLatin1String("--help")) {

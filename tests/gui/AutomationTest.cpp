@@ -7,6 +7,7 @@
 #include "articles/ArticleListFile.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -35,31 +36,41 @@ protected:
     void SetUp() override
     {
         // A session bus that other users may join too, so that the program's own check of
-        // who calls is what refuses them.
+        // who calls is what refuses them; it starts programs from our data folder's services.
+        // (Its socket is in a folder others may enter.)
+        QFile::setPermissions(sockets.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        address = QStringLiteral("unix:path=") + sockets.filePath(QStringLiteral("bus"));
         const QString config = home.filePath(QStringLiteral("bus.conf"));
-        testsupport::writeFile(config, "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
-                                       "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+        testsupport::writeFile(config, QStringLiteral("<busconfig><type>session</type><listen>%1</listen><auth>EXTERNAL</auth>"
+                                                      "<servicedir>%2</servicedir>"
+                                                      "<policy context=\"default\"><allow user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                                      "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                                           .arg(address, home.filePath(QStringLiteral("data/dbus-1/services")))
+                                           .toUtf8());
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        // Programs the bus starts inherit its environment.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        bus.setProcessEnvironment(env);
         bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                                                   QStringLiteral("--print-address=1")});
         ASSERT_TRUE(bus.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return bus.canReadLine(); }, 10000));
-        address = QString::fromUtf8(bus.readLine().trimmed());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
         program.setProcessEnvironment(env);
         // Several articles, and the voices of one speech interface (whose WAV qualities are listed).
         testsupport::writeFile(home.filePath(QStringLiteral("config/QuillonTech/user.reg")),
                                "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n"
                                "\"ML_ListMode\"=\"1\"\r\n\"SapiVersion\"=\"1\"\r\n");
-        program.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("client%1").arg(++clients)));
         ASSERT_TRUE(client->isConnected());
+        if (!startsProgram())
+            return;
+        program.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return property("ServerInitialized").toBool(); }, 30000)) << lastError.toStdString();
     }
+    virtual bool startsProgram() const { return true; }
     void TearDown() override
     {
         if (program.state() != QProcess::NotRunning) {
@@ -111,7 +122,8 @@ protected:
     bool idleAgain() { return QTest::qWaitFor([&] { return state() == 0; }, 60000); }
 
     QProcess bus, program;
-    QTemporaryDir home;
+    QTemporaryDir home, sockets{QStringLiteral("/tmp/lectavox-bus-XXXXXX")};
+    QProcessEnvironment env;
     QString address, lastError, lastErrorName;
     std::unique_ptr<QDBusConnection> client;
     static inline int clients = 0;
@@ -500,6 +512,40 @@ TEST_F(AutomationTest, ClientWindowsFollowTheReading)
     EXPECT_TRUE(messages.of(0x8192).isEmpty());
     EXPECT_TRUE(messages.of(0x8193).isEmpty());
     QCoreApplication::instance()->removeNativeEventFilter(&catcher);
+}
+
+// Without a running program: /regserver writes the bus's service file, and a client's call
+// makes the bus start the program (hidden) to answer it; /unregserver removes the file.
+class AutomationActivationTest : public AutomationTest {
+protected:
+    bool startsProgram() const override { return false; }
+};
+
+TEST_F(AutomationActivationTest, TheBusStartsTheProgramForAClient)
+{
+    QProcess reg;
+    reg.setProcessEnvironment(env);
+    reg.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {QStringLiteral("/regserver")});
+    ASSERT_TRUE(reg.waitForFinished(20000));
+    EXPECT_EQ(reg.exitCode(), 0) << reg.readAllStandardError().toStdString();
+    const QString service = home.filePath(QStringLiteral("data/dbus-1/services/com.quillontech.Lectavox.service"));
+    EXPECT_EQ(testsupport::readFile(service), QByteArray("[D-BUS Service]\nName=com.quillontech.Lectavox\nExec=\"") +
+                                                  QFile::encodeName(QFileInfo(testsupport::buildDir() + QStringLiteral("/lectavox")).canonicalFilePath()) +
+                                                  QByteArray("\" -embedding\n"));
+    client->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+
+    // The first call waits for the program to own its name, which it does once it can serve.
+    EXPECT_TRUE(property(QStringLiteral("ServerInitialized")).toBool()) << lastError.toStdString();
+    EXPECT_TRUE(property(QStringLiteral("GUIMinimized")).toBool()) << "started hidden";
+    call(QStringLiteral("Shutdown"));
+    EXPECT_EQ(lastError, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !client->interface()->isServiceRegistered(kService).value(); }, 30000));
+
+    reg.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {QStringLiteral("/unregserver")});
+    ASSERT_TRUE(reg.waitForFinished(20000));
+    EXPECT_EQ(reg.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(service));
 }
 
 #include "AutomationTest.moc"
