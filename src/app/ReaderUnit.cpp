@@ -355,6 +355,7 @@ bool TForm1::FormCreate()
     QFile::remove(UtilsClass::GetDataFolder() + QStringLiteral("UnicodeText.dbg"));
     loadArticles();
     setupAutomation();
+    setupMediaPlayer();
     if (AutoStart)
         FormShow();
     return true;
@@ -1258,6 +1259,7 @@ void TForm1::shutDown()
     SetState(stShutdown);
     ShuttingDown = true;
     stopAutomation();
+    stopMediaPlayer();
     if (m_tts) {
         m_tts->OnTextDataDone = nullptr;
         m_tts->SetWordPositionHandler(nullptr);

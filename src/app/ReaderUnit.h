@@ -432,6 +432,16 @@ private:
     void addWindowMembers(DBusObject &server);
     void addEvents(DBusObject &server);
     ClientNotifications *m_clientWindows = nullptr;
+    // The media-player interface (MPRIS 2).
+    DBusObject *m_mediaPlayer = nullptr;
+    void setupMediaPlayer();
+    void stopMediaPlayer();
+    // Tells media-player clients what changed (state, article).
+    void mediaPlayerChanged();
+    QString playbackStatus() const;
+    QVariantMap playbackMetadata() const;
+    // The next (1) or previous (-1) article: skipped to while reading, chosen while idle.
+    void mediaPlayerStep(int direction);
     // The target names of a client's file: a bare name goes to the output folder, a path must be
     // absolute; its extension switches the output format (and its quality).
     void serverTarget(const QString &fileName);

@@ -237,6 +237,8 @@ void TForm1::setState(TAppState s)
         if (s == stIdle && before != stIdle)
             m_clientWindows->ReturnedToIdle(before);
     }
+    if (s != before)
+        mediaPlayerChanged();
     if (s == stIdle && before != stIdle)
         TriggerServerEvent(1);
 }

@@ -514,6 +514,48 @@ TEST_F(AutomationTest, ClientWindowsFollowTheReading)
     QCoreApplication::instance()->removeNativeEventFilter(&catcher);
 }
 
+// The media-player interface: gdbus plays and pauses a real reading of the current article,
+// and the player's status and metadata (the article's title, its voice) follow it.
+TEST_F(AutomationTest, MediaKeysControlTheReading)
+{
+    const QString mpris = QStringLiteral("org.mpris.MediaPlayer2.lectavox");
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    auto gdbus = [&](const char *member) {
+        QProcess p;
+        p.start(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--address"), address, QStringLiteral("--dest"), mpris,
+                                          QStringLiteral("--object-path"), QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("--method"),
+                                          player + u'.' + QLatin1String(member)});
+        return p.waitForFinished(20000) && p.exitCode() == 0;
+    };
+    auto playerProperty = [&](const char *name) {
+        QDBusMessage m = QDBusMessage::createMethodCall(mpris, QStringLiteral("/org/mpris/MediaPlayer2"),
+                                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        m.setArguments({player, QLatin1String(name)});
+        return client->call(m, QDBus::Block, 20000).arguments().value(0).value<QDBusVariant>().variant();
+    };
+    const QString voice = property(QStringLiteral("DefaultVoice")).toString();
+    call(QStringLiteral("AddArticle_1"), {QStringLiteral("A long article read for the media keys. ").repeated(30),
+                                          QStringLiteral("Media keys"), voice});
+    ASSERT_EQ(lastError, QString());
+    EXPECT_EQ(playerProperty("PlaybackStatus").toString(), QStringLiteral("Stopped"));
+
+    ASSERT_TRUE(gdbus("Play"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 4; }, 20000));
+    EXPECT_EQ(playerProperty("PlaybackStatus").toString(), QStringLiteral("Playing"));
+    const QVariantMap metadata = qdbus_cast<QVariantMap>(playerProperty("Metadata"));
+    EXPECT_EQ(metadata.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Media keys"));
+    EXPECT_EQ(qdbus_cast<QStringList>(metadata.value(QStringLiteral("xesam:artist"))), QStringList{voice});
+
+    ASSERT_TRUE(gdbus("Pause"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 1; }, 10000));
+    EXPECT_EQ(playerProperty("PlaybackStatus").toString(), QStringLiteral("Paused"));
+    ASSERT_TRUE(gdbus("PlayPause"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 4; }, 10000));
+    ASSERT_TRUE(gdbus("Stop"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == 0; }, 10000));
+    EXPECT_EQ(playerProperty("PlaybackStatus").toString(), QStringLiteral("Stopped"));
+}
+
 // Without a running program: /regserver writes the bus's service file, and a client's call
 // makes the bus start the program (hidden) to answer it; /unregserver removes the file.
 class AutomationActivationTest : public AutomationTest {
