@@ -323,7 +323,7 @@ void TForm1::serverDialog(const char *actionName)
         fail(caption + QStringLiteral(" is not available"));
     // The caller has its answer before the dialog waits for the user.
     QTimer::singleShot(0, this, [this, a] {
-        if (isVisible())
+        if (isVisible() && !isMinimized())
             AppMinimize();
         a->trigger();
     });
@@ -337,14 +337,16 @@ void TForm1::addWindowMembers(DBusObject &server)
     server.AddProperty({QStringLiteral("GUIMinimized"), QStringLiteral("b"),
                         [this] {
                             serverGuard(false);
-                            return QVariant(!isVisible());
+                            // Without a tray the window is minimised rather than hidden.
+                            return QVariant(!isVisible() || isMinimized());
                         },
                         [this](const QVariant &v) {
+                            const bool shown = isVisible() && !isMinimized();
                             if (v.toBool()) {
                                 m_prefs->SetToolbarOnMinOption(0);
-                                if (isVisible())
+                                if (shown)
                                     AppMinimize();
-                            } else if (!isVisible()) {
+                            } else if (!shown) {
                                 AppRestore();
                             }
                         },

@@ -556,6 +556,75 @@ TEST_F(AutomationTest, MediaKeysControlTheReading)
     EXPECT_EQ(playerProperty("PlaybackStatus").toString(), QStringLiteral("Stopped"));
 }
 
+// Every member of the interface is there for a client; the members no other test calls answer
+// as they should, and the three events come when asked for.
+TEST_F(AutomationTest, EveryMemberAnswers)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                    QStringLiteral("Introspect"));
+    const QString xml = client->call(m).arguments().value(0).toString();
+    for (const char *member :
+         {"PlayText", "AddArticle", "ServerInitialized", "DoEventServerInitialized", "Stop", "Pause", "Resume", "Skip",
+          "OutputDirectory", "SetOutputFileFormat", "WriteSpeed", "DefaultVoice", "PlayTextToFile", "DoEventServerIdle",
+          "PauseAtWavEOF", "GUIMinimized", "TrayIconVisible", "VoiceCaptionList", "ShowAboutWindow", "LectavoxMP3Options",
+          "VoiceAndFileOptions", "DoEventVoiceConfigurationChange", "SetSpeed", "SetPitch", "V_OutputDirectory", "V_PlayText",
+          "V_PlayTextToFile", "V_SetOutputFileFormat", "V_DefaultVoice", "AddArticle_1", "ServerIdle", "Shutdown",
+          "GetVoiceSettings", "V_GetVoiceSettings", "PlayFile", "PlayFileToFile", "V_PlayFile", "V_PlayFileToFile", "SetWavFormat",
+          "V_SetWavFormat", "ArticleMode", "MonitorClipboard", "AddArticleFromFile", "SetMessageTargetWindow", "V_AddArticle_1",
+          "CurrentState", "SetMessageTargetWindow_1", "V_Proofread", "OnServerInitialized", "OnServerIdle",
+          "OnVoiceConfigurationChange", "WindowMessage"})
+        EXPECT_TRUE(xml.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member)))) << member;
+
+    IdleEvents initialized, idle, voices;
+    const QString events = QStringLiteral("com.quillontech.Lectavox.ILectavoxIntfEvents");
+    ASSERT_TRUE(client->connect(QString(), kPath, events, QStringLiteral("OnServerInitialized"), &initialized, SLOT(idle())));
+    ASSERT_TRUE(client->connect(QString(), kPath, events, QStringLiteral("OnServerIdle"), &idle, SLOT(idle())));
+    ASSERT_TRUE(client->connect(QString(), kPath, events, QStringLiteral("OnVoiceConfigurationChange"), &voices, SLOT(idle())));
+    const struct {
+        const char *member;
+        QVariantList args;
+        const char *message;
+    } calls[] = {
+        {"DoEventServerInitialized", {}, nullptr},
+        {"DoEventServerIdle", {}, nullptr},
+        {"DoEventVoiceConfigurationChange", {}, nullptr},
+        {"AddArticle", {QStringLiteral("An article from a client.")}, nullptr},
+        {"V_AddArticle_1", {QVariant::fromValue(QDBusVariant(QStringLiteral("Another."))), QVariant::fromValue(QDBusVariant(QString())),
+                            QVariant::fromValue(QDBusVariant(QString()))}, nullptr},
+        {"Skip", {}, "Skip is not enabled"},
+        {"Pause", {}, "Pause is not enabled"},
+        {"SetMessageTargetWindow_1", {3, 0, true}, nullptr},
+        {"SetMessageTargetWindow", {7, 0u, true}, nullptr}, // an unknown type changes nothing
+        {"LectavoxMP3Options", {}, "Lectavox Options is not available"},
+        {"VoiceAndFileOptions", {}, "Voices and File Options is not available"},
+    };
+    for (const auto &c : calls) {
+        call(QLatin1String(c.member), c.args);
+        EXPECT_EQ(lastError, c.message ? QLatin1String(c.message) : QLatin1String()) << c.member;
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return initialized.count == 1 && idle.count == 1 && voices.count == 1; }, 5000));
+
+    EXPECT_FALSE(property(QStringLiteral("GUIMinimized")).toBool());
+    EXPECT_TRUE(setProperty(QStringLiteral("GUIMinimized"), true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return property(QStringLiteral("GUIMinimized")).toBool(); }, 5000));
+    EXPECT_TRUE(setProperty(QStringLiteral("GUIMinimized"), false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !property(QStringLiteral("GUIMinimized")).toBool(); }, 5000));
+    EXPECT_TRUE(property(QStringLiteral("TrayIconVisible")).toBool());
+    EXPECT_TRUE(setProperty(QStringLiteral("TrayIconVisible"), false));
+    EXPECT_FALSE(property(QStringLiteral("TrayIconVisible")).toBool());
+    const bool watching = property(QStringLiteral("MonitorClipboard")).toBool();
+    EXPECT_TRUE(setProperty(QStringLiteral("MonitorClipboard"), !watching));
+    EXPECT_EQ(property(QStringLiteral("MonitorClipboard")).toBool(), !watching);
+    EXPECT_EQ(property(QStringLiteral("ArticleMode")).toInt(), 1);
+
+    // The proofreader speaks a client's text.
+    call(QStringLiteral("V_Proofread"), {QVariant::fromValue(QDBusVariant(QStringLiteral("Proofread this sentence for me, please.")))});
+    EXPECT_EQ(lastError, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state() == 4; }, 20000));
+    call(QStringLiteral("ShowAboutWindow"));
+    EXPECT_EQ(lastError, QString());
+}
+
 // Without a running program: /regserver writes the bus's service file, and a client's call
 // makes the bus start the program (hidden) to answer it; /unregserver removes the file.
 class AutomationActivationTest : public AutomationTest {
