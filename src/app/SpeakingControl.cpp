@@ -662,6 +662,7 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         // A client follows the reading instead of the window (a file run's words come faster
         // than speech: the client hears the latest of each moment).
         m_clientWindows->Word(position + PieceOffset, length, OutputMode != 2);
+        LastPosition = position + PieceOffset; // where a restart goes on
         return;
     }
     if (total > 0) {

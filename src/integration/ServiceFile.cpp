@@ -23,6 +23,8 @@ QByteArray Text(const QString &program)
 
 QString Register(const QString &program)
 {
+    if (program.contains(u'\n'))
+        return QStringLiteral("The program's path holds a line break");
     const QString path = Path();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("The folder of ") + path + QStringLiteral(" cannot be made");
