@@ -5,12 +5,22 @@
 
 namespace clientpaths {
 
-QString SourceProblem(const QString &path, const QString &what)
+namespace {
+// Why `path` is no path at all for a client's file, or empty.
+QString formProblem(const QString &path, const QString &what)
 {
     if (path.trimmed().isEmpty())
         return what + QStringLiteral(" is required");
     if (!QDir::isAbsolutePath(path))
         return what + QStringLiteral(" must be an absolute path");
+    return {};
+}
+} // namespace
+
+QString SourceProblem(const QString &path, const QString &what)
+{
+    if (QString problem = formProblem(path, what); !problem.isEmpty())
+        return problem;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return what + QStringLiteral(" does not exist");
@@ -21,10 +31,8 @@ QString SourceProblem(const QString &path, const QString &what)
 
 QString TargetProblem(const QString &path, const QString &what)
 {
-    if (path.trimmed().isEmpty())
-        return what + QStringLiteral(" is required");
-    if (!QDir::isAbsolutePath(path))
-        return what + QStringLiteral(" must be an absolute path");
+    if (QString problem = formProblem(path, what); !problem.isEmpty())
+        return problem;
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isFile()))
         return what + QStringLiteral(" is not a regular file");

@@ -288,7 +288,8 @@ TEST_F(AutomationTest, SpeaksTextsAndFilesToAudioFiles)
                                             out.filePath(QStringLiteral("report.MP3"))});
     ASSERT_EQ(lastError, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 1; }, 60000));
-    EXPECT_TRUE(testsupport::probe(out.filePath(QStringLiteral("report.mp3"))).startsWith(QLatin1String("mp3,")));
+    // The new format comes with its usual quality, 24 kbps 16 kHz mono.
+    EXPECT_EQ(testsupport::probe(out.filePath(QStringLiteral("report.mp3"))), QStringLiteral("mp3,16000,1"));
 
     // Without an extension the format stays (MP3 now), and the file goes to the output folder.
     call(QStringLiteral("V_PlayTextToFile"), {QVariant::fromValue(QDBusVariant(QStringLiteral("A second text."))),
@@ -404,6 +405,8 @@ TEST_F(AutomationTest, ChangesSettingsAndRefusesBadValues)
     } calls[] = {
         {"SetOutputFileFormat", {QStringLiteral("MP3"), QStringLiteral("32"), QStringLiteral("22.05"), QStringLiteral("mono")}, nullptr,
          "32 kbps   22.05 kHz   Mono"},
+        {"SetOutputFileFormat", {QStringLiteral("mp3"), QStringLiteral("112"), QStringLiteral("44.10"), QStringLiteral("Stereo")},
+         nullptr, "112 kbps  44.10 kHz   Stereo"}, // stored as listed, with the list's own blanks
         {"SetOutputFileFormat", {QStringLiteral("ogg"), QString(), QString(), QString()}, "Format ogg is invalid", nullptr},
         {"SetOutputFileFormat", {QStringLiteral("mp3"), QStringLiteral("33"), QStringLiteral("22.05"), QStringLiteral("Mono")},
          "The quality string \"33 kbps   22.05 kHz   Mono\" is invalid for mp3 format", nullptr},
