@@ -301,13 +301,13 @@ TEST_F(AutomationTest, SpeaksTextsAndFilesToAudioFiles)
 
     const QString document = in.filePath(QStringLiteral("paper.docx"));
     ASSERT_TRUE(QFile::copy(testsupport::fixture("documents/sample.docx"), document));
-    call(QStringLiteral("PlayFileToFile"), {document, QString(), out.filePath(QStringLiteral("paper.wav"))});
+    call(QStringLiteral("PlayFileToFile"), {document, QString(), out.filePath(QStringLiteral("paper.mp3"))});
     ASSERT_EQ(lastError, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 3; }, 60000));
-    EXPECT_TRUE(testsupport::probe(out.filePath(QStringLiteral("paper.wav"))).startsWith(QLatin1String("pcm_s16le,")));
-    EXPECT_GT(testsupport::probe(out.filePath(QStringLiteral("paper.wav")), "format=duration").toDouble(), 1.0);
+    EXPECT_EQ(testsupport::probe(out.filePath(QStringLiteral("paper.mp3"))), QStringLiteral("mp3,16000,1"));
+    EXPECT_GT(testsupport::probe(out.filePath(QStringLiteral("paper.mp3")), "format=duration").toDouble(), 1.0);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("paper.wav"), QStringLiteral("report.mp3"), QStringLiteral("second.mp3")}));
+              (QStringList{QStringLiteral("paper.mp3"), QStringLiteral("report.mp3"), QStringLiteral("second.mp3")}));
 
     const QString text = in.filePath(QStringLiteral("aloud.txt"));
     testsupport::writeFile(text, QByteArray("This file is read aloud for a client, one sentence after the other. ").repeated(10));
