@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/BatchConverter.h"
+#include "app/ArticleFiles.h"
+#include "app/FileSplitter.h"
 #include "app/BatchInputs.h"
 
 #include "documents/DocParser.h"
@@ -34,6 +36,7 @@ void err(const QString &line) { std::fprintf(stderr, "lectavox: %s\n", line.toUt
 struct Options {
     QStringList files;
     QString printText;
+    QString split, size, marker, base, start; // --split and its choices
     QString output, voice, format, quality;
     QString voiceSelection;
     bool listVoices = false;
@@ -70,6 +73,15 @@ bool parse(const QStringList &args, Options &o, QString *error)
             continue;
         else if (a == QLatin1String("--print-text")) {
             if (!value(o.printText))
+                return false;
+        } else if (a == QLatin1String("--split") || a == QLatin1String("--size") || a == QLatin1String("--marker") ||
+                   a == QLatin1String("--base") || a == QLatin1String("--start")) {
+            QString &into = a == QLatin1String("--split")   ? o.split
+                            : a == QLatin1String("--size")  ? o.size
+                            : a == QLatin1String("--marker") ? o.marker
+                            : a == QLatin1String("--base")  ? o.base
+                                                            : o.start;
+            if (!value(into))
                 return false;
         } else if (a == QLatin1String("--output")) {
             if (!value(o.output))
@@ -170,12 +182,85 @@ int printText(const QString &file)
     }
 }
 
+// The split's choices from the options; empty on success, else the reason (a usage error).
+QString splitOptions(const Options &o, filesplitter::Options &s)
+{
+    if (o.size.isEmpty() == o.marker.isEmpty())
+        return QStringLiteral("--split takes either --size KILOBYTES or --marker TEXT");
+    bool ok = true;
+    if (!o.size.isEmpty()) {
+        const qint64 kb = o.size.toLongLong(&ok);
+        if (!ok || kb < 1)
+            return QStringLiteral("--size takes a number of kilobytes above 0");
+        s.targetBytes = kb * 1024;
+    } else {
+        s.method = 1;
+        s.markers = filesplitter::Markers(o.marker);
+        if (const QString problem = filesplitter::MarkersProblem(s.markers); !problem.isEmpty())
+            return problem;
+    }
+    s.firstNumber = o.start.isEmpty() ? 1 : o.start.toInt(&ok);
+    if (!ok || s.firstNumber < 0)
+        return QStringLiteral("--start takes a number");
+    s.baseName = o.base.trimmed().isEmpty() ? QFileInfo(o.split).completeBaseName() : o.base.trimmed();
+    return filesplitter::BaseNameProblem(s.baseName);
+}
+
+// Splits one file into numbered text files, as the splitter window does; prints their paths.
+int splitFile(const Options &o)
+{
+    filesplitter::Options s;
+    if (const QString problem = splitOptions(o, s); !problem.isEmpty()) {
+        err(problem);
+        return 2;
+    }
+    s.outputFolder = o.output.isEmpty() ? QDir::currentPath() : o.output;
+    QString problem;
+    if (!QFileInfo(o.split).isFile())
+        problem = QStringLiteral("Input File ") + o.split + QStringLiteral(" does not exist");
+    else if (!QFileInfo(s.outputFolder).isDir())
+        problem = QStringLiteral("Output Directory ") + s.outputFolder + QStringLiteral(" does not exist");
+    else
+        problem = filesplitter::TargetProblem(s, o.split);
+    bool converted = false;
+    if (problem.isEmpty()) {
+        try {
+            s.input = articlefiles::DocumentToTextFile(o.split, os::tempFolder(), 0, {}, &converted);
+        } catch (const std::exception &e) {
+            problem = o.split + QStringLiteral(": ") + ExceptionText(e);
+        }
+    }
+    if (!problem.isEmpty()) {
+        err(problem);
+        return 1;
+    }
+    const bool tty = ::isatty(STDERR_FILENO);
+    int shown = -1;
+    const filesplitter::Result r = filesplitter::Split(s, false, {}, [&](qint64 done, qint64 total) {
+        const int percent = total > 0 ? int(done * 100 / total) : 0;
+        if (tty && percent != shown)
+            std::fprintf(stderr, "\r%s: %d%%", QFileInfo(o.split).fileName().toUtf8().constData(), shown = percent);
+    });
+    if (tty && shown >= 0)
+        std::fputc('\n', stderr);
+    if (converted)
+        QFile::remove(s.input);
+    for (const QString &f : r.files)
+        std::printf("%s\n", f.toUtf8().constData());
+    if (!r.error.isEmpty()) {
+        err(r.error);
+        return 1;
+    }
+    err(QFileInfo(o.split).fileName() + QStringLiteral(" was split into %1 files.").arg(r.pieces));
+    return 0;
+}
+
 } // namespace
 
 bool Wants(const QStringList &args)
 {
     return args.contains(QStringLiteral("--list-voices")) || args.contains(QStringLiteral("--convert")) ||
-           args.contains(QStringLiteral("--print-text"));
+           args.contains(QStringLiteral("--print-text")) || args.contains(QStringLiteral("--split"));
 }
 
 int Run(const QStringList &args)
@@ -211,6 +296,13 @@ int Run(const QStringList &args)
             return 2;
         }
         return printText(o.printText);
+    }
+    if (!o.split.isEmpty()) {
+        if (!o.files.isEmpty() || o.listVoices) {
+            err(QStringLiteral("--split takes one file and no other job"));
+            return 2;
+        }
+        return splitFile(o);
     }
     std::unique_ptr<TLectavoxTTS> tts;
     try {

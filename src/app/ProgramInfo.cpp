@@ -29,6 +29,12 @@ QString HelpText()
                                        "      --format FORMAT   wav, mp3 or wma (default: the file format setting)\n"
                                        "      --quality TEXT    as in the quality lists, e.g. \"64 kbps 22.05 kHz Stereo\"\n"
                                        "      --overwrite       also replace results that are read-only\n"
+                                       "  --split FILE      cut a text file or document into numbered text files\n"
+                                       "      --size KB         pieces of about that size, each ending after a sentence\n"
+                                       "      --marker TEXT     or a piece at each of these strings (comma-separated)\n"
+                                       "      --output DIR      the folder for them (default: the current folder)\n"
+                                       "      --base NAME       their name before \"_001.txt\" (default: FILE's name)\n"
+                                       "      --start N         the first number (default 1)\n"
                                        "\n"
                                        "Exit status: 0 all converted, 1 a file failed, 2 a usage error (an unknown\n"
                                        "option, voice, format or quality), 128+N stopped by signal N.\n");
