@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +81,42 @@ private:
     bool m_bigEndian = false;
 };
 
+// A piece written under a work name and renamed to its own once complete: a stop in the
+// middle leaves no piece that looks finished (and no flush to disk per piece: a lost piece is
+// written again by the next split).
+class PieceFile {
+public:
+    explicit PieceFile(QString path)
+        : m_path(std::move(path)), m_file(QFileInfo(m_path).dir().filePath(QStringLiteral(".") + QFileInfo(m_path).fileName() + QStringLiteral(".part")))
+    {
+    }
+    ~PieceFile()
+    {
+        if (m_file.isOpen()) {
+            m_file.close();
+            m_file.remove();
+        }
+    }
+    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    qint64 write(const QByteArray &b) { return m_file.write(b); }
+    bool commit()
+    {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError || std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                                                                   QFile::encodeName(m_path).constData()) != 0) {
+            m_file.remove();
+            return false;
+        }
+        return true;
+    }
+    QString fileName() const { return m_path; }
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    QString m_path;
+    QFile m_file;
+};
+
 // The pieces being written: each one complete on disk only once it is closed.
 class Pieces {
 public:
@@ -92,7 +128,7 @@ public:
         if (m_preview)
             return;
         m_file.emplace(path);
-        if (!m_file->open(QIODevice::WriteOnly))
+        if (!m_file->open())
             throw Stop(QStringLiteral("The piece %1 cannot be written: %2").arg(path, m_file->errorString()).toStdString());
         if (m_utf16)
             Write(QByteArray("\xFF\xFE", 2));
@@ -117,7 +153,7 @@ private:
     const Options &m_o;
     bool m_preview, m_utf16;
     int m_number;
-    std::optional<QSaveFile> m_file; // discarded unless committed
+    std::optional<PieceFile> m_file; // discarded unless committed
     Result m_result;
 };
 

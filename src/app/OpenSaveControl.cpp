@@ -33,22 +33,6 @@ using namespace QuillonTools;
 
 namespace {
 
-const char *const kUnicodePdf = "PDF Files - Unicode";
-
-TFileOpenFilterHelper openFilter(const QString &lastChosen)
-{
-    TFileOpenFilterHelper filter(lastChosen);
-    filter.AddSingleFilter(QStringLiteral("Text files"), QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
-    filter.AddSingleFilter(QStringLiteral("Word files"), QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
-    filter.AddSingleFilter(QStringLiteral("RTF files"), QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
-    filter.AddSingleFilter(QStringLiteral("PDF Files - Default Encoding"), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
-    filter.AddSingleFilter(QLatin1String(kUnicodePdf), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
-    filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
-    filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
-    filter.AddAllFilter();
-    return filter;
-}
-
 // The text an article spoken from its file shows instead of the file's text.
 QString externalArticleText(const QString &path)
 {
@@ -73,7 +57,7 @@ void TForm1::ReadFileBtnClick()
         QApplication::beep();
         return;
     }
-    TFileOpenFilterHelper filter = openFilter(m_prefs->FileOpenType());
+    TFileOpenFilterHelper filter = DocumentOpenFilter(m_prefs->FileOpenType());
     QFileDialog dialog(this, QStringLiteral("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -100,7 +84,7 @@ void TForm1::ReadFileBtnClick()
     files.sort();
     m_prefs->SetOpenDlgInitialDir(QFileInfo(files.first()).absolutePath());
     m_prefs->Save();
-    OpenFiles(files, type == QLatin1String(kUnicodePdf));
+    OpenFiles(files, type == QLatin1String(kUnicodePdfFilter));
 }
 
 void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)

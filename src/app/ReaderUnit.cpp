@@ -1,5 +1,6 @@
 #include "app/ReaderUnit.h"
 #include "gui/BatchConverterDialog.h"
+#include "gui/FileSplitterDialog.h"
 #include "speech/VoiceChooser.h"
 
 #include "app/ProgramInfo.h"
@@ -589,7 +590,7 @@ void TForm1::buildMenus()
                {"Speak Floppy e-File", "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
                {"Append Current Article", "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
                sep,
-               {"File &Splitter Utility", "FileSplitter1", {}, false},
+               {"File &Splitter Utility", "FileSplitter1", {}, true},
                {"&Batch File Converter", "BatchConverter1", {}, true},
                sep,
                {"E&xit Lectavox", "ExitLectavox1", {}, true}});
@@ -742,6 +743,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
     connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
     connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
+    connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
     connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -1928,6 +1930,16 @@ QString TForm1::CheckPauseValue(const QString &text)
     if (d <= 0)
         return QStringLiteral("Pause value must be greater than 0");
     return QString();
+}
+
+void TForm1::FileSplitter1Click()
+{
+    UtilsClass::LogMessage("Creating FileSplitter Dialog Object");
+    {
+        TFileSplitterClass_2 splitter(*m_prefs, m_prefs->Switches.TempDirectory, this);
+        splitter.Execute();
+    }
+    UtilsClass::LogMessage("FileSplitter Dialog Object Freed");
 }
 
 void TForm1::BatchFileConverter1Click()

@@ -181,6 +181,8 @@ public:
     void PlayFileBtnClick();
     // Opens the batch converter (modal) on this window's speech controller.
     void BatchFileConverter1Click();
+    // The "File Splitter Utility" window (modal).
+    void FileSplitter1Click();
 
     // ---- clipboard -------------------------------------------------------------------
     // Turns watching the clipboard on or off (both "Watch Clipboard" items).

@@ -57,3 +57,17 @@ int TFileOpenFilterHelper::IndexOfNameFilter(const QString &nameFilter) const
 {
     return static_cast<int>(NameFilters().indexOf(nameFilter)) + 1;
 }
+
+TFileOpenFilterHelper DocumentOpenFilter(const QString &lastChosen)
+{
+    TFileOpenFilterHelper filter(lastChosen);
+    filter.AddSingleFilter(QStringLiteral("Text files"), QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
+    filter.AddSingleFilter(QStringLiteral("Word files"), QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
+    filter.AddSingleFilter(QStringLiteral("RTF files"), QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
+    filter.AddSingleFilter(QStringLiteral("PDF Files - Default Encoding"), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QLatin1String(kUnicodePdfFilter), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
+    filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
+    filter.AddAllFilter();
+    return filter;
+}

@@ -36,3 +36,9 @@ private:
     QStringList m_descriptions, m_masks;
     int m_lastIndex = 0, m_allIndex = 0;
 };
+
+// The entry that asks for a PDF's text in Unicode.
+inline constexpr const char *kUnicodePdfFilter = "PDF Files - Unicode";
+// The list of the document open dialogs: text, Word, RTF, PDF (default and Unicode), HTML,
+// EPUB and every supported file, with `lastChosen` preselected.
+TFileOpenFilterHelper DocumentOpenFilter(const QString &lastChosen);
