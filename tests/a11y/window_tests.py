@@ -479,42 +479,55 @@ def case_clipboard_prompt_is_named():
             owner.wait()
 
 
+def check_window_named(s, menu_caption, item_caption, title, expected):
+    """Opens a window by its menu keys and checks that every control it shows says what it is
+    and that the `expected` (role, name) pairs are there; Escape closes it."""
+    menu = s.find(Role.MENU_ITEM, menu_caption)
+    item = s.find_in(menu, Role.MENU_ITEM, item_caption)
+    s.keys("alt+" + menu_letter(menu))
+    wait_for(lambda: State.SHOWING in states(item), 5, "the %s menu to open" % menu_caption)
+    s.keys(menu_letter(item))
+    dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s window" % title)
+    controls = {}
+    for acc, _ in walk(dialog):
+        st = states(acc)
+        if State.SHOWING in st and State.FOCUSABLE in st and acc.get_role() not in (Role.TABLE_CELL,
+                                                                                      Role.TABLE_COLUMN_HEADER):
+            controls[(acc.get_role(), spoken_name(acc))] = acc
+    unnamed = [str(role) for role, name in controls if not name]
+    check(not unnamed, "%s: controls without a name: %s" % (title, unnamed))
+    missing = expected - set(controls)
+    check(not missing, "%s: not found by these names: %s (found %s)" % (title, missing, sorted(controls, key=str)))
+    s.keys("Escape")
+    wait_for(lambda: State.SHOWING not in states(dialog), 10, "the %s window to close" % title)
+    s.activate()
+
+
 def case_hotkey_and_shortcut_setup_are_named():
     """HotKey Setup and Shortcut Setup, opened by their menu keys: every control says what it
     is (the key lists by their row, the check boxes with their row), and Escape closes them."""
     with Session() as s:
-        options = s.find(Role.MENU_ITEM, "Options")
+        check_window_named(s, "Options", "HotKey Setup", "HotKey Setup",
+                           {(Role.COMBO_BOX, "Import New"), (Role.COMBO_BOX, "Speak Text"), (Role.COMBO_BOX, "Proofread"),
+                            (Role.COMBO_BOX, "Pause / Resume Speaking"), (Role.COMBO_BOX, "Stop Speaking"),
+                            (Role.CHECK_BOX, "Import New Ctrl"), (Role.CHECK_BOX, "Proofread Shift"),
+                            (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
+        check_window_named(s, "Options", "Shortcut Setup", "Lectavox + Shortcuts",
+                           {(Role.TREE, "Commands and their shortcuts"), (Role.PUSH_BUTTON, "Edit"),
+                            (Role.PUSH_BUTTON, "Ok"), (Role.PUSH_BUTTON, "Cancel")})
 
-        def open_item(caption):
-            item = s.find_in(options, Role.MENU_ITEM, caption)
-            s.keys("alt+" + menu_letter(options))
-            wait_for(lambda: State.SHOWING in states(item), 5, "the Options menu to open")
-            s.keys(menu_letter(item))
 
-        for caption, title, expected in (
-                ("HotKey Setup", "HotKey Setup",
-                 {(Role.COMBO_BOX, "Import New"), (Role.COMBO_BOX, "Speak Text"), (Role.COMBO_BOX, "Proofread"),
-                  (Role.COMBO_BOX, "Pause / Resume Speaking"), (Role.COMBO_BOX, "Stop Speaking"),
-                  (Role.CHECK_BOX, "Import New Ctrl"), (Role.CHECK_BOX, "Proofread Shift"),
-                  (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")}),
-                ("Shortcut Setup", "Lectavox + Shortcuts",
-                 {(Role.TREE, "Commands and their shortcuts"), (Role.PUSH_BUTTON, "Edit"),
-                  (Role.PUSH_BUTTON, "Ok"), (Role.PUSH_BUTTON, "Cancel")})):
-            open_item(caption)
-            dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s window" % title)
-            controls = {}
-            for acc, _ in walk(dialog):
-                st = states(acc)
-                if State.SHOWING in st and State.FOCUSABLE in st and acc.get_role() not in (Role.TABLE_CELL,
-                                                                                              Role.TABLE_COLUMN_HEADER):
-                    controls[(acc.get_role(), spoken_name(acc))] = acc
-            unnamed = [str(role) for role, name in controls if not name]
-            check(not unnamed, "%s: controls without a name: %s" % (title, unnamed))
-            missing = expected - set(controls)
-            check(not missing, "%s: not found by these names: %s (found %s)" % (title, missing, sorted(controls, key=str)))
-            s.keys("Escape")
-            wait_for(lambda: State.SHOWING not in states(dialog), 10, "the %s window to close" % title)
-            s.activate()
+def case_file_splitter_is_named():
+    """The File Splitter Utility, opened by its menu keys: fields by their labels, the split
+    methods and namings by their captions, the browse buttons by what they browse for."""
+    with Session() as s:
+        check_window_named(s, "File", "File Splitter Utility", "File Splitter Utility",
+                           {(Role.TEXT, "Input File Path:"), (Role.TEXT, "Output File Directory:"),
+                            (Role.TEXT, "Base Output Filename:"), (Role.SPIN_BUTTON, "Starting Output File Sequence Number:"),
+                            (Role.SPIN_BUTTON, "Target Output File Size:"), (Role.RADIO_BUTTON, "By Output Target File Size"),
+                            (Role.RADIO_BUTTON, "Sequence Number Before Filename"),
+                            (Role.PUSH_BUTTON, "Browse for the input file"), (Role.PUSH_BUTTON, "Browse for the output folder"),
+                            (Role.PUSH_BUTTON, "Preview"), (Role.PUSH_BUTTON, "Split"), (Role.PUSH_BUTTON, "Cancel")})
 
 
 # ---- the article list ----------------------------------------------------------------------------
@@ -614,6 +627,7 @@ CASES = {
     "article_list": case_article_list,
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,
+    "file_splitter_is_named": case_file_splitter_is_named,
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
