@@ -185,6 +185,22 @@ TEST_F(FileSplitterTest, ByStringsEdgeCases)
     }
 }
 
+// A string across the reader's block boundary (64 KB) is found, in bytes and in UTF-16.
+TEST_F(FileSplitterTest, AStringAcrossTheBlockBoundaryIsFound)
+{
+    for (const Encoding &e : {kEncodings[0], kEncodings[3]}) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        const int before = (64 * 1024 - e.mark.size()) / e.unit - 3; // "Cha" before the boundary, "pter" after it
+        Options o = input(e, QString(before, u'x') + QStringLiteral("Chapter two."));
+        o.method = 1;
+        o.markers = {QStringLiteral("Chapter")};
+        const QList<QByteArray> parts = pieces(Split(o, false), e);
+        ASSERT_EQ(parts.size(), 2) << e.name;
+        EXPECT_EQ(parts[1], asPieces(e, QStringLiteral("Chapter two."))) << e.name;
+    }
+}
+
 // By size: a piece ends with its sentence (or the input), runs to the first sentence end after
 // the target, and only the blanks after the full stop where it is cut are left out.
 TEST_F(FileSplitterTest, BySizeCutsAfterSentencesAndLosesOnlyBlanks)
