@@ -12,6 +12,7 @@
 #include "platform/os/WorkFiles.h"
 #include "gui/ArticleListAccessible.h"
 #include "gui/FontColorsDialog.h"
+#include "gui/ProofreaderWindow.h"
 #include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
@@ -502,11 +503,7 @@ void TForm1::buildLayout()
     m_list->DropDown = ArticleDropDownList;
     m_list->MultiArticle = m_prefs->MultipleArticleMode();
     m_list->VisibleEntries = 1;
-    const auto colour = textlook::FromColorRef;
-    m_list->SetFontColour(colour(m_prefs->ForegroundColor()));
-    m_list->SetBackgroundColour(colour(m_prefs->BackgroundColor()));
-    m_list->SetHighlightTextColour(colour(m_prefs->HL_ForegroundColor()));
-    m_list->SetHighlightBackColour(colour(m_prefs->HL_BackgroundColor()));
+    applyArticleLook(textlook::ArticleLook(*m_prefs));
     m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
     m_list->OnSaveFailed = [this](const QString &reason) {
         if (reason.isEmpty()) {
@@ -653,7 +650,7 @@ void TForm1::buildMenus()
                   {"&Select Audio Device", "SelectAudioDevice1", {}, false},
                   {"&Pronunciation Editor", "PronunciationEditor1", {}, false},
                   sep,
-                  {"Article Font / Text Size", "ArticleFont1", {}, false},
+                  {"Article Font / Text Size", "ArticleFont1", {}, true},
                   {"Shortcut Setup", "ShortcutSetup1", {}, false},
                   {"HotKey Setup", "HotKeySetup1", {}, false},
                   sep,
@@ -744,6 +741,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
     connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
     connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
+    connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
     connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -1930,6 +1928,31 @@ QString TForm1::CheckPauseValue(const QString &text)
     if (d <= 0)
         return QStringLiteral("Pause value must be greater than 0");
     return QString();
+}
+
+void TForm1::applyArticleLook(const TextLook &look)
+{
+    m_list->SetArticleFont(look.font);
+    m_list->SetFontColour(look.text);
+    m_list->SetBackgroundColour(look.background);
+    m_list->SetHighlightTextColour(look.highlightText);
+    m_list->SetHighlightBackColour(look.highlightBackground);
+}
+
+void TForm1::btnFontClick()
+{
+    TLXFontDialog dialog(*m_prefs, this);
+    dialog.SetLook(textlook::ArticleLook(*m_prefs));
+    if (!dialog.Execute())
+        return;
+    const TextLook look = dialog.Look();
+    textlook::StoreArticleLook(*m_prefs, look);
+    m_prefs->Save();
+    applyArticleLook(look);
+    // The proofreader shows the articles' look unless it has one of its own.
+    if (m_proofreader)
+        m_proofreader->RefreshLook();
+    StatusPanel0->Announce(QStringLiteral("Article font and colours changed"));
 }
 
 void TForm1::FileSplitter1Click()

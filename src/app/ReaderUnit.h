@@ -36,6 +36,7 @@ class TVoiceEntry;
 class TWorkingForm;
 class X11HotKeys;
 class DBusObject;
+struct TextLook;
 class ClientNotifications;
 class QTimer;
 
@@ -183,6 +184,8 @@ public:
     void BatchFileConverter1Click();
     // The "File Splitter Utility" window (modal).
     void FileSplitter1Click();
+    // "Article Font / Text Size": the font and colours of every article, kept in the settings.
+    void btnFontClick();
 
     // ---- clipboard -------------------------------------------------------------------
     // Turns watching the clipboard on or off (both "Watch Clipboard" items).
@@ -330,6 +333,7 @@ protected:
 
 private:
     void buildLayout();
+    void applyArticleLook(const TextLook &look);
     void buildMenus();
     void buildTray();
     void fillVoiceBox();

@@ -438,6 +438,7 @@ void TMemoListBox_2::SetCurrentEntry(TMemoEntry *entry)
 void TMemoListBox_2::afterAdd(TMemoEntry *entry)
 {
     colourEditor(entry);
+    entry->Editor()->setFont(m_font);
     entry->Wrapper()->OnShiftTab = [this] {
         if (OnShiftTab)
             OnShiftTab();
@@ -537,6 +538,13 @@ void TMemoListBox_2::SetHighlightTextColour(const QColor &c)
     HighlightTextColour = c;
     for (TMemoEntry *e : std::as_const(m_entries))
         colourEditor(e);
+}
+
+void TMemoListBox_2::SetArticleFont(const QFont &font)
+{
+    m_font = font;
+    for (TMemoEntry *e : std::as_const(m_entries))
+        e->Editor()->setFont(font);
 }
 
 void TMemoListBox_2::SetCurrentReadOnly(bool flag)

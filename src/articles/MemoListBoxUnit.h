@@ -5,6 +5,7 @@
 #include "articles/MemoEntryUnit.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QList>
 #include <QTimer>
@@ -114,6 +115,9 @@ public:
     void SetFontColour(const QColor &c);
     void SetHighlightBackColour(const QColor &c);
     void SetHighlightTextColour(const QColor &c);
+    // The font of every article's text (also of those added later).
+    void SetArticleFont(const QFont &font);
+    QFont ArticleFont() const { return m_font; }
     void SetCurrentReadOnly(bool flag);
 
     // Reads a list file; returns the error text (empty when all was read).
@@ -139,6 +143,7 @@ private:
     void scrollThen(const std::function<void()> &scroll);
     void colourEditor(TMemoEntry *entry) const;
     QColor m_thirdColour;
+    QFont m_font;
     QString m_autoSavePath;
     QTimer m_saveTimer;
     int m_saveDelay = 2000;

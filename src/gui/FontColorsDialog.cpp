@@ -1,5 +1,7 @@
 #include "gui/FontColorsDialog.h"
 
+#include "settings/PreferenceUnit.h"
+
 #include "settings/TBaseRegistryClassUnit.h"
 
 #include <QComboBox>
@@ -42,6 +44,37 @@ void ApplyStyleString(QFont &font, const QString &style)
 }
 
 int Pitch(const QFont &font) { return QFontInfo(font).fixedPitch() ? 2 : 1; }
+
+TextLook ArticleLook(const TPreferences &p)
+{
+    TextLook look;
+    look.font = QFont(p.ArticleFontName());
+    if (p.ArticleFontSize() > 0)
+        look.font.setPointSize(p.ArticleFontSize());
+    if (p.ArticleFontPitch() == 2) {
+        look.font.setFixedPitch(true);
+        look.font.setStyleHint(QFont::Monospace);
+    }
+    ApplyStyleString(look.font, p.ArticleStyleString());
+    look.text = FromColorRef(p.ForegroundColor());
+    look.background = FromColorRef(p.BackgroundColor());
+    look.highlightText = FromColorRef(p.HL_ForegroundColor());
+    look.highlightBackground = FromColorRef(p.HL_BackgroundColor());
+    return look;
+}
+
+void StoreArticleLook(TPreferences &p, const TextLook &look)
+{
+    p.SetArticleFontName(look.font.family());
+    p.SetArticleFontSize(look.font.pointSize());
+    p.SetArticleFontPitch(Pitch(look.font));
+    p.SetArticleFontHeight(-QFontInfo(look.font).pixelSize());
+    p.SetArticleStyleString(StyleString(look.font));
+    p.SetForegroundColor(ToColorRef(look.text));
+    p.SetBackgroundColor(ToColorRef(look.background));
+    p.SetHL_ForegroundColor(ToColorRef(look.highlightText));
+    p.SetHL_BackgroundColor(ToColorRef(look.highlightBackground));
+}
 
 } // namespace textlook
 

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class TBaseRegistryClass;
+class TPreferences;
 
 // A font and the four colours it is shown in.
 struct TextLook {
@@ -30,6 +31,9 @@ QString StyleString(const QFont &font);
 void ApplyStyleString(QFont &font, const QString &style);
 // 1 variable, 2 fixed (what the settings call the pitch).
 int Pitch(const QFont &font);
+// The articles' font and colours as the settings hold them, and storing them there.
+TextLook ArticleLook(const TPreferences &prefs);
+void StoreArticleLook(TPreferences &prefs, const TextLook &look);
 } // namespace textlook
 
 // The colour picker; its custom colours are the list "CustomColors" of the settings.

@@ -43,6 +43,8 @@ public:
     // The reading ended: closes the window with "PR_AutoClose", else disables the voice controls.
     void SpeakingFinished();
     TMemoEntry *TextEntry() const { return m_entry; }
+    // Shows the text in the font and colours of the settings again (the article look changed).
+    void RefreshLook() { applyLook(ProofreaderLook::FromSettings(m_prefs)); }
     // Called once when the window closes (the main window comes back).
     std::function<void()> OnCloseNotify;
 
