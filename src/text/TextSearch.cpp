@@ -1,0 +1,148 @@
+#include "text/TextSearch.h"
+
+#include <algorithm>
+
+namespace textsearch {
+
+namespace {
+
+Qt::CaseSensitivity cs(const Options &o) { return o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+
+// Qt compares without regard to case by simple case folding, character for character.
+qsizetype forward(QStringView text, QStringView pattern, qsizetype from, const Options &o)
+{
+    return from > text.size() ? -1 : text.indexOf(pattern, from, cs(o));
+}
+
+// The last occurrence ending at or before `end`.
+qsizetype backward(QStringView text, QStringView pattern, qsizetype end, const Options &o)
+{
+    const qsizetype from = end - pattern.size();
+    return from < 0 ? -1 : text.lastIndexOf(pattern, from, cs(o));
+}
+
+bool breakAt(QStringView text, qsizetype i) { return i < 0 || i >= text.size() || IsWordBreak(text[i]); }
+
+} // namespace
+
+bool IsWordBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return !((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'));
+}
+
+qsizetype Find(QStringView text, QStringView pattern, qsizetype start, const Options &o, std::optional<Range> range)
+{
+    if (pattern.isEmpty())
+        return -1;
+    start = qBound<qsizetype>(0, start, text.size());
+    qsizetype at = o.backward ? backward(text, pattern, start, o) : forward(text, pattern, start, o);
+    while (at >= 0) {
+        const bool inRange = !range || (at >= range->start && at < range->start + range->length);
+        const bool whole = !o.wholeWords || (breakAt(text, at - 1) && breakAt(text, at + pattern.size()));
+        if (inRange && whole)
+            return at;
+        // Past the range there is nothing more to find.
+        if (range && (o.backward ? at < range->start : at >= range->start + range->length))
+            return -1;
+        at = o.backward ? backward(text, pattern, at, o) : forward(text, pattern, at + 1, o);
+    }
+    return -1;
+}
+
+QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStringView replacement, qsizetype start,
+                                   const Options &o, std::optional<Range> range)
+{
+    QList<qsizetype> out;
+    if (pattern.isEmpty())
+        return out;
+    Options fwd = o;
+    fwd.backward = false;
+    qsizetype lastEnd = -1;
+    std::optional<QChar> lastOut; // the character before the text that follows the last replacement
+    for (qsizetype at = forward(text, pattern, qMax<qsizetype>(0, start), fwd); at >= 0;) {
+        if (range && at >= range->start + range->length)
+            break;
+        // Right after a replacement, the character before is the replacement's last one (or,
+        // for an empty replacement, what came before the replaced text).
+        std::optional<QChar> before = at > 0 ? std::optional<QChar>(text[at - 1]) : std::nullopt;
+        if (at == lastEnd)
+            before = lastOut;
+        const bool inRange = !range || at >= range->start;
+        const bool whole = !o.wholeWords || ((!before || IsWordBreak(*before)) && breakAt(text, at + pattern.size()));
+        if (!inRange || !whole) {
+            at = forward(text, pattern, at + 1, fwd);
+            continue;
+        }
+        out << at;
+        lastOut = replacement.isEmpty() ? before : std::optional<QChar>(replacement.back());
+        lastEnd = at + pattern.size();
+        at = forward(text, pattern, lastEnd, fwd);
+    }
+    return out;
+}
+
+QString ReplaceAll(QStringView text, QStringView pattern, QStringView replacement, const Options &o, int *count)
+{
+    const QList<qsizetype> matches = ReplaceAllMatches(text, pattern, replacement, 0, o);
+    QString out;
+    out.reserve(text.size() + matches.size() * (replacement.size() - pattern.size()));
+    qsizetype from = 0;
+    for (qsizetype at : matches) {
+        out += text.mid(from, at - from);
+        out += replacement;
+        from = at + pattern.size();
+    }
+    out += text.mid(from);
+    if (count)
+        *count = int(matches.size());
+    return out;
+}
+
+QString BookmarkTag(const QString &name) { return QStringLiteral("{{Bookmark=") + name + QStringLiteral("}}"); }
+
+QStringList Bookmarks(const QString &text)
+{
+    QStringList names;
+    for (qsizetype at = 0; (at = text.indexOf(QStringLiteral("ookmark="), at)) >= 0; at += 8) {
+        if (at < 3 || text.mid(at - 3, 2) != QLatin1String("{{") || (text[at - 1] != u'B' && text[at - 1] != u'b'))
+            continue;
+        const qsizetype end = text.indexOf(QStringLiteral("}}"), at + 8);
+        // At least one character of name, on one line; the name ends at the next "}".
+        if (end < 0 || end == at + 8 || QStringView(text).mid(at + 8, end - at - 8).contains(u'\n') ||
+            QStringView(text).mid(at + 8, end - at - 8).contains(u'\r'))
+            continue;
+        const qsizetype brace = text.indexOf(u'}', at + 8);
+        names << text.mid(at + 8, brace - (at + 8));
+    }
+    return names;
+}
+
+std::pair<qsizetype, qsizetype> FindBookmark(const QString &text, const QString &name)
+{
+    qsizetype best = -1;
+    for (const QString &tag : QStringList{BookmarkTag(name), QStringLiteral("{{bookmark=") + name + QStringLiteral("}}")}) {
+        const qsizetype at = text.indexOf(tag);
+        if (at >= 0 && (best < 0 || at < best))
+            best = at;
+    }
+    return {best, best < 0 ? 0 : BookmarkTag(name).size()};
+}
+
+QString BookmarkNameProblem(const QString &name, const QStringList &existing)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Bookmark cannot be blank");
+    const bool narrow = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() <= 255; });
+    if (narrow)
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (!(u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+                return QStringLiteral("Bookmark strings may only contain alpha-numeric characters");
+        }
+    if (existing.contains(name, Qt::CaseInsensitive))
+        return QStringLiteral("Bookmark is already in use for current article");
+    return {};
+}
+
+} // namespace textsearch
