@@ -13,6 +13,7 @@
 #include "gui/ArticleListAccessible.h"
 #include "gui/FontColorsDialog.h"
 #include "gui/ProofreaderWindow.h"
+#include "gui/SearchDialogs.h"
 #include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/StatusLine.h"
@@ -603,9 +604,9 @@ void TForm1::buildMenus()
                {"Paste", "Paste1", K(Qt::CTRL | Qt::Key_V), false},
                {"Select &All", "SelectAll1", K(Qt::CTRL | Qt::Key_A), true},
                sep,
-               {"Search", "Search1", {}, false},
-               {"Repeat Search", "RepeatSearch1", {}, false},
-               {"Replace", "Replace1", {}, false},
+               {"Search", "Search1", K(Qt::CTRL | Qt::Key_F), true},
+               {"Repeat Search", "RepeatSearch1", K(Qt::Key_F3), false},
+               {"Replace", "Replace1", K(Qt::CTRL | Qt::Key_R), true},
                sep,
                {"Set Article Title from Selected Text", "SetTitleFromSelection1", {}, true},
                sep,
@@ -627,7 +628,7 @@ void TForm1::buildMenus()
     QMenu *voiceChange = edit->addMenu(QStringLiteral("Insert Voice Change"));
     voiceChange->setObjectName(QStringLiteral("InsertVoiceChange1"));
     add(edit, {sep,
-               {"Add Bookmark", "AddBookmark1", {}, false},
+               {"Add Bookmark", "AddBookmark1", {}, true},
                {"Go To Bookmark", "GoToBookmark1", {}, false},
                sep,
                {"Increment Voice Speed", "IncSpeed1", K(Qt::CTRL | Qt::Key_S), false},
@@ -742,6 +743,13 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
     connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
     connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
+    connect(action(QStringLiteral("Search1")), &QAction::triggered, this, &TForm1::Search1Click);
+    connect(action(QStringLiteral("RepeatSearch1")), &QAction::triggered, this, &TForm1::RepeatSearch1Click);
+    connect(action(QStringLiteral("Replace1")), &QAction::triggered, this, &TForm1::Replace1Click);
+    connect(action(QStringLiteral("AddBookmark1")), &QAction::triggered, this, &TForm1::AddBookmark1Click);
+    auto *bookmarks = new QMenu(this);
+    bookmarks->setObjectName(QStringLiteral("GoToBookmarkMenu"));
+    action(QStringLiteral("GoToBookmark1"))->setMenu(bookmarks);
     connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
     connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
@@ -1716,6 +1724,11 @@ void TForm1::updateEditMenu()
     action(QStringLiteral("SelectAll1"))->setEnabled(e && e->TextLength() > 0);
     action(QStringLiteral("SetTitleFromSelection1"))->setEnabled(e && !external && e->Editor()->SelLength() > 0);
     findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(e && !external && !e->Locked);
+    action(QStringLiteral("Search1"))->setEnabled(e != nullptr);
+    action(QStringLiteral("Replace1"))->setEnabled(e && !external && !e->Locked);
+    action(QStringLiteral("RepeatSearch1"))->setEnabled(m_search && action(QStringLiteral("RepeatSearch1"))->isEnabled());
+    action(QStringLiteral("AddBookmark1"))->setEnabled(e && !external && !e->Locked);
+    loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
     updatePasteCommands();
 }
 

@@ -36,6 +36,7 @@ class TVoiceEntry;
 class TWorkingForm;
 class X11HotKeys;
 class DBusObject;
+struct SearchSettings;
 struct TextLook;
 class ClientNotifications;
 class QTimer;
@@ -187,6 +188,16 @@ public:
     // "Article Font / Text Size": the font and colours of every article, kept in the settings.
     void btnFontClick();
 
+    // ---- search, replace, bookmarks ----------------------------------------------------------
+    void Search1Click();
+    void RepeatSearch1Click();
+    void Replace1Click();
+    void AddBookmark1Click();
+    // Selects the bookmark's tag in `article`; while it is read aloud, reading goes on from there.
+    // Raises when the article has no such bookmark.
+    void GoToBookmark(TMemoEntry *article, const QString &name);
+    SearchSettings *Search() const { return m_search.get(); }
+
     // ---- clipboard -------------------------------------------------------------------
     // Turns watching the clipboard on or off (both "Watch Clipboard" items).
     void MonitorCBClick();
@@ -334,6 +345,24 @@ protected:
 private:
     void buildLayout();
     void applyArticleLook(const TextLook &look);
+    std::unique_ptr<SearchSettings> m_search;
+    bool m_replaceWindow = false, m_replaceAllChosen = false, m_matchInTitle = false;
+    int m_searchIndex = 0, m_replaceCount = 0;
+    qsizetype m_afterReplacement = -1; // where the next search of a replace command starts
+    // Shows the search or replace window; false when it was cancelled.
+    bool openSearchWindow(bool replace);
+    void findAndShow(bool fromCaret);
+    // Finds the next occurrence over the articles of the scope (raises when there is none) and,
+    // with `select`, shows and selects it.
+    void searchArticles(bool fromCaret, bool select);
+    qsizetype findInEditor(TMemoEntry *e, bool fromCaret) const;
+    void showMatch(TMemoEntry *e, qsizetype at, bool inTitle);
+    void confirmReplace(bool allMode);
+    bool replaceNext(bool fromCaret, bool allMode);
+    void replaceOne();
+    void replaceAll();
+    void replaceInEditor(TMemoEntry *e, const QList<qsizetype> &matches);
+    void loadBookmarks(QMenu *menu);
     void buildMenus();
     void buildTray();
     void fillVoiceBox();

@@ -1,0 +1,373 @@
+// Search, Repeat Search, Replace and Replace All over the articles (and their titles), and
+// bookmarks: placed in an article's text, listed in the Edit menu, jumped to (also while the
+// article is read aloud).
+
+#include "app/ReaderUnit.h"
+
+#include "articles/MemoEntryUnit.h"
+#include "articles/MemoListBoxUnit.h"
+#include "gui/SearchDialogs.h"
+#include "gui/StatusLine.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using namespace QuillonTools;
+
+namespace {
+
+struct NotFound : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct Refused {};
+struct Aborted {};
+
+} // namespace
+
+// ---- opening the windows -----------------------------------------------------------------------
+
+bool TForm1::openSearchWindow(bool replace)
+{
+    if (!m_search) {
+        m_search = std::make_unique<SearchSettings>();
+        m_search->Load();
+    }
+    TMemoEntry *e = m_list->CurrentEntry;
+    const int start = e ? e->Editor()->SelStart() : 0, length = e ? e->Editor()->SelLength() : 0;
+    m_search->SetRange(start, length);
+    m_replaceWindow = replace;
+    TLXWideSearchDialog dialog(*m_search, replace, this);
+    const int result = dialog.exec();
+    if (result == TLXWideSearchDialog::Cancelled)
+        return false;
+    SearchSettings::Remember(m_search->searchHistory, m_search->searchText);
+    if (replace && !m_search->replaceText.trimmed().isEmpty())
+        SearchSettings::Remember(m_search->replaceHistory, m_search->replaceText);
+    m_search->Save();
+    m_prefs->Save();
+    action(QStringLiteral("RepeatSearch1"))->setEnabled(true);
+    m_replaceAllChosen = result == TLXWideSearchDialog::ReplaceAll;
+    return true;
+}
+
+void TForm1::Search1Click()
+{
+    if (openSearchWindow(false))
+        findAndShow(false);
+}
+
+void TForm1::Replace1Click()
+{
+    if (!openSearchWindow(true))
+        return;
+    try {
+        m_replaceAllChosen ? replaceAll() : replaceOne();
+    } catch (const NotFound &) {
+        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+    } catch (const Aborted &) {
+        // Cancel in a confirmation: what was replaced stays replaced.
+    }
+}
+
+void TForm1::RepeatSearch1Click()
+{
+    if (m_search)
+        findAndShow(true);
+}
+
+void TForm1::findAndShow(bool fromCaret)
+{
+    try {
+        searchArticles(fromCaret, true);
+    } catch (const NotFound &) {
+        action(QStringLiteral("RepeatSearch1"))->setEnabled(false);
+        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+    }
+}
+
+// ---- finding -------------------------------------------------------------------------------------
+
+qsizetype TForm1::findInEditor(TMemoEntry *e, bool fromCaret) const
+{
+    const SearchSettings &s = *m_search;
+    const TMyPlusMemoU *m = e->Editor();
+    const int sel = m->SelStart(), len = m->SelLength();
+    const QString text = e->Text();
+    qsizetype start;
+    if (fromCaret || s.fromCursor)
+        start = s.options.backward ? sel : (m_afterReplacement >= 0 ? m_afterReplacement : sel + 1);
+    else if (s.scope == SearchSettings::SelectedText && len > 0)
+        start = s.options.backward ? sel + len : sel;
+    else
+        start = s.options.backward ? text.size() : 0;
+    std::optional<textsearch::Range> range;
+    if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
+        range = textsearch::Range{s.rangeStart, s.rangeLength};
+    return textsearch::Find(text, s.searchText, start, s.options, range);
+}
+
+void TForm1::searchArticles(bool fromCaret, bool select)
+{
+    const SearchSettings &s = *m_search;
+    const bool backward = s.options.backward;
+    const int count = m_list->Count();
+    const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
+    const bool fromHere = fromCaret || s.fromCursor || s.scope != SearchSettings::AllArticles;
+    const int first = fromHere ? current : (backward ? count - 1 : 0);
+    const int last = s.scope == SearchSettings::AllArticles ? (backward ? 0 : count - 1) : first;
+    const bool inTitleBox = TitleEdit->hasFocus();
+    // The first article starts with the title only when searching from the title box, or
+    // (forward, from the top) when titles are searched.
+    const bool fromCaretLike = fromCaret || s.fromCursor || s.scope == SearchSettings::SelectedText;
+    bool titleFirst = fromCaretLike ? inTitleBox : (!backward && s.includeTitles);
+    for (int i = first; count > 0 && (backward ? i >= last : i <= last); i += backward ? -1 : 1) {
+        TMemoEntry *e = m_list->Entry(i);
+        const bool startArticle = i == first;
+        auto title = [&]() -> qsizetype {
+            if (startArticle && inTitleBox) {
+                const int sel = TitleEdit->selectionStart() >= 0 ? TitleEdit->selectionStart() : TitleEdit->cursorPosition();
+                const qsizetype start = (fromCaret || s.fromCursor) ? (backward ? sel : sel + 1) : (backward ? e->Title.size() : 0);
+                return textsearch::Find(e->Title, s.searchText, start, s.options);
+            }
+            return textsearch::Find(e->Title, s.searchText, backward ? e->Title.size() : 0, s.options);
+        };
+        auto text = [&]() -> qsizetype {
+            if (startArticle && !inTitleBox && e == m_list->CurrentEntry)
+                return findInEditor(e, fromCaret);
+            return textsearch::Find(e->Text(), s.searchText, backward ? e->Text().size() : 0, s.options);
+        };
+        // Forward: title, then text; backward: text, then title.
+        const bool searchTitle = s.includeTitles || (startArticle && titleFirst);
+        qsizetype at = -1;
+        bool inTitle = false;
+        if (!backward) {
+            if (searchTitle && (!startArticle || titleFirst))
+                inTitle = (at = title()) >= 0;
+            if (at < 0)
+                at = text();
+        } else {
+            if (!(startArticle && titleFirst))
+                at = text();
+            if (at < 0 && searchTitle)
+                inTitle = (at = title()) >= 0;
+        }
+        titleFirst = false;
+        if (at < 0)
+            continue;
+        m_searchIndex = i;
+        if (select)
+            showMatch(e, at, inTitle);
+        return;
+    }
+    throw NotFound("not found");
+}
+
+void TForm1::showMatch(TMemoEntry *e, qsizetype at, bool inTitle)
+{
+    const int n = m_list->FindEntry(e);
+    if (m_list->CurrentEntry != e) {
+        m_list->ScrollToTop(n);
+        DisplayArticleHandler(e);
+    }
+    m_list->MarkEntry(n);
+    const int length = int(m_search->searchText.size());
+    m_matchInTitle = inTitle;
+    if (inTitle) {
+        TitleEdit->setFocus();
+        TitleEdit->setText(e->Title);
+        TitleEdit->setSelection(int(at), length);
+        return;
+    }
+    e->Editor()->setFocus();
+    e->Editor()->Select(int(at), length);
+    e->CentreCaretLine();
+}
+
+// ---- replacing -----------------------------------------------------------------------------------
+
+void TForm1::confirmReplace(bool allMode)
+{
+    if (!m_search->promptOnReplace)
+        return;
+    const int answer = MessageDialog(QStringLiteral("Replace this occurrence of ") + m_search->searchText + u'?',
+                                     QStringLiteral("Replace"), mtConfirmation,
+                                     btn(mbYes) | btn(mbNo) | (allMode ? btn(mbCancel) : 0u), this);
+    if (answer == mrNo)
+        throw Refused{};
+    if (answer != mrYes)
+        throw Aborted{};
+}
+
+bool TForm1::replaceNext(bool fromCaret, bool allMode)
+{
+    searchArticles(fromCaret, true);
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e || m_matchInTitle || !e->ExternalFileName.isEmpty() || e->Locked)
+        return false;
+    try {
+        confirmReplace(allMode);
+    } catch (const Refused &) {
+        m_afterReplacement = -1;
+        return false;
+    }
+    TMyPlusMemoU *m = e->Editor();
+    const int start = m->SelStart();
+    if (m_search->rangeLength > 0)
+        m_search->rangeLength += int(m_search->replaceText.size()) - m->SelLength();
+    m->SetSelText(m_search->replaceText);
+    m_afterReplacement = start + m_search->replaceText.size();
+    if (m_search->options.backward)
+        m->SetSelStart(start);
+    ++m_replaceCount;
+    return true;
+}
+
+void TForm1::replaceOne()
+{
+    m_search->includeTitles = false;
+    m_replaceCount = 0;
+    m_afterReplacement = -1;
+    replaceNext(false, false);
+    m_afterReplacement = -1;
+}
+
+void TForm1::replaceAll()
+{
+    m_search->includeTitles = false;
+    m_replaceCount = 0;
+    m_afterReplacement = -1;
+    if (m_search->promptOnReplace) {
+        // One by one, each confirmed; Cancel ends it quietly.
+        replaceNext(false, true);
+        try {
+            for (;;)
+                replaceNext(true, true);
+        } catch (const NotFound &) {
+        }
+        m_afterReplacement = -1;
+        ShowStatus(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
+        return;
+    }
+    // There must be at least one occurrence; then every article of the scope in one pass each.
+    searchArticles(false, false);
+    const SearchSettings &s = *m_search;
+    const int count = m_list->Count();
+    const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
+    const bool all = s.scope == SearchSettings::AllArticles;
+    int lastChanged = -1;
+    for (int i = all ? 0 : current; i <= (all ? count - 1 : current); ++i) {
+        TMemoEntry *e = m_list->Entry(i);
+        // Texts spoken from their files and articles being read are not changed.
+        if (!e->ExternalFileName.isEmpty() || e->Locked)
+            continue;
+        const bool here = e == m_list->CurrentEntry && !all;
+        const int sel = e->Editor()->SelStart(), len = e->Editor()->SelLength();
+        const qsizetype start = here && s.fromCursor ? sel : here && s.scope == SearchSettings::SelectedText && len > 0 ? sel : 0;
+        std::optional<textsearch::Range> range;
+        if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
+            range = textsearch::Range{s.rangeStart, s.rangeLength};
+        const QList<qsizetype> matches =
+            textsearch::ReplaceAllMatches(e->Text(), s.searchText, s.replaceText, start, s.options, range);
+        if (matches.isEmpty())
+            continue;
+        replaceInEditor(e, matches);
+        m_replaceCount += int(matches.size());
+        if (range)
+            m_search->rangeLength += int(matches.size() * (s.replaceText.size() - s.searchText.size()));
+        lastChanged = i;
+    }
+    if (lastChanged >= 0) {
+        m_list->ScrollToTop(lastChanged + 1);
+        m_list->MarkEntry(lastChanged + 1);
+        DisplayArticleHandler(m_list->Entry(lastChanged));
+    }
+    StatusPanel0->Announce(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
+}
+
+void TForm1::replaceInEditor(TMemoEntry *e, const QList<qsizetype> &matches)
+{
+    // Last to first, so that the earlier offsets stay true; one step for Undo.
+    QTextCursor c(e->Editor()->document());
+    c.beginEditBlock();
+    const qsizetype length = m_search->searchText.size();
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
+        c.setPosition(int(*it));
+        c.setPosition(int(*it + length), QTextCursor::KeepAnchor);
+        c.insertText(m_search->replaceText);
+    }
+    c.endEditBlock();
+}
+
+// ---- bookmarks ---------------------------------------------------------------------------------
+
+void TForm1::AddBookmark1Click()
+{
+    TMemoEntry *e = m_list->CurrentEntry;
+    if (!e || !e->ExternalFileName.isEmpty() || e->Locked)
+        return;
+    TAddBookmarkForm form(textsearch::Bookmarks(e->Text()), this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    e->Editor()->SetSelText(textsearch::BookmarkTag(form.BookmarkName));
+    StatusPanel0->Announce(QStringLiteral("Bookmark ") + form.BookmarkName + QStringLiteral(" added"));
+}
+
+void TForm1::loadBookmarks(QMenu *menu)
+{
+    menu->clear();
+    TMemoEntry *e = m_list->CurrentEntry;
+    const QStringList names = e ? textsearch::Bookmarks(e->Text()) : QStringList();
+    for (const QString &name : names) {
+        QAction *a = menu->addAction(QString(name).replace(u'&', QLatin1String("&&")));
+        a->setData(name);
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (TMemoEntry *article = m_list->CurrentEntry) {
+                try {
+                    GoToBookmark(article, name);
+                } catch (const std::exception &ex) {
+                    ShowUserMessage(QString::fromUtf8(ex.what()), mtError);
+                }
+            }
+        });
+    }
+    menu->menuAction()->setEnabled(!names.isEmpty() && State != stVoiceInit);
+}
+
+void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered GoToBookmark (") + name + u')');
+    const bool speaking = State == stPlay && m_tts->PlayMode == 2;
+    bool skip = false;
+    if (speaking) {
+        NavigationMode = false;
+        m_tts->SetKeepEngineActive(false);
+        NavigationUnit = 3;
+        skip = SkipAllowed;
+        StopPlay(false);
+        SetState(stSimPause);
+    }
+    const auto [at, length] = textsearch::FindBookmark(article->Text(), name);
+    if (at < 0) {
+        UtilsClass::LogMessageW(QStringLiteral("GoToBookmark Exception: Bookmark ") + name + QStringLiteral(" not found in text"));
+        throw std::runtime_error(QString(QStringLiteral("Bookmark ") + name + QStringLiteral(" not found in text")).toStdString());
+    }
+    article->Editor()->Select(int(at), int(length));
+    article->CentreCaretLine();
+    article->Editor()->ScrollInView();
+    if (speaking) {
+        SkipAllowed = skip;
+        setDoneHandler(SkipAllowed ? &TForm1::PlayNext : &TForm1::PlaySelectedFinished);
+        if (at + length >= article->TextLength())
+            PlayNext();
+        else
+            ReadfromCursor1Click();
+    }
+    UtilsClass::LogMessage("Exit GoToBookmark");
+}
