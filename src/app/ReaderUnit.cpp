@@ -506,6 +506,7 @@ void TForm1::buildLayout()
     m_list->VisibleEntries = 1;
     applyArticleLook(textlook::ArticleLook(*m_prefs));
     m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
+    m_list->SaveHeld = [this] { return ReplacingAll(); };
     m_list->OnSaveFailed = [this](const QString &reason) {
         if (reason.isEmpty()) {
             StatusPanel0->setText(QStringLiteral("The articles are saved again."));

@@ -7,6 +7,7 @@
 #include "app/DirectoryScan.h"
 #include "integration/HotKeyText.h"
 #include "speech/VoiceChooser.h"
+#include "text/TextSearch.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMimeData;
@@ -197,6 +199,8 @@ public:
     // Raises when the article has no such bookmark.
     void GoToBookmark(TMemoEntry *article, const QString &name);
     SearchSettings *Search() const { return m_search.get(); }
+    // A Replace All is still making its replacements (long articles take several event-loop turns).
+    bool ReplacingAll() const { return m_replaceSearching || !m_replaceQueue.isEmpty(); }
 
     // ---- clipboard -------------------------------------------------------------------
     // Turns watching the clipboard on or off (both "Watch Clipboard" items).
@@ -361,7 +365,27 @@ private:
     bool replaceNext(bool fromCaret, bool allMode);
     void replaceOne();
     void replaceAll();
-    void replaceInEditor(TMemoEntry *e, const QList<qsizetype> &matches);
+    // One article of a Replace All: its text when the command ran and the occurrences found in it.
+    struct ReplaceWork {
+        QPointer<TMemoEntry> article;
+        int index;
+        QString text;
+        qsizetype start;
+        std::optional<textsearch::Range> range;
+        QList<qsizetype> matches;
+        bool wasReadOnly;
+    };
+    void replaceMatchesFound(const QList<ReplaceWork> &works);
+    void applyReplacements();
+    struct PendingReplace {
+        QPointer<TMemoEntry> article;
+        QList<qsizetype> matches;
+        qsizetype next; // the match replaced next (they go last to first)
+        bool started, wasReadOnly;
+    };
+    bool m_replaceSearching = false;
+    QList<PendingReplace> m_replaceQueue;
+    int m_replaceTarget = -1; // the article shown when the replacements are made
     void loadBookmarks(QMenu *menu);
     void buildMenus();
     void buildTray();

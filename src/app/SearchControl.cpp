@@ -14,6 +14,10 @@
 #include "util/UtilsClass.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextBlock>
@@ -29,12 +33,19 @@ struct NotFound : std::runtime_error {
 struct Refused {};
 struct Aborted {};
 
+// Replace All searches texts of this many characters in all on the GUI thread; more, off it.
+constexpr qsizetype kReplaceOnThisThread = 2'000'000;
+
 } // namespace
 
 // ---- opening the windows -----------------------------------------------------------------------
 
 bool TForm1::openSearchWindow(bool replace)
 {
+    if (ReplacingAll()) {
+        QApplication::beep();
+        return false;
+    }
     if (!m_search) {
         m_search = std::make_unique<SearchSettings>();
         m_search->Load();
@@ -78,7 +89,7 @@ void TForm1::Replace1Click()
 
 void TForm1::RepeatSearch1Click()
 {
-    if (m_search)
+    if (m_search && !ReplacingAll())
         findAndShow(true);
 }
 
@@ -99,7 +110,7 @@ qsizetype TForm1::findInEditor(TMemoEntry *e, bool fromCaret) const
     const SearchSettings &s = *m_search;
     const TMyPlusMemoU *m = e->Editor();
     const int sel = m->SelStart(), len = m->SelLength();
-    const QString text = e->Text();
+    const QString text = e->Editor()->RawText();
     qsizetype start;
     if (fromCaret || s.fromCursor)
         start = s.options.backward ? sel : (m_afterReplacement >= 0 ? m_afterReplacement : sel + 1);
@@ -141,7 +152,9 @@ void TForm1::searchArticles(bool fromCaret, bool select)
         auto text = [&]() -> qsizetype {
             if (startArticle && !inTitleBox && e == m_list->CurrentEntry)
                 return findInEditor(e, fromCaret);
-            return textsearch::Find(e->Text(), s.searchText, backward ? e->Text().size() : 0, s.options);
+            // Paragraph ends stay U+2029 here: a word break like LF, at the same offsets.
+            const QString raw = e->Editor()->RawText();
+            return textsearch::Find(raw, s.searchText, backward ? raw.size() : 0, s.options);
         };
         // Forward: title, then text; backward: text, then title.
         const bool searchTitle = s.includeTitles || (startArticle && titleFirst);
@@ -255,54 +268,114 @@ void TForm1::replaceAll()
         ShowStatus(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
         return;
     }
-    // There must be at least one occurrence; then every article of the scope in one pass each.
-    searchArticles(false, false);
+    // Every article of the scope in one pass each, on snapshots of their texts; the articles
+    // take no edits until their replacements are made. Long texts are searched off this thread.
     const SearchSettings &s = *m_search;
     const int count = m_list->Count();
     const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
     const bool all = s.scope == SearchSettings::AllArticles;
-    int lastChanged = -1;
-    for (int i = all ? 0 : current; i <= (all ? count - 1 : current); ++i) {
+    auto works = std::make_shared<QList<ReplaceWork>>();
+    qsizetype characters = 0;
+    for (int i = all ? 0 : current; i <= (all ? count - 1 : current) && i < count; ++i) {
         TMemoEntry *e = m_list->Entry(i);
         // Texts spoken from their files and articles being read are not changed.
         if (!e->ExternalFileName.isEmpty() || e->Locked)
             continue;
+        ReplaceWork w{QPointer<TMemoEntry>(e), i, e->Editor()->RawText(), 0, {}, {}, e->ReadOnly};
         const bool here = e == m_list->CurrentEntry && !all;
         const int sel = e->Editor()->SelStart(), len = e->Editor()->SelLength();
-        const qsizetype start = here && s.fromCursor ? sel : here && s.scope == SearchSettings::SelectedText && len > 0 ? sel : 0;
-        std::optional<textsearch::Range> range;
+        w.start = here && (s.fromCursor || (s.scope == SearchSettings::SelectedText && len > 0)) ? sel : 0;
         if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
-            range = textsearch::Range{s.rangeStart, s.rangeLength};
-        const QList<qsizetype> matches =
-            textsearch::ReplaceAllMatches(e->Text(), s.searchText, s.replaceText, start, s.options, range);
-        if (matches.isEmpty())
-            continue;
-        replaceInEditor(e, matches);
-        m_replaceCount += int(matches.size());
-        if (range)
-            m_search->rangeLength += int(matches.size() * (s.replaceText.size() - s.searchText.size()));
-        lastChanged = i;
+            w.range = textsearch::Range{s.rangeStart, s.rangeLength};
+        characters += w.text.size();
+        e->SetReadOnly(true);
+        works->append(std::move(w));
     }
-    if (lastChanged >= 0) {
-        m_list->ScrollToTop(lastChanged + 1);
-        m_list->MarkEntry(lastChanged + 1);
-        DisplayArticleHandler(m_list->Entry(lastChanged));
+    const QString pattern = s.searchText, replacement = s.replaceText;
+    const textsearch::Options options = s.options;
+    auto find = [works, pattern, replacement, options] {
+        for (ReplaceWork &w : *works) {
+            w.matches = textsearch::ReplaceAllMatches(w.text, pattern, replacement, w.start, options, w.range);
+            w.text.clear();
+        }
+    };
+    if (characters < kReplaceOnThisThread) {
+        find();
+        replaceMatchesFound(*works);
+        return;
     }
-    StatusPanel0->Announce(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
+    m_replaceSearching = true;
+    QPointer<TForm1> self(this);
+    QThreadPool::globalInstance()->start([self, works, find] {
+        find();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, works] {
+            if (self) {
+                self->m_replaceSearching = false;
+                self->replaceMatchesFound(*works);
+            }
+        });
+    });
 }
 
-void TForm1::replaceInEditor(TMemoEntry *e, const QList<qsizetype> &matches)
+void TForm1::replaceMatchesFound(const QList<ReplaceWork> &works)
 {
-    // Last to first, so that the earlier offsets stay true; one step for Undo.
-    QTextCursor c(e->Editor()->document());
-    c.beginEditBlock();
-    const qsizetype length = m_search->searchText.size();
-    for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-        c.setPosition(int(*it));
-        c.setPosition(int(*it + length), QTextCursor::KeepAnchor);
-        c.insertText(m_search->replaceText);
+    int lastChanged = -1;
+    for (const ReplaceWork &w : works) {
+        if (!w.article)
+            continue;
+        if (w.matches.isEmpty()) {
+            w.article->SetReadOnly(w.wasReadOnly);
+            continue;
+        }
+        m_replaceQueue.append({w.article, w.matches, w.matches.size() - 1, false, w.wasReadOnly});
+        m_replaceCount += int(w.matches.size());
+        if (w.range)
+            m_search->rangeLength += int(w.matches.size() * (m_search->replaceText.size() - m_search->searchText.size()));
+        lastChanged = w.index;
     }
-    c.endEditBlock();
+    if (lastChanged < 0) {
+        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+        return;
+    }
+    m_replaceTarget = lastChanged;
+    applyReplacements();
+}
+
+void TForm1::applyReplacements()
+{
+    // Last to first, so that the earlier offsets stay true; one step for Undo per article, also
+    // when a long article takes several turns of the event loop (each turn a few dozen ms).
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype length = m_search->searchText.size();
+    while (!m_replaceQueue.isEmpty() && clock.elapsed() < 40) {
+        PendingReplace &p = m_replaceQueue.first();
+        if (p.article) {
+            QTextCursor c(p.article->Editor()->document());
+            p.started ? c.joinPreviousEditBlock() : c.beginEditBlock();
+            p.started = true;
+            for (int n = 0; p.next >= 0 && (++n % 64 != 0 || clock.elapsed() < 40); --p.next) {
+                c.setPosition(int(p.matches[p.next]));
+                c.setPosition(int(p.matches[p.next] + length), QTextCursor::KeepAnchor);
+                c.insertText(m_search->replaceText);
+            }
+            c.endEditBlock();
+            if (p.next >= 0)
+                break;
+            p.article->SetReadOnly(p.wasReadOnly);
+        }
+        m_replaceQueue.removeFirst();
+    }
+    if (!m_replaceQueue.isEmpty()) {
+        QTimer::singleShot(0, this, &TForm1::applyReplacements);
+        return;
+    }
+    if (m_replaceTarget >= 0 && m_replaceTarget < m_list->Count()) {
+        m_list->ScrollToTop(m_replaceTarget + 1);
+        m_list->MarkEntry(m_replaceTarget + 1);
+        DisplayArticleHandler(m_list->Entry(m_replaceTarget));
+    }
+    StatusPanel0->Announce(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
 }
 
 // ---- bookmarks ---------------------------------------------------------------------------------

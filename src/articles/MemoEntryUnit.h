@@ -26,6 +26,8 @@ public:
     int HalfPage = 0;
 
     QString Text() const;
+    // The text with paragraph ends as U+2029: the same offsets as Text(), without converting.
+    QString RawText() const { return document()->toRawText(); }
     void SetText(const QString &text);
     bool Loading() const { return m_loading; } // a long text is still coming in
     int TextSize() const; // length of Text() without building it

@@ -1,5 +1,7 @@
 #include "articles/MemoListBoxUnit.h"
 
+#include <algorithm>
+
 #include "articles/ArticleListFile.h"
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
@@ -405,11 +407,13 @@ TMemoListBox_2::TMemoListBox_2(QWidget *parent) : TMemoListBox(parent), m_thirdC
     connect(m_scroll, &QScrollBar::sliderReleased, this, [this] { ScrollBarChanged(); });
     m_saveTimer.setSingleShot(true);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        for (const TMemoEntry *e : std::as_const(m_entries))
-            if (e->Editor()->Loading()) {
-                m_saveTimer.start(); // a text still coming in is not saved half
-                return;
-            }
+        // A text still coming in is not saved half; long work on the texts is saved once done.
+        const bool wait = (SaveHeld && SaveHeld()) ||
+                          std::any_of(m_entries.cbegin(), m_entries.cend(), [](const TMemoEntry *e) { return e->Editor()->Loading(); });
+        if (wait) {
+            m_saveTimer.start();
+            return;
+        }
         ExportList(m_autoSavePath);
     });
 }

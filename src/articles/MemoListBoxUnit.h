@@ -132,6 +132,8 @@ public:
     // Where the list is saved at most `delayMs` after a change (empty: nowhere).
     void SetAutoSavePath(const QString &path, int delayMs = 2000);
     void ScheduleExport();
+    // While it says so, the automatic save waits (long work on the texts is saved once done).
+    std::function<bool()> SaveHeld;
     bool ExportPending() const { return m_saveTimer.isActive(); }
 
 protected:

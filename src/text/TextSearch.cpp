@@ -1,5 +1,7 @@
 #include "text/TextSearch.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 namespace textsearch {
@@ -8,10 +10,11 @@ namespace {
 
 Qt::CaseSensitivity cs(const Options &o) { return o.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
-// Qt compares without regard to case by simple case folding, character for character.
-qsizetype forward(QStringView text, QStringView pattern, qsizetype from, const Options &o)
+// Qt compares without regard to case by simple case folding, character for character. The
+// matcher keeps its skip table for the whole search.
+qsizetype forward(QStringView text, const QStringMatcher &matcher, qsizetype from)
 {
-    return from > text.size() ? -1 : text.indexOf(pattern, from, cs(o));
+    return from > text.size() ? -1 : matcher.indexIn(text, from);
 }
 
 // The last occurrence ending at or before `end`.
@@ -36,7 +39,8 @@ qsizetype Find(QStringView text, QStringView pattern, qsizetype start, const Opt
     if (pattern.isEmpty())
         return -1;
     start = qBound<qsizetype>(0, start, text.size());
-    qsizetype at = o.backward ? backward(text, pattern, start, o) : forward(text, pattern, start, o);
+    const QStringMatcher matcher(pattern, cs(o));
+    qsizetype at = o.backward ? backward(text, pattern, start, o) : forward(text, matcher, start);
     while (at >= 0) {
         const bool inRange = !range || (at >= range->start && at < range->start + range->length);
         const bool whole = !o.wholeWords || (breakAt(text, at - 1) && breakAt(text, at + pattern.size()));
@@ -45,7 +49,7 @@ qsizetype Find(QStringView text, QStringView pattern, qsizetype start, const Opt
         // Past the range there is nothing more to find.
         if (range && (o.backward ? at < range->start : at >= range->start + range->length))
             return -1;
-        at = o.backward ? backward(text, pattern, at, o) : forward(text, pattern, at + 1, o);
+        at = o.backward ? backward(text, pattern, at, o) : forward(text, matcher, at + 1);
     }
     return -1;
 }
@@ -56,11 +60,10 @@ QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStrin
     QList<qsizetype> out;
     if (pattern.isEmpty())
         return out;
-    Options fwd = o;
-    fwd.backward = false;
+    const QStringMatcher matcher(pattern, cs(o));
     qsizetype lastEnd = -1;
     std::optional<QChar> lastOut; // the character before the text that follows the last replacement
-    for (qsizetype at = forward(text, pattern, qMax<qsizetype>(0, start), fwd); at >= 0;) {
+    for (qsizetype at = forward(text, matcher, qMax<qsizetype>(0, start)); at >= 0;) {
         if (range && at >= range->start + range->length)
             break;
         // Right after a replacement, the character before is the replacement's last one (or,
@@ -71,13 +74,13 @@ QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStrin
         const bool inRange = !range || at >= range->start;
         const bool whole = !o.wholeWords || ((!before || IsWordBreak(*before)) && breakAt(text, at + pattern.size()));
         if (!inRange || !whole) {
-            at = forward(text, pattern, at + 1, fwd);
+            at = forward(text, matcher, at + 1);
             continue;
         }
         out << at;
         lastOut = replacement.isEmpty() ? before : std::optional<QChar>(replacement.back());
         lastEnd = at + pattern.size();
-        at = forward(text, pattern, lastEnd, fwd);
+        at = forward(text, matcher, lastEnd);
     }
     return out;
 }
