@@ -104,6 +104,24 @@ TEST_F(SearchTest, ReplaceAllSkipsLockedArticlesAndUndoesInOneStep)
     EXPECT_EQ(b->Text(), QStringLiteral("A dog in a hat."));
 }
 
+// A long article: searched off the GUI thread and replaced over several turns of the event
+// loop, read-only meanwhile, and still one step for Undo.
+TEST_F(SearchTest, ReplaceAllInALongArticle)
+{
+    const QString line = QStringLiteral("The cat sat on the mat with another cat.\n");
+    TMemoEntry *a = article(line.repeated(60000)); // 2.5 million characters
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a->Editor()->Loading(); }, 60000));
+    show(a);
+    answerSearch("LXWideReplaceDialog", QStringLiteral("cat"), QStringLiteral("dog"), false, false, "ReplaceAllButton");
+    form->Replace1Click();
+    EXPECT_TRUE(form->ReplacingAll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ReplacingAll(); }, 120000));
+    EXPECT_FALSE(a->ReadOnly);
+    EXPECT_EQ(a->Text(), QStringLiteral("The dog sat on the mat with another dog.\n").repeated(60000));
+    a->Editor()->document()->undo();
+    EXPECT_EQ(a->Text(), line.repeated(60000));
+}
+
 // Inside a selected range only: replacing shrinks the range, and nothing outside it changes.
 TEST_F(SearchTest, ReplaceAllInASelectionStaysInside)
 {
