@@ -845,8 +845,10 @@ void TForm1::buildMenus()
     PopupMenu1->addSeparator();
     own("Pronunciation Editor", "PronunciationEditor2");
     PopupMenu1->addSeparator();
-    own("Add Bookmark", "AddBookmark2");
-    own("Go To Bookmark", "GoToBookmark2");
+    connect(own("Add Bookmark", "AddBookmark2"), &QAction::triggered, this, &TForm1::AddBookmark1Click);
+    auto *contextBookmarks = new QMenu(this);
+    contextBookmarks->setObjectName(QStringLiteral("GoToBookmarkMenu2"));
+    own("Go To Bookmark", "GoToBookmark2")->setMenu(contextBookmarks);
     PopupMenu1->addSeparator();
     connect(own("Speak Current Article", "SpeakCurrent2"), &QAction::triggered, this, &TForm1::ReadButtonClick);
     connect(own("Speak from Cursor Aloud", "ReadfromCursor1"), &QAction::triggered, this, &TForm1::ReadfromCursor1Click);
@@ -1791,6 +1793,8 @@ void TForm1::articleContextMenu(const QPoint &pos)
             plain = false;
     action(QStringLiteral("LookupDefinition1"))->setEnabled(plain);
     action(QStringLiteral("LookupThesaurus1"))->setEnabled(plain);
+    action(QStringLiteral("AddBookmark2"))->setEnabled(action(QStringLiteral("AddBookmark1"))->isEnabled());
+    loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu2")));
     if (auto *w = qobject_cast<QWidget *>(sender())) {
         PopupMenu1->popup(w->mapToGlobal(pos));
         // The first command is ready for the arrow keys and Enter.
