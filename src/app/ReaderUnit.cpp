@@ -1,4 +1,6 @@
 #include "app/ReaderUnit.h"
+#include "gui/AppPrefDialog.h"
+#include "gui/ClipboardWatcher.h"
 #include "gui/BatchConverterDialog.h"
 #include "gui/FileSplitterDialog.h"
 #include "speech/VoiceChooser.h"
@@ -641,7 +643,7 @@ void TForm1::buildMenus()
 
     menuBar()->addMenu(QStringLiteral("View"))->setEnabled(false);
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    add(options, {{"Lectavox Options", "LectavoxOptions1", {}, false},
+    add(options, {{"Lectavox Options", "LectavoxOptions1", {}, true},
                   {"Voices and File Options", "VoicesFileOptions1", {}, false},
                   sep,
                   {"&Watch Clipboard", "MonClipMItm", {}, false},
@@ -744,6 +746,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
     connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
     connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
+    connect(action(QStringLiteral("LectavoxOptions1")), &QAction::triggered, this, &TForm1::LectavoxMP3Options1Click);
     connect(action(QStringLiteral("Search1")), &QAction::triggered, this, &TForm1::Search1Click);
     connect(action(QStringLiteral("RepeatSearch1")), &QAction::triggered, this, &TForm1::RepeatSearch1Click);
     connect(action(QStringLiteral("Replace1")), &QAction::triggered, this, &TForm1::Replace1Click);
@@ -1971,6 +1974,21 @@ void TForm1::btnFontClick()
     if (m_proofreader)
         m_proofreader->RefreshLook();
     StatusPanel0->Announce(QStringLiteral("Article font and colours changed"));
+}
+
+void TForm1::LectavoxMP3Options1Click()
+{
+    m_prefs->Save();
+    {
+        TLXAppPrefForm dialog(*m_prefs, m_tts->GetVoiceNamesArray(), this);
+        if (dialog.Execute() == QDialog::Accepted)
+            StatusPanel0->Announce(QStringLiteral("Options saved"));
+    }
+    // The watcher and both menu items follow the stored choice.
+    const bool watch = m_prefs->CB_Monitor();
+    for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
+        action(QLatin1String(name))->setChecked(watch);
+    m_clipboard->SetWatching(watch);
 }
 
 void TForm1::FileSplitter1Click()

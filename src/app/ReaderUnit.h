@@ -187,6 +187,8 @@ public:
     void BatchFileConverter1Click();
     // The "File Splitter Utility" window (modal).
     void FileSplitter1Click();
+    // "Lectavox Options": the program options window (modal).
+    void LectavoxMP3Options1Click();
     // "Article Font / Text Size": the font and colours of every article, kept in the settings.
     void btnFontClick();
 

@@ -517,6 +517,15 @@ def case_hotkey_and_shortcut_setup_are_named():
                             (Role.PUSH_BUTTON, "Ok"), (Role.PUSH_BUTTON, "Cancel")})
 
 
+def case_options_are_named():
+    """Lectavox Options, opened by its menu keys: the first page's controls say what they are."""
+    with Session() as s:
+        check_window_named(s, "Options", "Lectavox Options", "Lectavox Options",
+                           {(Role.RADIO_BUTTON, "Default"), (Role.RADIO_BUTTON, "Round Robin"),
+                            (Role.CHECK_BOX, "Automatically Speak New Text"), (Role.CHECK_BOX, "Generate Default Article Titles"),
+                            (Role.RADIO_BUTTON, "Multiple Files"), (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
+
+
 def case_file_splitter_is_named():
     """The File Splitter Utility, opened by its menu keys: fields by their labels, the split
     methods and namings by their captions, the browse buttons by what they browse for."""
@@ -628,6 +637,7 @@ CASES = {
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,
     "file_splitter_is_named": case_file_splitter_is_named,
+    "options_are_named": case_options_are_named,
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,

@@ -598,7 +598,6 @@ TEST_F(AutomationTest, EveryMemberAnswers)
         {"Pause", {}, "Pause is not enabled"},
         {"SetMessageTargetWindow_1", {3, 0, true}, nullptr},
         {"SetMessageTargetWindow", {7, 0u, true}, nullptr}, // an unknown type changes nothing
-        {"LectavoxMP3Options", {}, "Lectavox Options is not available"},
         {"VoiceAndFileOptions", {}, "Voices and File Options is not available"},
     };
     for (const auto &c : calls) {
@@ -625,6 +624,8 @@ TEST_F(AutomationTest, EveryMemberAnswers)
     EXPECT_EQ(lastError, QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return state() == 4; }, 20000));
     call(QStringLiteral("ShowAboutWindow"));
+    EXPECT_EQ(lastError, QString());
+    call(QStringLiteral("LectavoxMP3Options"));
     EXPECT_EQ(lastError, QString());
 }
 

@@ -1,0 +1,226 @@
+#include "gui/AppPrefDialog.h"
+
+#include "settings/PreferenceUnit.h"
+#include "util/FileUtils.h"
+#include "util/QuillonTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace QuillonTools;
+
+namespace {
+
+QCheckBox *check(QWidget *panel, const QString &caption, const char *setting = nullptr)
+{
+    auto *c = new QCheckBox(caption, panel);
+    if (setting)
+        TBasePrefForm::Bind(c, setting);
+    panel->layout()->addWidget(c);
+    return c;
+}
+
+// A group of radio buttons bound to `setting`, the n-th button standing for n.
+QGroupBox *radios(QWidget *panel, const QString &title, const char *setting, const QStringList &captions)
+{
+    auto *g = new QGroupBox(title, panel);
+    TBasePrefForm::Bind(g, setting);
+    auto *column = new QVBoxLayout(g);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *r = new QRadioButton(captions[i], g);
+        TBasePrefForm::SetRadioValue(r, i);
+        column->addWidget(r);
+    }
+    panel->layout()->addWidget(g);
+    return g;
+}
+
+// A labelled field placed directly on the panel (the label is its buddy for screen readers).
+template <typename W> W *field(QWidget *panel, const QString &caption, W *w, const char *name)
+{
+    w->setParent(panel);
+    w->setObjectName(QLatin1String(name));
+    auto *label = new QLabel(caption, panel);
+    label->setBuddy(w);
+    panel->layout()->addWidget(label);
+    panel->layout()->addWidget(w);
+    return w;
+}
+
+QComboBox *styleCombo()
+{
+    auto *c = new QComboBox;
+    c->addItems({QStringLiteral("Small"), QStringLiteral("Large with captions"), QStringLiteral("Large without captions")});
+    return c;
+}
+
+} // namespace
+
+TLXAppPrefForm::TLXAppPrefForm(TPreferences &prefs, const QStringList &voices, QWidget *parent)
+    : TBasePrefForm(prefs, parent), m_voices(voices)
+{
+    setObjectName(QStringLiteral("LXAppPrefForm"));
+    setWindowTitle(QStringLiteral("Lectavox Options"));
+    articlePage();
+    clipboardPage();
+    pausePage();
+    skinsPage();
+    miscellaneousPage();
+}
+
+void TLXAppPrefForm::articlePage()
+{
+    QWidget *p = AddPanel(1, QStringLiteral("Article Options"), "ArticlePanel");
+    new QVBoxLayout(p);
+    radios(p, QStringLiteral("Single-Article Options: Voice Selection"), "SI_Voice", {QStringLiteral("&Default"), QStringLiteral("&Random")});
+    check(p, QStringLiteral("Automatically &Speak New Text"), "SI_AutoSpeak");
+    check(p, QStringLiteral("&Generate Default Article Titles"), "SI_DefaultTitles");
+    radios(p, QStringLiteral("Multi-Article Options: Voice Selection"), "MI_Voice",
+           {QStringLiteral("D&efault"), QStringLiteral("R&andom"), QStringLiteral("Round R&obin")});
+    radios(p, QStringLiteral("File Output"), "OUT_FileDest", {QStringLiteral("Single &File"), QStringLiteral("&Multiple Files")});
+    check(p, QStringLiteral("Automatically &Delete Text after play"), "ML_AutoDelete");
+}
+
+void TLXAppPrefForm::clipboardPage()
+{
+    QWidget *p = AddPanel(2, QStringLiteral("Clipboard Options"), "ClipboardPanel");
+    new QVBoxLayout(p);
+    check(p, QStringLiteral("&Watch Clipboard"), "CB_Monitor");
+    m_threshold = field(p, QStringLiteral("Ignore Clipboard Text less than (characters):"), new QLineEdit, "ThreshHoldEdit");
+    m_threshold->setValidator(new QIntValidator(0, 99999999, m_threshold));
+    Bind(m_threshold, "CB_ThreshHold");
+    check(p, QStringLiteral("&Ignore Clipboard Updates if text has not changed"), "IgnoreClipboardDuplicates");
+    m_prompt = check(p, QStringLiteral("&Prompt to copy from clipboard"));
+    m_promptTime = field(p, QStringLiteral("Display Prompt for (seconds):"), new QLineEdit, "PromptTimeEdit");
+    m_promptTime->setValidator(new QIntValidator(0, 999999, m_promptTime));
+    radios(p, QStringLiteral("Default Action:"), "CB_DfltPromptAction",
+           {QStringLiteral("&New"), QStringLiteral("&Append"), QStringLiteral("&Cancel"), QStringLiteral("&Remember Last")});
+}
+
+void TLXAppPrefForm::pausePage()
+{
+    QWidget *p = AddPanel(3, QStringLiteral("Predefined Pauses"), "PausePanel");
+    new QVBoxLayout(p);
+    m_sentencePause = field(p, QStringLiteral("&Sentence Pause Interval:"), new QLineEdit, "SentencePause");
+    Bind(m_sentencePause, "PauseBetweenSentences");
+    m_paragraphPause = field(p, QStringLiteral("&Paragraph Pause Interval:"), new QLineEdit, "ParagraphPause");
+    Bind(m_paragraphPause, "PauseBetweenParagraphs");
+    auto *note = new QLabel(QStringLiteral("All pause interval values are specified in seconds, with a maximum value of 10 seconds "
+                                           "permitted.  You may specifiy fractional values, such as 3.5"),
+                            p);
+    note->setWordWrap(true);
+    p->layout()->addWidget(note);
+}
+
+void TLXAppPrefForm::skinsPage()
+{
+    QWidget *p = AddPanel(4, QStringLiteral("Skins"), "SkinsPanel");
+    new QVBoxLayout(p);
+    m_skin = new QLabel(p);
+    m_skin->setObjectName(QStringLiteral("CurrentSkin"));
+    p->layout()->addWidget(m_skin);
+    auto *note = new QLabel(QStringLiteral("Lectavox follows the desktop's style; there are no skins to choose."), p);
+    note->setWordWrap(true);
+    p->layout()->addWidget(note);
+}
+
+void TLXAppPrefForm::miscellaneousPage()
+{
+    QWidget *p = AddPanel(5, QStringLiteral("Miscellaneous"), "MiscPanel");
+    new QVBoxLayout(p);
+    m_defaultVoice = field(p, QStringLiteral("Default &Voice:"), new QComboBox, "DfltVoiceCB");
+    m_defaultVoice->addItems(m_voices);
+    m_buttonStyle = field(p, QStringLiteral("&Toolbar Button Style:"), styleCombo(), "ButtonStyleCB");
+    m_floating = field(p, QStringLiteral("Show &Floating Toolbar:"), new QComboBox, "FloatingToolbarCB");
+    m_floating->addItems({QStringLiteral("On request only"), QStringLiteral("When minimized"), QStringLiteral("When minimized and reading starts")});
+    m_floatingStyle = field(p, QStringLiteral("Floating Toolbar &Button Style:"), styleCombo(), "FloatingStyleCB");
+    check(p, QStringLiteral("Floating Toolbar Always On T&op"), "ToolbarOnTop");
+    check(p, QStringLiteral("&Highlight Current Word"), "TTS_HighlightPosition");
+    m_login = check(p, QStringLiteral("Start Lectavox on &Login"));
+    check(p, QStringLiteral("Filter non-alpha s&ymbols"), "TTS_FilterSymbols");
+    check(p, QStringLiteral("Show Splash Screen at St&artup"), "ShowSplashScreen");
+    m_tray = check(p, QStringLiteral("Lectavox resides in system t&ray when window closed"));
+    m_updates = check(p, QStringLiteral("Automatically check for Lectavox &updates"));
+}
+
+void TLXAppPrefForm::CustomLoadValues()
+{
+    m_prompt->setChecked(m_prefs.CB_Prompt());
+    m_promptTime->setText(QString::number(m_prefs.CB_PromptDelay()));
+    m_defaultVoice->setCurrentIndex(qMax(0, m_voices.indexOf(m_prefs.TTS_DefaultVoiceName())));
+    m_buttonStyle->setCurrentIndex(qBound(0, m_prefs.ToolbarButtonStyle(), 2));
+    m_floatingStyle->setCurrentIndex(qBound(0, m_prefs.FloatingToolbarButtonStyle(), 2));
+    m_floating->setCurrentIndex(qBound(0, m_prefs.ToolbarOnMinOption(), 2));
+    m_loginAtStart = TFileUtils::IsRunAtStartup(QStringLiteral("Lectavox"));
+    m_login->setChecked(m_loginAtStart);
+    m_tray->setChecked(m_prefs.CloseWindowAction() == QLatin1String("Tray"));
+    m_updates->setChecked(m_prefs.AutoCheckForUpdates());
+    const QString skin = m_prefs.SkinFile().trimmed();
+    m_skin->setText(QStringLiteral("Current Skin: ") + (skin.isEmpty() ? QStringLiteral("None") : QFileInfo(skin).completeBaseName()));
+}
+
+void TLXAppPrefForm::CustomSaveValues()
+{
+    m_prefs.SetCB_Prompt(m_prompt->isChecked());
+    m_prefs.SetCB_PromptDelay(m_promptTime->text().toInt());
+    if (m_defaultVoice->currentIndex() >= 0)
+        m_prefs.SetTTS_DefaultVoiceName(m_defaultVoice->currentText());
+    m_prefs.SetToolbarButtonStyle(m_buttonStyle->currentIndex());
+    m_prefs.SetFloatingToolbarButtonStyle(m_floatingStyle->currentIndex());
+    m_prefs.SetToolbarOnMinOption(m_floating->currentIndex());
+    // The login entry is only touched when the box changed.
+    if (m_login->isChecked() != m_loginAtStart)
+        TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")},
+                                    m_login->isChecked());
+    m_prefs.SetCloseWindowAction(m_tray->isChecked() ? QStringLiteral("Tray") : QStringLiteral("Exit"));
+    m_prefs.SetAutoCheckForUpdates(m_updates->isChecked());
+}
+
+QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("Pause interval cannot be blank");
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok)
+        return QStringLiteral("'%1' is not a valid floating point value").arg(t);
+    if (v < 0)
+        return QStringLiteral("Pause interval must be greater than 0");
+    if (v > 60)
+        return QStringLiteral("Pause interval cannot exceed %1 seconds").arg(60);
+    return {};
+}
+
+bool TLXAppPrefForm::refuse(QWidget *control, const QString &message)
+{
+    MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
+    control->setFocus();
+    return false;
+}
+
+bool TLXAppPrefForm::ValidateControl(QWidget *control)
+{
+    if (control == m_threshold) {
+        if (m_threshold->text().trimmed().isEmpty())
+            return refuse(m_threshold, QStringLiteral("Ignore Clipboard Text Threshold cannot be blank"));
+        if (m_promptTime->text().trimmed().isEmpty())
+            return refuse(m_promptTime, QStringLiteral("Display Prompt Interval cannot be blank"));
+    } else if (control == m_sentencePause || control == m_paragraphPause) {
+        if (const QString problem = PauseIntervalProblem(static_cast<QLineEdit *>(control)->text()); !problem.isEmpty())
+            return refuse(control, problem);
+    }
+    return true;
+}

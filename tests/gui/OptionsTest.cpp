@@ -1,0 +1,135 @@
+// The program options window on the real window: every bound control names a registered
+// setting; values typed are stored and shown again after a restart; a failing check keeps the
+// window on its page with the reason; Cancel leaves the settings file as it was.
+
+#include "SpeakingFixture.h"
+
+#include "gui/AppPrefDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class OptionsTest : public SpeakingFixture {
+protected:
+    static QWidget *bound(QDialog *d, const char *setting)
+    {
+        for (QWidget *w : d->findChildren<QWidget *>())
+            if (w->property("setting").toString() == QLatin1String(setting))
+                return w;
+        ADD_FAILURE() << "no control for " << setting;
+        return nullptr;
+    }
+    static QString settingsFile() { return testsupport::root() + QStringLiteral("/config/QuillonTech/user.reg"); }
+    void openOptions(std::function<void(TLXAppPrefForm *)> act)
+    {
+        whenShown("LXAppPrefForm", [act](QDialog *d) { act(static_cast<TLXAppPrefForm *>(d)); });
+        form->action(QStringLiteral("LectavoxOptions1"))->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsTest, EveryBoundControlNamesARegisteredSetting)
+{
+    TLXAppPrefForm dialog(*form->Preferences(), {});
+    const QStringList names = dialog.BoundSettings();
+    EXPECT_GE(names.size(), 14);
+    for (const QString &n : names)
+        EXPECT_TRUE(form->Preferences()->IsRegistered(n)) << n.toStdString();
+}
+
+TEST_F(OptionsTest, ValuesAreStoredAndShownAgainAfterARestart)
+{
+    const QStringList voices = form->SpeechController()->GetVoiceNamesArray();
+    ASSERT_GE(voices.size(), 2);
+    openOptions([&](TLXAppPrefForm *d) {
+        static_cast<QCheckBox *>(bound(d, "SI_AutoSpeak"))->setChecked(true);
+        static_cast<QCheckBox *>(bound(d, "CB_Monitor"))->setChecked(false);
+        static_cast<QLineEdit *>(bound(d, "CB_ThreshHold"))->setText(QStringLiteral("25"));
+        static_cast<QLineEdit *>(bound(d, "PauseBetweenSentences"))->setText(QStringLiteral("3.5"));
+        static_cast<QLineEdit *>(bound(d, "PauseBetweenParagraphs"))->setText(QStringLiteral("0"));
+        bound(d, "MI_Voice")->findChildren<QRadioButton *>().value(2)->setChecked(true);
+        bound(d, "CB_DfltPromptAction")->findChildren<QRadioButton *>().value(1)->setChecked(true);
+        d->findChild<QComboBox *>(QStringLiteral("DfltVoiceCB"))->setCurrentIndex(1);
+        d->findChild<QComboBox *>(QStringLiteral("ButtonStyleCB"))->setCurrentIndex(2);
+        d->findChild<QComboBox *>(QStringLiteral("FloatingToolbarCB"))->setCurrentIndex(1);
+        d->findChild<QLineEdit *>(QStringLiteral("PromptTimeEdit"))->setText(QStringLiteral("7"));
+        for (QCheckBox *c : d->findChildren<QCheckBox *>())
+            if (c->text().contains(QStringLiteral("system t&ray")))
+                c->setChecked(false);
+        // A picture of every page.
+        QDir().mkpath(testsupport::buildDir() + QStringLiteral("/test-artifacts"));
+        for (int i = 0; i < d->Pages->count(); ++i) {
+            d->Pages->setCurrentIndex(i);
+            EXPECT_TRUE(d->grab().save(testsupport::buildDir() + QStringLiteral("/test-artifacts/options-page-%1.png").arg(i + 1)));
+        }
+        d->OKButton->click();
+    });
+    EXPECT_FALSE(form->action(QStringLiteral("MonClipMItm"))->isChecked()) << "the menu follows the stored choice";
+    restart();
+    TPreferences *p = form->Preferences();
+    EXPECT_TRUE(p->SI_AutoSpeak());
+    EXPECT_FALSE(p->CB_Monitor());
+    EXPECT_EQ(p->CB_ThreshHold(), 25);
+    EXPECT_EQ(p->PauseBetweenSentences(), QStringLiteral("3.5"));
+    EXPECT_EQ(p->MI_Voice(), 2);
+    EXPECT_EQ(p->CB_DfltPromptAction(), 1);
+    EXPECT_EQ(p->CB_PromptDelay(), 7);
+    EXPECT_EQ(p->TTS_DefaultVoiceName(), voices[1]);
+    EXPECT_EQ(p->ToolbarButtonStyle(), 2);
+    EXPECT_EQ(p->ToolbarOnMinOption(), 1);
+    EXPECT_EQ(p->CloseWindowAction(), QStringLiteral("Exit"));
+    // The window shows them again.
+    openOptions([&](TLXAppPrefForm *d) {
+        EXPECT_TRUE(static_cast<QCheckBox *>(bound(d, "SI_AutoSpeak"))->isChecked());
+        EXPECT_EQ(static_cast<QLineEdit *>(bound(d, "CB_ThreshHold"))->text(), QStringLiteral("25"));
+        EXPECT_TRUE(bound(d, "MI_Voice")->findChildren<QRadioButton *>().value(2)->isChecked());
+        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("DfltVoiceCB"))->currentText(), voices[1]);
+        d->CancelButton->click();
+    });
+}
+
+TEST_F(OptionsTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
+{
+    const struct {
+        const char *pause, *message;
+    } pauses[] = {{"61", "Pause interval cannot exceed 60 seconds"},
+                  {"-1", "Pause interval must be greater than 0"},
+                  {" ", "Pause interval cannot be blank"},
+                  {"abc", "'abc' is not a valid floating point value"},
+                  {"0", ""},
+                  {"3.5", ""}};
+    for (const auto &c : pauses)
+        EXPECT_EQ(TLXAppPrefForm::PauseIntervalProblem(QLatin1String(c.pause)), QLatin1String(c.message)) << c.pause;
+
+    QByteArray before;
+    openOptions([&](TLXAppPrefForm *d) {
+        before = testsupport::readFile(settingsFile());
+        // The clipboard page cannot be left with an empty threshold.
+        d->Pages->setCurrentIndex(1);
+        static_cast<QLineEdit *>(bound(d, "CB_ThreshHold"))->clear();
+        shown.clear();
+        d->Pages->setCurrentIndex(2);
+        EXPECT_EQ(d->Pages->currentIndex(), 1);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Ignore Clipboard Text Threshold cannot be blank")});
+        static_cast<QLineEdit *>(bound(d, "CB_ThreshHold"))->setText(QStringLiteral("10"));
+        d->Pages->setCurrentIndex(2);
+        static_cast<QLineEdit *>(bound(d, "PauseBetweenSentences"))->setText(QStringLiteral("61"));
+        shown.clear();
+        d->OKButton->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Pause interval cannot exceed 60 seconds")});
+        d->CancelButton->click();
+    });
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_EQ(testsupport::readFile(settingsFile()), before);
+}
