@@ -85,6 +85,8 @@ void TForm1::Replace1Click()
     } catch (const Aborted &) {
         // Cancel in a confirmation: what was replaced stays replaced.
     }
+    // The next search of another command starts from the caret again.
+    m_afterReplacement = -1;
 }
 
 void TForm1::RepeatSearch1Click()

@@ -158,6 +158,7 @@ void TLXAppPrefForm::CustomLoadValues()
     m_prompt->setChecked(m_prefs.CB_Prompt());
     m_promptTime->setText(QString::number(m_prefs.CB_PromptDelay()));
     m_defaultVoice->setCurrentIndex(qMax(0, m_voices.indexOf(m_prefs.TTS_DefaultVoiceName())));
+    m_shownVoice = m_defaultVoice->currentIndex();
     m_buttonStyle->setCurrentIndex(qBound(0, m_prefs.ToolbarButtonStyle(), 2));
     m_floatingStyle->setCurrentIndex(qBound(0, m_prefs.FloatingToolbarButtonStyle(), 2));
     m_floating->setCurrentIndex(qBound(0, m_prefs.ToolbarOnMinOption(), 2));
@@ -173,7 +174,9 @@ void TLXAppPrefForm::CustomSaveValues()
 {
     m_prefs.SetCB_Prompt(m_prompt->isChecked());
     m_prefs.SetCB_PromptDelay(m_promptTime->text().toInt());
-    if (m_defaultVoice->currentIndex() >= 0)
+    // Only a voice the user chose becomes the default (the list shows the first voice when the
+    // default voice is not among the favourites).
+    if (m_defaultVoice->currentIndex() >= 0 && m_defaultVoice->currentIndex() != m_shownVoice)
         m_prefs.SetTTS_DefaultVoiceName(m_defaultVoice->currentText());
     m_prefs.SetToolbarButtonStyle(m_buttonStyle->currentIndex());
     m_prefs.SetFloatingToolbarButtonStyle(m_floatingStyle->currentIndex());

@@ -38,4 +38,5 @@ private:
     QComboBox *m_defaultVoice = nullptr, *m_buttonStyle = nullptr, *m_floatingStyle = nullptr, *m_floating = nullptr;
     QLabel *m_skin = nullptr;
     bool m_loginAtStart = false;
+    int m_shownVoice = -1; // the default voice's place in the list when it was loaded
 };
