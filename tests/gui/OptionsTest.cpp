@@ -132,4 +132,9 @@ TEST_F(OptionsTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
     });
     EXPECT_FALSE(before.isEmpty());
     EXPECT_EQ(testsupport::readFile(settingsFile()), before);
+
+    // A default voice the list does not hold (not a favourite) is kept by OK.
+    form->Preferences()->SetTTS_DefaultVoiceName(QStringLiteral("A Voice Not In The List"));
+    openOptions([](TLXAppPrefForm *d) { d->OKButton->click(); });
+    EXPECT_EQ(form->Preferences()->TTS_DefaultVoiceName(), QStringLiteral("A Voice Not In The List"));
 }
