@@ -1,5 +1,6 @@
 #include "app/ReaderUnit.h"
 #include "gui/AppPrefDialog.h"
+#include "gui/VoicePrefDialog.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/BatchConverterDialog.h"
 #include "gui/FileSplitterDialog.h"
@@ -644,7 +645,7 @@ void TForm1::buildMenus()
     menuBar()->addMenu(QStringLiteral("View"))->setEnabled(false);
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     add(options, {{"Lectavox Options", "LectavoxOptions1", {}, true},
-                  {"Voices and File Options", "VoicesFileOptions1", {}, false},
+                  {"Voices and File Options", "VoicesFileOptions1", {}, true},
                   sep,
                   {"&Watch Clipboard", "MonClipMItm", {}, false},
                   sep,
@@ -747,6 +748,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
     connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
     connect(action(QStringLiteral("LectavoxOptions1")), &QAction::triggered, this, &TForm1::LectavoxMP3Options1Click);
+    connect(action(QStringLiteral("VoicesFileOptions1")), &QAction::triggered, this, &TForm1::VoicesandFileOptions1Click);
     connect(action(QStringLiteral("Search1")), &QAction::triggered, this, &TForm1::Search1Click);
     connect(action(QStringLiteral("RepeatSearch1")), &QAction::triggered, this, &TForm1::RepeatSearch1Click);
     connect(action(QStringLiteral("Replace1")), &QAction::triggered, this, &TForm1::Replace1Click);
@@ -1989,6 +1991,34 @@ void TForm1::LectavoxMP3Options1Click()
     for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
         action(QLatin1String(name))->setChecked(watch);
     m_clipboard->SetWatching(watch);
+}
+
+void TForm1::VoicesandFileOptions1Click()
+{
+    if (State == stIdle)
+        m_tts->ReleaseSapi5Voice();
+    m_tts->SaveVoiceSettings(true);
+    const QString defaultVoice = m_prefs->TTS_DefaultVoiceName();
+    m_prefs->Save();
+    {
+        TLXTTSPrefForm dialog(*m_prefs, *m_tts, State == stIdle, this);
+        if (dialog.Execute() != QDialog::Accepted)
+            return;
+    }
+    FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
+    m_voiceChooser.SetFavorites(FavoriteVoices);
+    DisplayArticleHandler(m_list->CurrentEntry);
+    const QString chosen = m_prefs->TTS_DefaultVoiceName();
+    if (chosen != defaultVoice && m_list->Count() > 0 &&
+        ShowUserMessage(QStringLiteral("The Default Voice was changed.  Would you like reset all currently loaded articles to use the "
+                                       "new default voice ?"),
+                        mtConfirmation, QString(), 0, btn(mbYes) | btn(mbNo)) == mrYes) {
+        for (int i = 0; i < m_list->Count(); ++i)
+            m_list->Entry(i)->VoiceName = chosen;
+        DisplayArticleHandler(m_list->CurrentEntry);
+    }
+    StatusPanel0->Announce(QStringLiteral("Voices and file options saved"));
+    TriggerServerEvent(2);
 }
 
 void TForm1::FileSplitter1Click()

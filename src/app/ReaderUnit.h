@@ -189,6 +189,8 @@ public:
     void FileSplitter1Click();
     // "Lectavox Options": the program options window (modal).
     void LectavoxMP3Options1Click();
+    // "Voices and File Options": engines, voices and the audio file options (modal).
+    void VoicesandFileOptions1Click();
     // "Article Font / Text Size": the font and colours of every article, kept in the settings.
     void btnFontClick();
 

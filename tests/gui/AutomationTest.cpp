@@ -598,7 +598,6 @@ TEST_F(AutomationTest, EveryMemberAnswers)
         {"Pause", {}, "Pause is not enabled"},
         {"SetMessageTargetWindow_1", {3, 0, true}, nullptr},
         {"SetMessageTargetWindow", {7, 0u, true}, nullptr}, // an unknown type changes nothing
-        {"VoiceAndFileOptions", {}, "Voices and File Options is not available"},
     };
     for (const auto &c : calls) {
         call(QLatin1String(c.member), c.args);
@@ -626,6 +625,8 @@ TEST_F(AutomationTest, EveryMemberAnswers)
     call(QStringLiteral("ShowAboutWindow"));
     EXPECT_EQ(lastError, QString());
     call(QStringLiteral("LectavoxMP3Options"));
+    EXPECT_EQ(lastError, QString());
+    call(QStringLiteral("VoiceAndFileOptions"));
     EXPECT_EQ(lastError, QString());
 }
 

@@ -1,0 +1,511 @@
+#include "gui/VoicePrefDialog.h"
+
+#include "audio/ITunesUnit.h"
+#include "gui/QualityCombos.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/SpeechAPIUnit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace QuillonTools;
+
+namespace {
+
+enum Bar { Pitch, Speed, Volume };
+const char *const kBarNames[] = {"Pitch", "Speed", "Volume"};
+
+// The data of a tree node: an engine's or a voice's position in the copies.
+enum Kind { EngineNode = 1, VoiceNode = 2 };
+
+QLabel *labelFor(QWidget *owner, const QString &caption, QWidget *buddy)
+{
+    auto *l = new QLabel(caption, owner);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+TLXTTSPrefForm::TLXTTSPrefForm(TPreferences &prefs, TLectavoxTTS &tts, bool idle, QWidget *parent)
+    : TBasePrefForm(prefs, parent), m_tts(tts), m_idle(idle)
+{
+    setObjectName(QStringLiteral("LXTTSPrefForm"));
+    setWindowTitle(QStringLiteral("Voices and File Options"));
+    voicesPage();
+    filesPage();
+}
+
+TLXTTSPrefForm::~TLXTTSPrefForm() = default;
+
+void TLXTTSPrefForm::voicesPage()
+{
+    QWidget *p = AddPanel(1, QStringLiteral("Engines / Voices"), "VoicesPanel");
+    auto *column = new QVBoxLayout(p);
+    SapiVersionCB = new QComboBox(p);
+    SapiVersionCB->setObjectName(QStringLiteral("SapiVersionCB"));
+    SapiVersionCB->addItems({QStringLiteral("Use SAPI4 only"), QStringLiteral("Use SAPI5 only"), QStringLiteral("Use Both")});
+    SapiVersionCB->setEnabled(m_idle);
+    column->addWidget(labelFor(p, QStringLiteral("SAPI &Version:"), SapiVersionCB));
+    column->addWidget(SapiVersionCB);
+    EngineVoicesTV = new QTreeWidget(p);
+    EngineVoicesTV->setObjectName(QStringLiteral("EngineVoicesTV"));
+    EngineVoicesTV->setHeaderHidden(true);
+    EngineVoicesTV->setAccessibleName(QStringLiteral("Engines and voices"));
+    column->addWidget(EngineVoicesTV);
+    auto *buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    auto button = [&](const QString &caption, const char *name) {
+        auto *b = new QPushButton(caption, p);
+        b->setObjectName(QLatin1String(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    EnableButton = button(QStringLiteral("&Enable"), "EnableButton");
+    SetDefaultButton = button(QStringLiteral("Set &Default"), "SetDefaultButton");
+    TestButton = button(QStringLiteral("&Test"), "TestButton");
+    ResetButton = button(QStringLiteral("Reset Defa&ults"), "ResetButton");
+    ReloadButton = button(QStringLiteral("Re&load Voices"), "ReloadButton");
+    ReloadButton->setEnabled(false);
+    auto *bars = new QGridLayout;
+    column->addLayout(bars);
+    QSlider **slots[] = {&TrkBarPitch, &TrkBarSpeed, &TrkBarVolume};
+    for (int i = 0; i < 3; ++i) {
+        auto *bar = new QSlider(Qt::Horizontal, p);
+        bar->setObjectName(QStringLiteral("TrkBar") + QLatin1String(kBarNames[i]));
+        bars->addWidget(labelFor(p, QLatin1String(kBarNames[i]), bar), i, 0);
+        bars->addWidget(bar, i, 1);
+        m_unsupported[i] = new QLabel(QStringLiteral("Voice does not support %1 adjustment").arg(QString::fromLatin1(kBarNames[i]).toLower()), p);
+        m_unsupported[i]->hide();
+        bars->addWidget(m_unsupported[i], i, 2);
+        *slots[i] = bar;
+        connect(bar, &QSlider::valueChanged, this, [this, i](int value) {
+            if (TVoiceEntry *v = SelectedVoice())
+                (i == Pitch ? v->Pitch : i == Speed ? v->Speed : v->Volume) = value;
+        });
+    }
+    connect(EngineVoicesTV, &QTreeWidget::currentItemChanged, this, [this] {
+        showVoiceSettings(SelectedVoice());
+    });
+    connect(EngineVoicesTV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item->data(0, Qt::UserRole).toInt() != VoiceNode)
+            return;
+        if (SelectedVoice() && SelectedVoice()->Name == m_defaultVoice)
+            MessageDialog(m_defaultVoice + QStringLiteral(" is the default voice"), windowTitle(), mtError, btn(mbOK), this);
+        else
+            enableClick();
+    });
+    connect(EnableButton, &QPushButton::clicked, this, &TLXTTSPrefForm::enableClick);
+    connect(SetDefaultButton, &QPushButton::clicked, this, &TLXTTSPrefForm::setDefaultClick);
+    connect(TestButton, &QPushButton::clicked, this, &TLXTTSPrefForm::testClick);
+    connect(ResetButton, &QPushButton::clicked, this, [this] {
+        if (TVoiceEntry *v = SelectedVoice()) {
+            TrkBarPitch->setValue(v->PitchDefault);
+            TrkBarSpeed->setValue(v->SpeedDefault);
+            TrkBarVolume->setValue(v->VolumeDefault);
+        }
+    });
+}
+
+void TLXTTSPrefForm::filesPage()
+{
+    QWidget *p = AddPanel(2, QStringLiteral("File Options"), "FilesPanel");
+    auto *column = new QVBoxLayout(p);
+    FileFormatCBox = new QComboBox(p);
+    FileFormatCBox->setObjectName(QStringLiteral("FileFormatCBox"));
+    FileFormatCBox->addItems({QStringLiteral("Wav"), QStringLiteral("MP3"), QStringLiteral("WMA")});
+    column->addWidget(labelFor(p, QStringLiteral("Audio File &Format:"), FileFormatCBox));
+    column->addWidget(FileFormatCBox);
+    AudioQltyCbx = new QComboBox(p);
+    AudioQltyCbx->setObjectName(QStringLiteral("AudioQltyCbx"));
+    m_qualityLabel = labelFor(p, QStringLiteral("&Bit / Sample Rate:"), AudioQltyCbx);
+    column->addWidget(m_qualityLabel);
+    column->addWidget(AudioQltyCbx);
+    cbxTTSWavRate = new QComboBox(p);
+    cbxTTSWavRate->setObjectName(QStringLiteral("cbxTTSWavRate"));
+    column->addWidget(labelFor(p, QStringLiteral("&Write to File Speed:"), cbxTTSWavRate));
+    auto *rateRow = new QHBoxLayout;
+    rateRow->addWidget(cbxTTSWavRate);
+    auto *moreInfo = new QPushButton(QStringLiteral("&More Info"), p);
+    moreInfo->setAccessibleName(QStringLiteral("More information on the write speed"));
+    rateRow->addWidget(moreInfo);
+    column->addLayout(rateRow);
+    connect(moreInfo, &QPushButton::clicked, this, [this] {
+        MessageDialog(QStringLiteral("This setting controls the speed at which Lectavox attempts to save\r"
+                                     "to a file.  1x means reading is done at the same speed as reading aloud.\r"
+                                     "10x means reading to file takes 1 tenth the time.\r\r"
+                                     "This setting is configurable because it determines the amount of cpu\r"
+                                     "the speech engine will use.  At high settings it can cause system wide\r"
+                                     "problems, particularly if you're actively using other applications.  We\r"
+                                     "recommend starting with a value of 10, and if you want to increase it,\r"
+                                     "do it gradually."),
+                      windowTitle(), mtInformation, btn(mbOK), this);
+    });
+    EditSilence = new QLineEdit(p);
+    EditSilence->setObjectName(QStringLiteral("EditSilence"));
+    EditSilence->setAccessibleDescription(QStringLiteral("(Seconds)"));
+    column->addWidget(labelFor(p, QStringLiteral("&Silence at end of Audio File (Seconds):"), EditSilence));
+    column->addWidget(EditSilence);
+    OutDirEdit = new QLineEdit(p);
+    OutDirEdit->setObjectName(QStringLiteral("OutDirEdit"));
+    column->addWidget(labelFor(p, QStringLiteral("Audio &Output Directory:"), OutDirEdit));
+    auto *dirRow = new QHBoxLayout;
+    dirRow->addWidget(OutDirEdit);
+    auto *browse = new QPushButton(QStringLiteral("B&rowse"), p);
+    browse->setAccessibleName(QStringLiteral("Browse for the output directory"));
+    dirRow->addWidget(browse);
+    column->addLayout(dirRow);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Audio Output Directory"), OutDirEdit->text(),
+                                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        if (!folder.isEmpty())
+            OutDirEdit->setText(folder);
+    });
+    for (const auto &[caption, setting] : {std::pair{"&Confirm Output Directory when writing Audio Files", "ShowOutputDirectoryConfirmation"},
+                                           std::pair{"&Prompt Before Overwriting Audio Files", "PromptOnOverwriteAudioFile"}}) {
+        auto *c = new QCheckBox(QString::fromUtf8(caption), p);
+        Bind(c, setting);
+        column->addWidget(c);
+    }
+    CbxImportITunes = new QCheckBox(QStringLiteral("Add MP3 Audio To &iTunes Playlist:"), p);
+    CbxImportITunes->setObjectName(QStringLiteral("CbxImportITunes"));
+    EditITunesPlaylist = new QLineEdit(p);
+    EditITunesPlaylist->setObjectName(QStringLiteral("EditITunesPlaylist"));
+    EditITunesPlaylist->setAccessibleName(QStringLiteral("Playlist"));
+    column->addWidget(CbxImportITunes);
+    column->addWidget(EditITunesPlaylist);
+    connect(FileFormatCBox, &QComboBox::currentIndexChanged, this, &TLXTTSPrefForm::formatChanged);
+}
+
+void TLXTTSPrefForm::CustomLoadValues()
+{
+    m_engines = m_tts.Engines->Copy();
+    m_voices = m_tts.Voices->Copy();
+    for (int i = 0; i < m_voices->Count(); ++i)
+        if (TVoiceEntry *v = m_voices->Item(i); v->Engine)
+            v->Engine = m_engines->Item(m_tts.Engines->IndexOf(m_tts.Voices->Item(i)->Engine));
+    m_defaultVoice = m_prefs.TTS_DefaultVoiceName();
+    SapiVersionCB->setCurrentIndex(qBound(0, m_prefs.SapiVersion(), 2));
+    buildTree();
+    {
+        const QSignalBlocker quiet(FileFormatCBox);
+        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), 2));
+    }
+    QualityCombos::SetupQualityCombo(m_qualityLabel, AudioQltyCbx, m_prefs.AudioQuality(), FileFormatCBox->currentIndex(),
+                                     m_prefs.SapiVersion());
+    QualityCombos::FillConvRateCombo(cbxTTSWavRate);
+    OutDirEdit->setText(m_prefs.OUT_Directory());
+    EditSilence->setText(QLocale::c().toString(m_prefs.PauseAtWavEOF() / 1000.0));
+    CbxImportITunes->setChecked(m_prefs.ImportITunes());
+    EditITunesPlaylist->setText(m_prefs.ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_prefs.ITunesPlaylist());
+    const bool itunes = TITunes::IsITunesInstalled() && FileFormatCBox->currentIndex() == 1;
+    CbxImportITunes->setEnabled(itunes);
+    EditITunesPlaylist->setEnabled(itunes);
+}
+
+void TLXTTSPrefForm::buildTree()
+{
+    EngineVoicesTV->clear();
+    QHash<QString, QTreeWidgetItem *> engineNodes;
+    for (int i = 0; i < m_engines->Count(); ++i) {
+        const TEngineEntry *e = m_engines->Item(i);
+        if (engineNodes.contains(e->EngineName))
+            continue;
+        auto *node = new QTreeWidgetItem(EngineVoicesTV);
+        node->setData(0, Qt::UserRole, EngineNode);
+        node->setData(0, Qt::UserRole + 1, i);
+        engineNodes.insert(e->EngineName, node);
+    }
+    for (int i = 0; i < m_voices->Count(); ++i) {
+        const TVoiceEntry *v = m_voices->Item(i);
+        if (!v->Engine || !engineNodes.contains(v->Engine->EngineName))
+            continue;
+        auto *node = new QTreeWidgetItem(engineNodes.value(v->Engine->EngineName));
+        node->setData(0, Qt::UserRole, VoiceNode);
+        node->setData(0, Qt::UserRole + 1, i);
+    }
+    // The captions say the state, for the eye and for screen readers.
+    std::function<void(QTreeWidgetItem *)> caption = [&](QTreeWidgetItem *node) {
+        const int index = node->data(0, Qt::UserRole + 1).toInt();
+        if (node->data(0, Qt::UserRole).toInt() == EngineNode) {
+            const TEngineEntry *e = m_engines->Item(index);
+            node->setText(0, e->EngineName + (e->Enabled ? QString() : QStringLiteral(" (disabled)")));
+        } else {
+            const TVoiceEntry *v = m_voices->Item(index);
+            node->setText(0, v->Name + (v->Name == m_defaultVoice ? QStringLiteral(" (default)")
+                                        : v->Favorite            ? QString()
+                                                                 : QStringLiteral(" (disabled)")));
+        }
+        for (int c = 0; c < node->childCount(); ++c)
+            caption(node->child(c));
+    };
+    for (int t = 0; t < EngineVoicesTV->topLevelItemCount(); ++t)
+        caption(EngineVoicesTV->topLevelItem(t));
+    EngineVoicesTV->expandAll();
+    if (EngineVoicesTV->topLevelItemCount() > 0 && !EngineVoicesTV->currentItem())
+        EngineVoicesTV->setCurrentItem(EngineVoicesTV->topLevelItem(0));
+    showVoiceSettings(SelectedVoice());
+}
+
+TVoiceEntry *TLXTTSPrefForm::SelectedVoice() const
+{
+    const QTreeWidgetItem *node = EngineVoicesTV->currentItem();
+    if (!node || node->data(0, Qt::UserRole).toInt() != VoiceNode || !m_voices)
+        return nullptr;
+    return m_voices->Item(node->data(0, Qt::UserRole + 1).toInt());
+}
+
+void TLXTTSPrefForm::showVoiceSettings(TVoiceEntry *voice)
+{
+    const bool isVoice = voice != nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(TestButton), static_cast<QWidget *>(SetDefaultButton), static_cast<QWidget *>(ResetButton),
+                       static_cast<QWidget *>(TrkBarPitch), static_cast<QWidget *>(TrkBarSpeed), static_cast<QWidget *>(TrkBarVolume)})
+        w->setEnabled(isVoice && !m_testing);
+    TestButton->setEnabled(isVoice && m_idle);
+    const QTreeWidgetItem *node = EngineVoicesTV->currentItem();
+    bool disabled = false;
+    if (node && node->data(0, Qt::UserRole).toInt() == EngineNode)
+        disabled = !m_engines->Item(node->data(0, Qt::UserRole + 1).toInt())->Enabled;
+    else if (voice)
+        disabled = !voice->Favorite;
+    EnableButton->setText(disabled ? QStringLiteral("&Enable") : QStringLiteral("Disabl&e"));
+    EnableButton->setEnabled(node && !(voice && voice->Name == m_defaultVoice) && !m_testing);
+    QSlider *bars[] = {TrkBarPitch, TrkBarSpeed, TrkBarVolume};
+    for (int i = 0; i < 3; ++i) {
+        bars[i]->show();
+        m_unsupported[i]->hide();
+    }
+    if (!voice)
+        return;
+    if (voice->RangesUndetermined() && voice->SpeechAPI)
+        voice->SpeechAPI->SetVoiceDefaultValues(voice);
+    const bool supported[] = {voice->PitchSupported, voice->SpeedSupported, voice->VolumeSupported};
+    const int mins[] = {voice->PitchMin, voice->SpeedMin, voice->VolumeMin}, maxs[] = {voice->PitchMax, voice->SpeedMax, voice->VolumeMax};
+    const int values[] = {voice->Pitch, voice->Speed, voice->Volume};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker quiet(bars[i]);
+        bars[i]->setVisible(supported[i]);
+        m_unsupported[i]->setVisible(!supported[i]);
+        bars[i]->setRange(mins[i], maxs[i]);
+        bars[i]->setValue(values[i]);
+        bars[i]->setAccessibleDescription(QStringLiteral("%1 of %2").arg(values[i]).arg(maxs[i]));
+    }
+}
+
+void TLXTTSPrefForm::enableClick()
+{
+    QTreeWidgetItem *node = EngineVoicesTV->currentItem();
+    if (!node)
+        return;
+    if (TVoiceEntry *v = SelectedVoice()) {
+        v->Favorite = !v->Favorite;
+        if (v->Favorite && v->Engine)
+            m_engines->SetEnabled(v->Engine->EngineName, true);
+    } else {
+        TEngineEntry *e = m_engines->Item(node->data(0, Qt::UserRole + 1).toInt());
+        for (int i = 0; i < m_voices->Count(); ++i)
+            if (const TVoiceEntry *v = m_voices->Item(i); e->Enabled && v->Name == m_defaultVoice && v->Engine &&
+                                                          v->Engine->EngineName == e->EngineName) {
+                MessageDialog(QStringLiteral("This engine cannot be disabled because it contains the default voice, [") + v->Name +
+                                  u']',
+                              windowTitle(), mtError, btn(mbOK), this);
+                return;
+            }
+        const bool on = !e->Enabled;
+        for (int i = 0; i < m_voices->Count(); ++i)
+            if (TVoiceEntry *v = m_voices->Item(i); v->Engine && v->Engine->EngineName == e->EngineName)
+                v->Favorite = on;
+        m_engines->SetEnabled(e->EngineName, on);
+    }
+    const int kind = node->data(0, Qt::UserRole).toInt(), index = node->data(0, Qt::UserRole + 1).toInt();
+    buildTree();
+    // The same node stays selected.
+    for (QTreeWidgetItemIterator it(EngineVoicesTV); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == kind && (*it)->data(0, Qt::UserRole + 1).toInt() == index)
+            EngineVoicesTV->setCurrentItem(*it);
+}
+
+void TLXTTSPrefForm::setDefaultClick()
+{
+    TVoiceEntry *v = SelectedVoice();
+    if (!v || v->Name == m_defaultVoice)
+        return;
+    m_defaultVoice = v->Name; // stored on OK
+    v->Favorite = true;
+    if (v->Engine)
+        m_engines->SetEnabled(v->Engine->EngineName, true);
+    const int index = EngineVoicesTV->currentItem()->data(0, Qt::UserRole + 1).toInt();
+    buildTree();
+    for (QTreeWidgetItemIterator it(EngineVoicesTV); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == VoiceNode && (*it)->data(0, Qt::UserRole + 1).toInt() == index)
+            EngineVoicesTV->setCurrentItem(*it);
+}
+
+void TLXTTSPrefForm::testClick()
+{
+    UtilsClass::LogMessage("Entered TestButtonClick");
+    if (m_testing) {
+        m_tts.Stop();
+        endTest();
+        return;
+    }
+    m_testVoice = SelectedVoice();
+    if (!m_testVoice)
+        return;
+    // The controller's voice with the values edited here.
+    TVoiceEntry *live = m_tts.Voices->FindVoiceExact(m_testVoice->Name);
+    if (!live)
+        return;
+    const int kept[] = {live->Pitch, live->Speed, live->Volume};
+    live->Pitch = m_testVoice->Pitch;
+    live->Speed = m_testVoice->Speed;
+    live->Volume = m_testVoice->Volume;
+    m_tts.SetWordPositionHandler(nullptr);
+    m_tts.SetWordPositionExHandler(nullptr);
+    m_tts.CurrentArticle = nullptr;
+    m_tts.OnTextDataDone = [this](TSpeechAPI *) { QMetaObject::invokeMethod(this, &TLXTTSPrefForm::endTest, Qt::QueuedConnection); };
+    m_testing = true;
+    EnableButton->setEnabled(false);
+    TestButton->setText(QStringLiteral("S&top"));
+    OKButton->setEnabled(false);
+    CancelButton->setEnabled(false);
+    const bool started = m_tts.Play(QStringLiteral("Thanks for trying Lectavox."), live);
+    live->Pitch = kept[0];
+    live->Speed = kept[1];
+    live->Volume = kept[2];
+    if (!started)
+        endTest();
+}
+
+void TLXTTSPrefForm::endTest()
+{
+    if (!m_testing)
+        return;
+    m_testing = false;
+    m_tts.OnTextDataDone = nullptr;
+    m_tts.SetActive(false);
+    TestButton->setText(QStringLiteral("&Test"));
+    OKButton->setEnabled(true);
+    CancelButton->setEnabled(true);
+    showVoiceSettings(SelectedVoice());
+}
+
+bool TLXTTSPrefForm::Testing() const { return m_testing; }
+
+void TLXTTSPrefForm::formatChanged()
+{
+    const int format = FileFormatCBox->currentIndex();
+    if (format == 2 && !TLectavoxTTS::CanCreateWMAEncoder()) {
+        const QSignalBlocker quiet(FileFormatCBox);
+        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), 2));
+        MessageDialog(QStringLiteral("To enable WMA encoding within Lectavox, you must download and install a small encoding program."),
+                      windowTitle(), mtError, btn(mbOK), this);
+        return;
+    }
+    if (format != 1)
+        CbxImportITunes->setChecked(false);
+    const bool itunes = TITunes::IsITunesInstalled() && format == 1;
+    CbxImportITunes->setEnabled(itunes);
+    EditITunesPlaylist->setEnabled(itunes);
+    QualityCombos::SetupQualityCombo(m_qualityLabel, AudioQltyCbx, AudioQltyCbx->currentText(), format, SapiVersionCB->currentIndex());
+}
+
+QString TLXTTSPrefForm::SilenceProblem(const QString &text)
+{
+    bool ok = false;
+    double v = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        return QStringLiteral("The valud specified for 'Silence at End of Audio File' is not a valid number");
+    if (v < 0)
+        return QStringLiteral("Silence at End of Audio File must be 0 or greater");
+    // The pause is kept in milliseconds in an integer; a minute is plenty.
+    if (v > 60)
+        return QStringLiteral("Silence at End of Audio File cannot exceed 60 seconds");
+    return {};
+}
+
+bool TLXTTSPrefForm::refuse(QWidget *control, const QString &message)
+{
+    MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
+    control->setFocus();
+    return false;
+}
+
+bool TLXTTSPrefForm::ValidateControl(QWidget *control)
+{
+    if (control == OutDirEdit) {
+        const QString folder = OutDirEdit->text().trimmed();
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            return refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" does not exist."));
+        if (!folder.isEmpty() && !QFileInfo(folder).isWritable())
+            return refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" cannot be written."));
+    } else if (control == EditSilence) {
+        if (const QString problem = SilenceProblem(EditSilence->text()); !problem.isEmpty())
+            return refuse(EditSilence, problem);
+    } else if (control == EditITunesPlaylist) {
+        if (CbxImportITunes->isChecked() && EditITunesPlaylist->text().trimmed().isEmpty())
+            return refuse(EditITunesPlaylist, QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to "
+                                                             "update with audio files.\r\nLectavox will create the playlist automatically "
+                                                             "if it does not exist."));
+    }
+    return true;
+}
+
+void TLXTTSPrefForm::CustomSaveValues()
+{
+    // The edited values go into the controller's own entries (the catalogue keeps its shape).
+    for (int i = 0; i < m_voices->Count() && i < m_tts.Voices->Count(); ++i) {
+        const TVoiceEntry *from = m_voices->Item(i);
+        TVoiceEntry *to = m_tts.Voices->Item(i);
+        to->Favorite = from->Favorite;
+        to->Pitch = from->Pitch;
+        to->Speed = from->Speed;
+        to->Volume = from->Volume;
+    }
+    for (int i = 0; i < m_engines->Count() && i < m_tts.Engines->Count(); ++i)
+        m_tts.Engines->Item(i)->Enabled = m_engines->Item(i)->Enabled;
+    m_tts.SaveVoiceSettings(false);
+    m_prefs.SetTTS_DefaultVoiceName(m_defaultVoice);
+    m_prefs.SetSapiVersion(SapiVersionCB->currentIndex());
+    m_prefs.SetOUT_FileFormat(FileFormatCBox->currentIndex());
+    m_prefs.SetAudioQuality(AudioQltyCbx->currentText());
+    m_prefs.SetTTS_WaveConvRate(QString(cbxTTSWavRate->currentText()).remove(u'x').toInt() << 8);
+    m_prefs.SetOUT_Directory(OutDirEdit->text().trimmed());
+    double silence = QLocale().toDouble(EditSilence->text().trimmed());
+    if (silence == 0)
+        silence = QLocale::c().toDouble(EditSilence->text().trimmed());
+    m_prefs.SetPauseAtWavEOF(int(std::lround(silence * 1000)));
+    m_prefs.SetImportITunes(CbxImportITunes->isChecked());
+    m_prefs.SetITunesPlaylist(EditITunesPlaylist->text().trimmed().isEmpty() ? QStringLiteral("Lectavox") : EditITunesPlaylist->text());
+}
+
+void TLXTTSPrefForm::reject()
+{
+    // A test still speaking is stopped before the window goes.
+    if (m_testing) {
+        m_tts.Stop();
+        endTest();
+    }
+    TBasePrefForm::reject();
+}

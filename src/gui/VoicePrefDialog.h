@@ -1,0 +1,70 @@
+#pragma once
+// "Voices and File Options": which engines and voices are offered, the default voice, each
+// voice's pitch, speed and volume with a test, and the audio file options. Edits are made on
+// copies of the catalogue's values and reach the speech controller only on OK.
+
+#include "gui/PrefDialog.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TEngineList;
+class TLectavoxTTS;
+class TVoiceEntry;
+class TVoiceList;
+
+class TLXTTSPrefForm : public TBasePrefForm {
+    Q_OBJECT
+public:
+    // `idle`: nothing is being read (the interface choice can change and voices can be tested).
+    TLXTTSPrefForm(TPreferences &prefs, TLectavoxTTS &tts, bool idle, QWidget *parent = nullptr);
+    ~TLXTTSPrefForm() override;
+
+    // Why the silence at the end of a file cannot be taken, or empty (seconds, 0 or more).
+    static QString SilenceProblem(const QString &text);
+    // The selected tree node's voice (null for an engine node or none).
+    TVoiceEntry *SelectedVoice() const;
+    // A voice test is speaking.
+    bool Testing() const;
+
+    QComboBox *SapiVersionCB, *FileFormatCBox, *AudioQltyCbx, *cbxTTSWavRate;
+    QTreeWidget *EngineVoicesTV;
+    QPushButton *EnableButton, *SetDefaultButton, *TestButton, *ResetButton, *ReloadButton;
+    QSlider *TrkBarPitch, *TrkBarSpeed, *TrkBarVolume;
+    QLineEdit *EditSilence, *OutDirEdit, *EditITunesPlaylist;
+    QCheckBox *CbxImportITunes;
+
+protected:
+    bool ValidateControl(QWidget *control) override;
+    void CustomLoadValues() override;
+    void CustomSaveValues() override;
+    void reject() override;
+
+private:
+    void voicesPage();
+    void filesPage();
+    void buildTree();
+    void showVoiceSettings(TVoiceEntry *voice);
+    void enableClick();
+    void setDefaultClick();
+    void testClick();
+    void endTest();
+    void formatChanged();
+    bool refuse(QWidget *control, const QString &message);
+
+    TLectavoxTTS &m_tts;
+    bool m_idle;
+    std::unique_ptr<TEngineList> m_engines;
+    std::unique_ptr<TVoiceList> m_voices;
+    QString m_defaultVoice;
+    QLabel *m_qualityLabel = nullptr;
+    QLabel *m_unsupported[3] = {};
+    TVoiceEntry *m_testVoice = nullptr;
+    bool m_testing = false;
+};
