@@ -382,6 +382,7 @@ void TLXTTSPrefForm::testClick()
     m_tts.SetWordPositionHandler(nullptr);
     m_tts.SetWordPositionExHandler(nullptr);
     m_tts.CurrentArticle = nullptr;
+    m_savedDone = m_tts.OnTextDataDone; // the window's, given back when the test ends
     m_tts.OnTextDataDone = [this](TSpeechAPI *) { QMetaObject::invokeMethod(this, &TLXTTSPrefForm::endTest, Qt::QueuedConnection); };
     m_testing = true;
     EnableButton->setEnabled(false);
@@ -401,7 +402,7 @@ void TLXTTSPrefForm::endTest()
     if (!m_testing)
         return;
     m_testing = false;
-    m_tts.OnTextDataDone = nullptr;
+    m_tts.OnTextDataDone = std::exchange(m_savedDone, nullptr);
     m_tts.SetActive(false);
     TestButton->setText(QStringLiteral("&Test"));
     OKButton->setEnabled(true);

@@ -5,6 +5,7 @@
 
 #include "gui/PrefDialog.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -18,6 +19,7 @@ class TEngineList;
 class TLectavoxTTS;
 class TVoiceEntry;
 class TVoiceList;
+class TSpeechAPI;
 
 class TLXTTSPrefForm : public TBasePrefForm {
     Q_OBJECT
@@ -67,4 +69,5 @@ private:
     QLabel *m_unsupported[3] = {};
     TVoiceEntry *m_testVoice = nullptr;
     bool m_testing = false;
+    std::function<void(TSpeechAPI *)> m_savedDone;
 };

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -63,6 +64,14 @@ TEST_F(VoiceOptionsTest, EditsAreStoredAndKeptAfterARestart)
         d->AudioQltyCbx->setCurrentText(QStringLiteral("64 kbps   44.10 kHz   Mono"));
         d->cbxTTSWavRate->setCurrentText(QStringLiteral("10x"));
         d->EditSilence->setText(QStringLiteral("0.25"));
+        // A picture of each page; the window fits a small screen.
+        QDir().mkpath(testsupport::buildDir() + QStringLiteral("/test-artifacts"));
+        for (int i = 0; i < d->Pages->count(); ++i) {
+            d->Pages->setCurrentIndex(i);
+            EXPECT_TRUE(d->grab().save(testsupport::buildDir() + QStringLiteral("/test-artifacts/voice-options-page-%1.png").arg(i + 1)));
+        }
+        EXPECT_LE(d->height(), 768 - 60);
+        EXPECT_LE(d->width(), 1366);
         d->OKButton->click();
     });
     restart();
