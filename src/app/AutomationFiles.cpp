@@ -60,22 +60,32 @@ void TForm1::serverTarget(const QString &fileName)
     if (base.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));
     const int format = formatOfExtension(info);
-    if (format >= 0 && format != m_prefs->OUT_FileFormat()) {
+    const int oldFormat = m_prefs->OUT_FileFormat();
+    const QString oldQuality = m_prefs->AudioQuality();
+    const bool switching = format >= 0 && format != oldFormat;
+    if (switching) {
         // With the usual quality of the new format: the second entry of MP3 and WMA, the first
         // of WAV (a quality of another format would not fit it).
         QStringList list;
         QualityLists::GetQualityList(list, m_prefs->SapiVersion(), format);
         m_prefs->SetOUT_FileFormat(format);
         m_prefs->SetAudioQuality(list.value(format == 0 ? 0 : 1));
-        m_prefs->Save();
     }
+    QString problem;
     try {
         MakeTargetNames(folder, base);
+        problem = clientpaths::TargetProblem(TargetFile, QStringLiteral("Target file"));
     } catch (const std::exception &e) {
-        fail(messageOf(e));
+        problem = messageOf(e);
     }
-    if (const QString problem = clientpaths::TargetProblem(TargetFile, QStringLiteral("Target file")); !problem.isEmpty())
+    // A refused target changes no setting.
+    if (!problem.isEmpty()) {
+        m_prefs->SetOUT_FileFormat(oldFormat);
+        m_prefs->SetAudioQuality(oldQuality);
         fail(problem);
+    }
+    if (switching)
+        m_prefs->Save();
 }
 
 void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName)
@@ -137,8 +147,8 @@ void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, c
         fail(QStringLiteral("Target file is required"));
     if (const QString problem = clientpaths::SourceProblem(source, QStringLiteral("Source file")); !problem.isEmpty())
         fail(problem);
-    serverTarget(target);
     const QString name = serverVoice(voice);
+    serverTarget(target);
     const QString textFile = serverTextFile(source);
     try {
         m_tts->CurrentArticle = nullptr;

@@ -332,8 +332,9 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString kept = in.filePath(QStringLiteral("kept.wav"));
     testsupport::writeFile(kept, "not to be overwritten");
-    const QString link = out.filePath(QStringLiteral("link.wav"));
+    const QString link = out.filePath(QStringLiteral("link.wav")), linkMp3 = out.filePath(QStringLiteral("link.mp3"));
     ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(QFile::link(kept, linkMp3));
     const QString target = out.filePath(QStringLiteral("new.wav"));
     const struct {
         const char *member;
@@ -345,6 +346,7 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
         {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral(" ")}, "Filename is required"},
         {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral("sub/report.mp3")}, "Target file must be an absolute path"},
         {"PlayTextToFile", {QStringLiteral("x"), QString(), link}, "Target file is not a regular file"},
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), linkMp3}, "Target file is not a regular file"},
         {"PlayFileToFile", {QString(), QString(), target}, "Source file is required"},
         {"PlayFileToFile", {source, QString(), QString()}, "Target file is required"},
         {"PlayFileToFile", {in.filePath(QStringLiteral("missing.txt")), QString(), target}, "Source file does not exist"},
@@ -360,8 +362,10 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
         EXPECT_EQ(lastError, QLatin1String(c.message)) << c.member << " " << c.args.last().toString().toStdString();
     }
     EXPECT_EQ(state(), 0);
+    EXPECT_FALSE(storedSettings().contains(QStringLiteral("\"OUT_FileFormat\"=\"1\""))) << "a refused call switched no format";
     EXPECT_EQ(testsupport::readFile(kept), QByteArray("not to be overwritten"));
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("link.wav")});
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("link.mp3"), QStringLiteral("link.wav")}));
 }
 
 // Articles from files, titled by the three title options, are in the stored list.
