@@ -346,7 +346,6 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
         {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral(" ")}, "Filename is required"},
         {"PlayTextToFile", {QStringLiteral("x"), QString(), QStringLiteral("sub/report.mp3")}, "Target file must be an absolute path"},
         {"PlayTextToFile", {QStringLiteral("x"), QString(), link}, "Target file is not a regular file"},
-        {"PlayTextToFile", {QStringLiteral("x"), QString(), linkMp3}, "Target file is not a regular file"},
         {"PlayFileToFile", {QString(), QString(), target}, "Source file is required"},
         {"PlayFileToFile", {source, QString(), QString()}, "Target file is required"},
         {"PlayFileToFile", {in.filePath(QStringLiteral("missing.txt")), QString(), target}, "Source file does not exist"},
@@ -356,6 +355,8 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
         {"PlayFileToFile", {source, QStringLiteral("Nobody"), target}, "Voice (Nobody) is invalid"},
         {"PlayFile", {in.path(), QString()}, "Source file is not a regular file"},
         {"AddArticleFromFile", {fifo, 0, QString(), QString()}, "Source file is not a regular file"},
+        // Last: its extension asks for another format, which a refused call must not switch to.
+        {"PlayTextToFile", {QStringLiteral("x"), QString(), linkMp3}, "Target file is not a regular file"},
     };
     for (const auto &c : calls) {
         call(QLatin1String(c.member), c.args);
