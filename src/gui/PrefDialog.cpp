@@ -106,7 +106,9 @@ TBasePrefForm::TBasePrefForm(TPreferences &prefs, QWidget *parent) : QDialog(par
 
 QWidget *TBasePrefForm::AddPanel(int tab, const QString &caption, const char *objectName)
 {
-    auto *panel = new QWidget;
+    // Owned by the window until a page takes it.
+    auto *panel = new QWidget(this);
+    panel->hide();
     panel->setObjectName(QLatin1String(objectName));
     panel->setProperty("tab", tab);
     panel->setProperty("caption", caption);
