@@ -526,6 +526,15 @@ def case_options_are_named():
                             (Role.RADIO_BUTTON, "Multiple Files"), (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
 
 
+def case_voice_options_are_named():
+    """Voices and File Options, opened by its menu keys: the voice page's controls say what they are."""
+    with Session() as s:
+        check_window_named(s, "Options", "Voices and File Options", "Voices and File Options",
+                           {(Role.COMBO_BOX, "SAPI Version"), (Role.TREE, "Engines and voices"),
+                            (Role.PUSH_BUTTON, "Set Default"), (Role.PUSH_BUTTON, "Test"),
+                            (Role.SLIDER, "Speed"), (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
+
+
 def case_file_splitter_is_named():
     """The File Splitter Utility, opened by its menu keys: fields by their labels, the split
     methods and namings by their captions, the browse buttons by what they browse for."""
@@ -638,6 +647,7 @@ CASES = {
     "batch_converter_is_named": case_batch_converter_is_named,
     "file_splitter_is_named": case_file_splitter_is_named,
     "options_are_named": case_options_are_named,
+    "voice_options_are_named": case_voice_options_are_named,
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
