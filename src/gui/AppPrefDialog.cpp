@@ -3,6 +3,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/FileUtils.h"
 #include "util/QuillonTools.h"
+#include "util/UtilsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -194,12 +194,12 @@ QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QStringLiteral("Pause interval cannot be blank");
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok)
-        return QStringLiteral("'%1' is not a valid floating point value").arg(t);
+    double v = 0;
+    try {
+        v = UtilsClass::MyStrToFloat(t);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
     if (v < 0)
         return QStringLiteral("Pause interval must be greater than 0");
     if (v > 60)
@@ -207,23 +207,16 @@ QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)
     return {};
 }
 
-bool TLXAppPrefForm::refuse(QWidget *control, const QString &message)
-{
-    MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
-    control->setFocus();
-    return false;
-}
-
 bool TLXAppPrefForm::ValidateControl(QWidget *control)
 {
     if (control == m_threshold) {
         if (m_threshold->text().trimmed().isEmpty())
-            return refuse(m_threshold, QStringLiteral("Ignore Clipboard Text Threshold cannot be blank"));
+            return Refuse(m_threshold, QStringLiteral("Ignore Clipboard Text Threshold cannot be blank"));
         if (m_promptTime->text().trimmed().isEmpty())
-            return refuse(m_promptTime, QStringLiteral("Display Prompt Interval cannot be blank"));
+            return Refuse(m_promptTime, QStringLiteral("Display Prompt Interval cannot be blank"));
     } else if (control == m_sentencePause || control == m_paragraphPause) {
         if (const QString problem = PauseIntervalProblem(static_cast<QLineEdit *>(control)->text()); !problem.isEmpty())
-            return refuse(control, problem);
+            return Refuse(control, problem);
     }
     return true;
 }

@@ -30,7 +30,6 @@ private:
     void pausePage();
     void skinsPage();
     void miscellaneousPage();
-    bool refuse(QWidget *control, const QString &message);
 
     QStringList m_voices;
     QLineEdit *m_threshold = nullptr, *m_promptTime = nullptr, *m_sentencePause = nullptr, *m_paragraphPause = nullptr;

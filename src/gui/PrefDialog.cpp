@@ -1,6 +1,7 @@
 #include "gui/PrefDialog.h"
 
 #include "settings/PreferenceUnit.h"
+#include "util/QuillonTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +179,13 @@ void TBasePrefForm::SaveValues()
 }
 
 bool TBasePrefForm::ValidateControl(QWidget *) { return true; }
+
+bool TBasePrefForm::Refuse(QWidget *control, const QString &message)
+{
+    QuillonTools::MessageDialog(message, windowTitle(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
+    control->setFocus();
+    return false;
+}
 
 bool TBasePrefForm::ValidatePanel(QWidget *panel)
 {

@@ -40,6 +40,8 @@ protected:
     virtual void CustomLoadValues() {}
     virtual void CustomSaveValues() {}
     bool ValidatePanel(QWidget *panel);
+    // Tells the user why `control` is refused, puts the focus on it, and returns false.
+    bool Refuse(QWidget *control, const QString &message);
     void LoadValues();
     void SaveValues();
     TPreferences &m_prefs;

@@ -432,12 +432,12 @@ void TLXTTSPrefForm::formatChanged()
 
 QString TLXTTSPrefForm::SilenceProblem(const QString &text)
 {
-    bool ok = false;
-    double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    double v = 0;
+    try {
+        v = UtilsClass::MyStrToFloat(text);
+    } catch (const std::exception &) {
         return QStringLiteral("The valud specified for 'Silence at End of Audio File' is not a valid number");
+    }
     if (v < 0)
         return QStringLiteral("Silence at End of Audio File must be 0 or greater");
     // The pause is kept in milliseconds in an integer; a minute is plenty.
@@ -446,27 +446,20 @@ QString TLXTTSPrefForm::SilenceProblem(const QString &text)
     return {};
 }
 
-bool TLXTTSPrefForm::refuse(QWidget *control, const QString &message)
-{
-    MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
-    control->setFocus();
-    return false;
-}
-
 bool TLXTTSPrefForm::ValidateControl(QWidget *control)
 {
     if (control == OutDirEdit) {
         const QString folder = OutDirEdit->text().trimmed();
         if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-            return refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" does not exist."));
+            return Refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" does not exist."));
         if (!folder.isEmpty() && !QFileInfo(folder).isWritable())
-            return refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" cannot be written."));
+            return Refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" cannot be written."));
     } else if (control == EditSilence) {
         if (const QString problem = SilenceProblem(EditSilence->text()); !problem.isEmpty())
-            return refuse(EditSilence, problem);
+            return Refuse(EditSilence, problem);
     } else if (control == EditITunesPlaylist) {
         if (CbxImportITunes->isChecked() && EditITunesPlaylist->text().trimmed().isEmpty())
-            return refuse(EditITunesPlaylist, QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to "
+            return Refuse(EditITunesPlaylist, QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to "
                                                              "update with audio files.\r\nLectavox will create the playlist automatically "
                                                              "if it does not exist."));
     }
@@ -493,10 +486,11 @@ void TLXTTSPrefForm::CustomSaveValues()
     m_prefs.SetAudioQuality(AudioQltyCbx->currentText());
     m_prefs.SetTTS_WaveConvRate(QString(cbxTTSWavRate->currentText()).remove(u'x').toInt() << 8);
     m_prefs.SetOUT_Directory(OutDirEdit->text().trimmed());
-    double silence = QLocale().toDouble(EditSilence->text().trimmed());
-    if (silence == 0)
-        silence = QLocale::c().toDouble(EditSilence->text().trimmed());
-    m_prefs.SetPauseAtWavEOF(int(std::lround(silence * 1000)));
+    try {
+        m_prefs.SetPauseAtWavEOF(int(std::lround(UtilsClass::MyStrToFloat(EditSilence->text()) * 1000)));
+    } catch (const std::exception &) {
+        // Checked before saving; a value that cannot be read keeps the stored one.
+    }
     m_prefs.SetImportITunes(CbxImportITunes->isChecked());
     m_prefs.SetITunesPlaylist(EditITunesPlaylist->text().trimmed().isEmpty() ? QStringLiteral("Lectavox") : EditITunesPlaylist->text());
 }

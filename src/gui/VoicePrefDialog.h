@@ -58,7 +58,6 @@ private:
     void testClick();
     void endTest();
     void formatChanged();
-    bool refuse(QWidget *control, const QString &message);
 
     TLectavoxTTS &m_tts;
     bool m_idle;
