@@ -45,22 +45,29 @@ void ApplyStyleString(QFont &font, const QString &style)
 
 int Pitch(const QFont &font) { return QFontInfo(font).fixedPitch() ? 2 : 1; }
 
-TextLook ArticleLook(const TPreferences &p)
+TextLook Make(const QString &fontName, int size, int pitch, const QString &style, int text, int background, int highlightText,
+              int highlightBackground)
 {
     TextLook look;
-    look.font = QFont(p.ArticleFontName());
-    if (p.ArticleFontSize() > 0)
-        look.font.setPointSize(p.ArticleFontSize());
-    if (p.ArticleFontPitch() == 2) {
-        look.font.setFixedPitch(true);
+    look.font = QFont(fontName);
+    if (size > 0)
+        look.font.setPointSize(size);
+    if (pitch == 1 || pitch == 2)
+        look.font.setFixedPitch(pitch == 2);
+    if (pitch == 2)
         look.font.setStyleHint(QFont::Monospace);
-    }
-    ApplyStyleString(look.font, p.ArticleStyleString());
-    look.text = FromColorRef(p.ForegroundColor());
-    look.background = FromColorRef(p.BackgroundColor());
-    look.highlightText = FromColorRef(p.HL_ForegroundColor());
-    look.highlightBackground = FromColorRef(p.HL_BackgroundColor());
+    ApplyStyleString(look.font, style);
+    look.text = FromColorRef(text);
+    look.background = FromColorRef(background);
+    look.highlightText = FromColorRef(highlightText);
+    look.highlightBackground = FromColorRef(highlightBackground);
     return look;
+}
+
+TextLook ArticleLook(const TPreferences &p)
+{
+    return Make(p.ArticleFontName(), p.ArticleFontSize(), p.ArticleFontPitch(), p.ArticleStyleString(), p.ForegroundColor(),
+                p.BackgroundColor(), p.HL_ForegroundColor(), p.HL_BackgroundColor());
 }
 
 void StoreArticleLook(TPreferences &p, const TextLook &look)

@@ -31,6 +31,10 @@ QString StyleString(const QFont &font);
 void ApplyStyleString(QFont &font, const QString &style);
 // 1 variable, 2 fixed (what the settings call the pitch).
 int Pitch(const QFont &font);
+// A look from the settings' forms: font name, size in points (below 1: the default), pitch
+// (1 variable, 2 fixed, else any), style text, and the four colours as 0x00BBGGRR.
+TextLook Make(const QString &fontName, int size, int pitch, const QString &style, int text, int background, int highlightText,
+              int highlightBackground);
 // The articles' font and colours as the settings hold them, and storing them there.
 TextLook ArticleLook(const TPreferences &prefs);
 void StoreArticleLook(TPreferences &prefs, const TextLook &look);

@@ -24,26 +24,15 @@
 
 TextLook ProofreaderLook::FromSettings(const TPreferences &p)
 {
-    TextLook look;
-    const QString name = p.PR_FontName().trimmed().isEmpty() ? p.ArticleFontName() : p.PR_FontName();
-    const QString style = p.PR_FontStyleString().trimmed().isEmpty() ? p.ArticleStyleString() : p.PR_FontStyleString();
-    auto orArticle = [](int own, int article) { return own == -999 ? article : own; };
-    const int size = orArticle(p.PR_FontSize(), p.ArticleFontSize());
-    const int pitch = orArticle(p.PR_FontPitch(), p.ArticleFontPitch());
-    look.font = QFont(name);
-    if (size != -999 && size > 0)
-        look.font.setPointSize(size);
-    if (pitch == 1 || pitch == 2)
-        look.font.setFixedPitch(pitch == 2);
-    if (pitch == 2)
-        look.font.setStyleHint(QFont::Monospace);
-    textlook::ApplyStyleString(look.font, style);
-    auto colour = [](int own, int article) { return textlook::FromColorRef(own == -1 ? article : own); };
-    look.text = colour(p.PR_ForegroundColor(), p.ForegroundColor());
-    look.background = colour(p.PR_BackgroundColor(), p.BackgroundColor());
-    look.highlightText = colour(p.PR_HL_ForegroundColor(), p.HL_ForegroundColor());
-    look.highlightBackground = colour(p.PR_HL_BackgroundColor(), p.HL_BackgroundColor());
-    return look;
+    // Each value the proofreader has not set of its own is the articles'.
+    const auto text = [](const QString &own, const QString &article) { return own.trimmed().isEmpty() ? article : own; };
+    const auto number = [](int own, int article) { return own == -999 ? article : own; };
+    const auto colour = [](int own, int article) { return own == -1 ? article : own; };
+    return textlook::Make(text(p.PR_FontName(), p.ArticleFontName()), number(p.PR_FontSize(), p.ArticleFontSize()),
+                          number(p.PR_FontPitch(), p.ArticleFontPitch()), text(p.PR_FontStyleString(), p.ArticleStyleString()),
+                          colour(p.PR_ForegroundColor(), p.ForegroundColor()), colour(p.PR_BackgroundColor(), p.BackgroundColor()),
+                          colour(p.PR_HL_ForegroundColor(), p.HL_ForegroundColor()),
+                          colour(p.PR_HL_BackgroundColor(), p.HL_BackgroundColor()));
 }
 
 TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, ProofreaderHost host, QWidget *owner)
