@@ -640,7 +640,10 @@ void TForm1::buildMenus()
                {"Increment Voice Pitch", "IncPitch1", {}, false},
                {"Decrement Voice Pitch", "DecPitch1", {}, false},
                {"Reset Pitch and Speed", "ResetPitchSpeed1", {}, false}});
-    connect(edit, &QMenu::aboutToShow, this, &TForm1::updateEditMenu);
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        updateEditMenu();
+        loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
+    });
 
     menuBar()->addMenu(QStringLiteral("View"))->setEnabled(false);
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
@@ -1736,7 +1739,6 @@ void TForm1::updateEditMenu()
     action(QStringLiteral("Replace1"))->setEnabled(e && !external && !e->Locked);
     action(QStringLiteral("RepeatSearch1"))->setEnabled(m_search && action(QStringLiteral("RepeatSearch1"))->isEnabled());
     action(QStringLiteral("AddBookmark1"))->setEnabled(e && !external && !e->Locked);
-    loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
     updatePasteCommands();
 }
 

@@ -387,7 +387,7 @@ void TForm1::AddBookmark1Click()
     TMemoEntry *e = m_list->CurrentEntry;
     if (!e || !e->ExternalFileName.isEmpty() || e->Locked)
         return;
-    TAddBookmarkForm form(textsearch::Bookmarks(e->Text()), this);
+    TAddBookmarkForm form(textsearch::Bookmarks(e->Editor()->RawText()), this);
     if (form.exec() != QDialog::Accepted)
         return;
     e->Editor()->SetSelText(textsearch::BookmarkTag(form.BookmarkName));
@@ -398,7 +398,7 @@ void TForm1::loadBookmarks(QMenu *menu)
 {
     menu->clear();
     TMemoEntry *e = m_list->CurrentEntry;
-    const QStringList names = e ? textsearch::Bookmarks(e->Text()) : QStringList();
+    const QStringList names = e ? textsearch::Bookmarks(e->Editor()->RawText()) : QStringList();
     for (const QString &name : names) {
         QAction *a = menu->addAction(QString(name).replace(u'&', QLatin1String("&&")));
         a->setData(name);
@@ -428,7 +428,7 @@ void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
         StopPlay(false);
         SetState(stSimPause);
     }
-    const auto [at, length] = textsearch::FindBookmark(article->Text(), name);
+    const auto [at, length] = textsearch::FindBookmark(article->Editor()->RawText(), name);
     if (at < 0) {
         UtilsClass::LogMessageW(QStringLiteral("GoToBookmark Exception: Bookmark ") + name + QStringLiteral(" not found in text"));
         throw std::runtime_error(QString(QStringLiteral("Bookmark ") + name + QStringLiteral(" not found in text")).toStdString());

@@ -111,9 +111,11 @@ QStringList Bookmarks(const QString &text)
         if (at < 3 || text.mid(at - 3, 2) != QLatin1String("{{") || (text[at - 1] != u'B' && text[at - 1] != u'b'))
             continue;
         const qsizetype end = text.indexOf(QStringLiteral("}}"), at + 8);
-        // At least one character of name, on one line; the name ends at the next "}".
-        if (end < 0 || end == at + 8 || QStringView(text).mid(at + 8, end - at - 8).contains(u'\n') ||
-            QStringView(text).mid(at + 8, end - at - 8).contains(u'\r'))
+        // At least one character of name, on one line (an editor's paragraph end is U+2029); the
+        // name ends at the next "}".
+        const QStringView inside = QStringView(text).mid(at + 8, end < 0 ? 0 : end - at - 8);
+        if (end < 0 || inside.isEmpty() ||
+            std::any_of(inside.begin(), inside.end(), [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }))
             continue;
         const qsizetype brace = text.indexOf(u'}', at + 8);
         names << text.mid(at + 8, brace - (at + 8));

@@ -38,7 +38,8 @@ QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStrin
 // `text` with those occurrences replaced.
 QString ReplaceAll(QStringView text, QStringView pattern, QStringView replacement, const Options &o, int *count = nullptr);
 
-// The bookmark tag of `name`, and the names of the bookmarks in `text`, in text order.
+// The bookmark tag of `name`, and the names of the bookmarks in `text`, in text order (a tag
+// does not span lines: LF, CR or U+2029).
 QString BookmarkTag(const QString &name);
 QStringList Bookmarks(const QString &text);
 // The offset and length of the first tag of `name` in `text` ("{{Bookmark=" or "{{bookmark="),

@@ -110,6 +110,7 @@ TEST(TextSearch, Bookmarks)
     EXPECT_EQ(Bookmarks(text), (QStringList{QStringLiteral("Intro"), QStringLiteral("Part 2"), QStringLiteral("章节"),
                                             QStringLiteral("Intro")}));
     EXPECT_EQ(BookmarkTag(QStringLiteral("Intro")), QStringLiteral("{{Bookmark=Intro}}"));
+    EXPECT_TRUE(Bookmarks(QStringLiteral("{{Bookmark=Split\u2029Name}} {{Bookmark=A\nB}}")).isEmpty());
     EXPECT_EQ(FindBookmark(text, QStringLiteral("Part 2")),
               (std::pair<qsizetype, qsizetype>{text.indexOf(QStringLiteral("{{bookmark=Part 2}}")), 19}));
     EXPECT_EQ(FindBookmark(text, QStringLiteral("Missing")).first, -1);
