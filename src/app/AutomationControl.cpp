@@ -403,16 +403,13 @@ void TForm1::setupAutomation()
     addSettingsMembers(*server);
     addWindowMembers(*server);
     addEvents(*server);
-    if (!server->Register(bus, kPath)) {
-        UtilsClass::LogMessageW(QStringLiteral("Automation: the object path is taken: ") + bus.lastError().message());
+    // Clients find the program by its name only now that the window can serve them.
+    if (!server->Register(bus, kPath, kService)) {
         delete server;
         return;
     }
     m_automation = server;
     m_clientWindows = new ClientNotifications(bus, kPath, kEvents, this);
-    // Clients find the program by its name only now that the window can serve them.
-    if (!bus.registerService(kService))
-        UtilsClass::LogMessageW(QStringLiteral("Automation: the bus name is taken: ") + bus.lastError().message());
     OnServerInitialized = [this] { TriggerServerEvent(0); };
 }
 
@@ -420,10 +417,7 @@ void TForm1::stopAutomation()
 {
     if (!m_automation)
         return;
-    // Clients see the program go at once, not when the process ends.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(kPath);
-    bus.unregisterService(kService);
+    m_automation->Withdraw();
     delete std::exchange(m_automation, nullptr);
     delete std::exchange(m_clientWindows, nullptr);
 }

@@ -141,13 +141,11 @@ void TForm1::setupMediaPlayer()
     player->AddProperty(constant("Position", "x", qlonglong(0), kPlayer));
     player->AddSignal(kPlayer, QStringLiteral("Seeked"), QStringLiteral("x"), {QStringLiteral("Position")});
 
-    if (!player->Register(bus, kPath)) {
+    if (!player->Register(bus, kPath, kService)) {
         delete player;
         return;
     }
     m_mediaPlayer = player;
-    if (!bus.registerService(kService))
-        UtilsClass::LogMessageW(QStringLiteral("Media player interface: the bus name is taken: ") + bus.lastError().message());
 }
 
 void TForm1::mediaPlayerChanged()
@@ -162,8 +160,6 @@ void TForm1::stopMediaPlayer()
 {
     if (!m_mediaPlayer)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.unregisterObject(kPath);
-    bus.unregisterService(kService);
+    m_mediaPlayer->Withdraw();
     delete std::exchange(m_mediaPlayer, nullptr);
 }

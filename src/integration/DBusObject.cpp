@@ -1,7 +1,10 @@
 #include "integration/DBusObject.h"
 
+#include "util/UtilsClass.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusVariant>
 
@@ -58,11 +61,28 @@ const DBusObject::Property *DBusObject::findProperty(const QString &interfaceNam
     return nullptr;
 }
 
-bool DBusObject::Register(const QDBusConnection &connection, const QString &path)
+bool DBusObject::Register(const QDBusConnection &connection, const QString &path, const QString &service)
 {
     m_connection = connection;
     m_path = path;
-    return m_connection.registerVirtualObject(path, this, QDBusConnection::SingleNode);
+    if (!m_connection.registerVirtualObject(path, this, QDBusConnection::SingleNode)) {
+        UtilsClass::LogMessageW(m_interface + QStringLiteral(": the object path is taken: ") + m_connection.lastError().message());
+        return false;
+    }
+    if (!service.isEmpty() && m_connection.registerService(service))
+        m_service = service;
+    else if (!service.isEmpty())
+        UtilsClass::LogMessageW(m_interface + QStringLiteral(": the bus name is taken: ") + m_connection.lastError().message());
+    return true;
+}
+
+void DBusObject::Withdraw()
+{
+    if (!m_connection.isConnected())
+        return;
+    m_connection.unregisterObject(m_path);
+    if (!m_service.isEmpty())
+        m_connection.unregisterService(std::exchange(m_service, QString()));
 }
 
 void DBusObject::Emit(const QString &interfaceName, const QString &name)

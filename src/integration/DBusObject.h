@@ -45,8 +45,12 @@ public:
     void AddSignal(const QString &interfaceName, const QString &name, const QString &signature = {},
                    const QStringList &argNames = {});
 
-    // Registers the object at `path` on `connection`; false when the path is taken.
-    bool Register(const QDBusConnection &connection, const QString &path);
+    // Registers the object at `path` on `connection` and then claims `service`, so that clients
+    // find the name only once the object answers. False when the path is taken (nothing is
+    // registered); a name another program holds is logged and the object stays.
+    bool Register(const QDBusConnection &connection, const QString &path, const QString &service = {});
+    // Leaves the bus: the object and its name go at once, not when the process ends.
+    void Withdraw();
     // Emits a signal without arguments on the interface given to AddSignal.
     void Emit(const QString &interfaceName, const QString &name);
     // Tells listeners the new values of properties of `interfaceName` (PropertiesChanged).
@@ -66,7 +70,7 @@ private:
     QDBusMessage callMethod(const QDBusMessage &message);
     QDBusMessage callProperties(const QDBusMessage &message);
 
-    QString m_interface, m_error, m_path, m_caller;
+    QString m_interface, m_error, m_path, m_caller, m_service;
     QDBusConnection m_connection{QString()};
     std::vector<Method> m_methods;
     std::vector<Property> m_properties;
