@@ -354,8 +354,8 @@ private:
     void buildLayout();
     void applyArticleLook(const TextLook &look);
     std::unique_ptr<SearchSettings> m_search;
-    bool m_replaceWindow = false, m_replaceAllChosen = false, m_matchInTitle = false;
-    int m_searchIndex = 0, m_replaceCount = 0;
+    bool m_replaceAllChosen = false, m_matchInTitle = false;
+    int m_replaceCount = 0;
     qsizetype m_afterReplacement = -1; // where the next search of a replace command starts
     // Shows the search or replace window; false when it was cancelled.
     bool openSearchWindow(bool replace);

@@ -53,7 +53,6 @@ bool TForm1::openSearchWindow(bool replace)
     TMemoEntry *e = m_list->CurrentEntry;
     const int start = e ? e->Editor()->SelStart() : 0, length = e ? e->Editor()->SelLength() : 0;
     m_search->SetRange(start, length);
-    m_replaceWindow = replace;
     TLXWideSearchDialog dialog(*m_search, replace, this);
     const int result = dialog.exec();
     if (result == TLXWideSearchDialog::Cancelled)
@@ -176,7 +175,6 @@ void TForm1::searchArticles(bool fromCaret, bool select)
         titleFirst = false;
         if (at < 0)
             continue;
-        m_searchIndex = i;
         if (select)
             showMatch(e, at, inTitle);
         return;

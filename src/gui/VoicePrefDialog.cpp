@@ -368,17 +368,17 @@ void TLXTTSPrefForm::testClick()
         endTest();
         return;
     }
-    m_testVoice = SelectedVoice();
-    if (!m_testVoice)
+    const TVoiceEntry *tested = SelectedVoice();
+    if (!tested)
         return;
     // The controller's voice with the values edited here.
-    TVoiceEntry *live = m_tts.Voices->FindVoiceExact(m_testVoice->Name);
+    TVoiceEntry *live = m_tts.Voices->FindVoiceExact(tested->Name);
     if (!live)
         return;
     const int kept[] = {live->Pitch, live->Speed, live->Volume};
-    live->Pitch = m_testVoice->Pitch;
-    live->Speed = m_testVoice->Speed;
-    live->Volume = m_testVoice->Volume;
+    live->Pitch = tested->Pitch;
+    live->Speed = tested->Speed;
+    live->Volume = tested->Volume;
     m_tts.SetWordPositionHandler(nullptr);
     m_tts.SetWordPositionExHandler(nullptr);
     m_tts.CurrentArticle = nullptr;

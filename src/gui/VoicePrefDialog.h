@@ -66,7 +66,6 @@ private:
     QString m_defaultVoice;
     QLabel *m_qualityLabel = nullptr;
     QLabel *m_unsupported[3] = {};
-    TVoiceEntry *m_testVoice = nullptr;
     bool m_testing = false;
     std::function<void(TSpeechAPI *)> m_savedDone;
 };
