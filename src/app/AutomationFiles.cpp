@@ -36,13 +36,10 @@ QString messageOf(const std::exception &e) { return QString::fromUtf8(e.what());
 // 0 WAV, 1 MP3, 2 WMA for the extension of `name`; -1 without one; fails on any other.
 int formatOfExtension(const QFileInfo &name)
 {
-    const QString ext = name.suffix().toLower();
-    if (ext.isEmpty())
+    if (name.suffix().isEmpty())
         return -1;
-    static const char *const known[] = {"wav", "mp3", "wma"};
-    for (int i = 0; i < 3; ++i)
-        if (ext == QLatin1String(known[i]))
-            return i;
+    if (const int format = QualityLists::FormatOfName(name.suffix()); format >= 0)
+        return format;
     fail(QStringLiteral("Invalid target file extension.  Valid extensions are .wav, .wma, and .mp3"));
 }
 

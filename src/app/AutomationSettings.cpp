@@ -41,11 +41,7 @@ void TForm1::ServerSetOutputFileFormat(const QString &format, const QString &bit
     log(QStringLiteral("     BitRate: ") + bitRate);
     log(QStringLiteral("  SampleRate: ") + sampleRate);
     log(QStringLiteral("        Mode: ") + mode);
-    static const char *const names[] = {"wav", "mp3", "wma"};
-    int f = -1;
-    for (int i = 0; i < 3; ++i)
-        if (format.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            f = i;
+    const int f = QualityLists::FormatOfName(format);
     if (f < 0)
         fail(QStringLiteral("Format %1 is invalid").arg(format));
     const bool blank = bitRate.trimmed().isEmpty() && sampleRate.trimmed().isEmpty() && mode.trimmed().isEmpty();

@@ -359,8 +359,7 @@ int Run(const QStringList &args)
     // The format and quality: the options, else the settings.
     int format = prefs.OUT_FileFormat();
     if (!o.format.isEmpty()) {
-        const QString f = o.format.toLower();
-        format = f == QLatin1String("wav") ? 0 : f == QLatin1String("mp3") ? 1 : f == QLatin1String("wma") ? 2 : -1;
+        format = QualityLists::FormatOfName(o.format);
         if (format < 0) {
             err(QStringLiteral("unknown format \"%1\" (wav, mp3 or wma)").arg(o.format));
             return 2;

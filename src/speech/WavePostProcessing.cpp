@@ -111,6 +111,15 @@ int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks)
     return -1;
 }
 
+int FormatOfName(const QString &name)
+{
+    static const char *const names[] = {"wav", "mp3", "wma"};
+    for (int i = 0; i < 3; ++i)
+        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QStringList ConversionRates()
 {
     QStringList out{QStringLiteral("1x")};

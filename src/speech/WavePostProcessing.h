@@ -25,6 +25,8 @@ int EncodedKbps(int outputFormat, const QString &quality);
 // What the user is told beside the chosen item when it is not encoded as it reads:
 // "encoded at 24 kbps", else empty.
 QString EncodingNote(int outputFormat, const QString &quality);
+// 0, 1 or 2 for "wav", "mp3" or "wma" (any case), -1 for any other name.
+int FormatOfName(const QString &name);
 // "1x", "5x" … "50x", "60x" … "150x".
 QStringList ConversionRates();
 QString ConversionRateItem(int waveConvRate); // "TTS_WaveConvRate" ÷ 256 + "x"
