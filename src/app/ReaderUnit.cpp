@@ -2001,16 +2001,35 @@ void TForm1::VoicesandFileOptions1Click()
         m_tts->ReleaseSapi5Voice();
     m_tts->SaveVoiceSettings(true);
     const QString defaultVoice = m_prefs->TTS_DefaultVoiceName();
+    const int version = m_prefs->SapiVersion();
     m_prefs->Save();
+    bool reloaded = false;
     {
         TLXTTSPrefForm dialog(*m_prefs, *m_tts, State == stIdle, this);
+        dialog.OnTestEnded = [this] { SetState(stIdle); };
         if (dialog.Execute() != QDialog::Accepted)
             return;
+        if ((reloaded = dialog.Reloaded())) {
+            // The voices a reading (started by another program meanwhile) uses are replaced.
+            StopPlay(false);
+            CurrentVoice = nullptr;
+            dialog.AdoptReload();
+        }
     }
+    const QString chosen = m_prefs->TTS_DefaultVoiceName();
+    if (reloaded) {
+        fillVoiceBox();
+        for (int i = 0; i < m_list->Count(); ++i)
+            if (TMemoEntry *e = m_list->Entry(i); !m_tts->Voices->FindVoiceExact(e->VoiceName))
+                e->VoiceName = chosen;
+        if (m_proofreader)
+            m_proofreader->VoicesChanged();
+    }
+    if (m_prefs->SapiVersion() != version)
+        ApplyShortcutMapping();
     FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
     m_voiceChooser.SetFavorites(FavoriteVoices);
     DisplayArticleHandler(m_list->CurrentEntry);
-    const QString chosen = m_prefs->TTS_DefaultVoiceName();
     if (chosen != defaultVoice && m_list->Count() > 0 &&
         ShowUserMessage(QStringLiteral("The Default Voice was changed.  Would you like reset all currently loaded articles to use the "
                                        "new default voice ?"),

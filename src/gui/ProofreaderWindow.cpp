@@ -54,8 +54,7 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
     auto *panel = new QHBoxLayout;
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    for (int i = 0; i < m_tts.Voices->Count(); ++i)
-        ComboBox1->addItem(m_tts.Voices->Item(i)->Name);
+    fillVoices();
     m_voiceLabel = new QLabel(QStringLiteral("&Voice:"), this);
     m_voiceLabel->setBuddy(ComboBox1);
     SpeedTrackBar = new QSlider(Qt::Horizontal, this);
@@ -116,6 +115,23 @@ void TProofReaderForm::showEvent(QShowEvent *event)
         if (isVisible() && m_host.Speak)
             m_host.Speak(m_entry);
     });
+}
+
+void TProofReaderForm::fillVoices()
+{
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    for (int i = 0; i < m_tts.Voices->Count(); ++i)
+        ComboBox1->addItem(m_tts.Voices->Item(i)->Name);
+}
+
+void TProofReaderForm::VoicesChanged()
+{
+    m_voice = nullptr;
+    const QString current = m_entry->VoiceName;
+    fillVoices();
+    const QSignalBlocker block(ComboBox1);
+    selectVoice(current);
 }
 
 void TProofReaderForm::selectVoice(const QString &name)

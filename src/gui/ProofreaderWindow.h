@@ -45,6 +45,8 @@ public:
     TMemoEntry *TextEntry() const { return m_entry; }
     // Shows the text in the font and colours of the settings again (the article look changed).
     void RefreshLook() { applyLook(ProofreaderLook::FromSettings(m_prefs)); }
+    // The speech controller's catalogue was replaced: the voice list is filled again.
+    void VoicesChanged();
     // Called once when the window closes (the main window comes back).
     std::function<void()> OnCloseNotify;
 
@@ -55,6 +57,7 @@ protected:
 
 private:
     void selectVoice(const QString &name);
+    void fillVoices();
     void voiceChosen();
     void speedMoved(int value);
     void fontAndColours();

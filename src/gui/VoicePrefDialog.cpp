@@ -3,15 +3,19 @@
 #include "audio/ITunesUnit.h"
 #include "gui/QualityCombos.h"
 #include "settings/PreferenceUnit.h"
+#include "speech/LanguageTable.h"
 #include "speech/LectavoxTTSUnit.h"
+#include "speech/Sapi5Unit.h"
 #include "speech/SpeechAPIUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "util/GrabBaseClassUnit.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -85,7 +90,10 @@ void TLXTTSPrefForm::voicesPage()
     TestButton = button(QStringLiteral("&Test"), "TestButton");
     ResetButton = button(QStringLiteral("Reset Defa&ults"), "ResetButton");
     ReloadButton = button(QStringLiteral("Re&load Voices"), "ReloadButton");
-    ReloadButton->setEnabled(false);
+    // A new catalogue replaces the voices a reading uses: only while nothing is read.
+    ReloadButton->setEnabled(m_idle);
+    connect(ReloadButton, &QPushButton::clicked, this, [this] { reloadVoices(SapiVersionCB->currentIndex()); });
+    connect(SapiVersionCB, &QComboBox::currentIndexChanged, this, &TLXTTSPrefForm::versionChanged);
     auto *bars = new QGridLayout;
     column->addLayout(bars);
     QSlider **slots[] = {&TrkBarPitch, &TrkBarSpeed, &TrkBarVolume};
@@ -204,7 +212,12 @@ void TLXTTSPrefForm::CustomLoadValues()
         if (TVoiceEntry *v = m_voices->Item(i); v->Engine)
             v->Engine = m_engines->Item(m_tts.Engines->IndexOf(m_tts.Voices->Item(i)->Engine));
     m_defaultVoice = m_prefs.TTS_DefaultVoiceName();
-    SapiVersionCB->setCurrentIndex(qBound(0, m_prefs.SapiVersion(), 2));
+    m_version = qBound(0, m_prefs.SapiVersion(), 2);
+    m_showVersionInfo = m_prefs.ShowSapiVersionInfo();
+    {
+        const QSignalBlocker quiet(SapiVersionCB);
+        SapiVersionCB->setCurrentIndex(m_version);
+    }
     buildTree();
     {
         const QSignalBlocker quiet(FileFormatCBox);
@@ -368,11 +381,12 @@ void TLXTTSPrefForm::testClick()
         endTest();
         return;
     }
-    const TVoiceEntry *tested = SelectedVoice();
+    TVoiceEntry *tested = SelectedVoice();
     if (!tested)
         return;
-    // The controller's voice with the values edited here.
-    TVoiceEntry *live = m_tts.Voices->FindVoiceExact(tested->Name);
+    // The controller's voice with the values edited here; a reloaded catalogue's own voice
+    // speaks through the reload's adapter.
+    TVoiceEntry *live = m_reloaded ? tested : m_tts.Voices->FindVoiceExact(tested->Name);
     if (!live)
         return;
     const int kept[] = {live->Pitch, live->Speed, live->Volume};
@@ -386,10 +400,12 @@ void TLXTTSPrefForm::testClick()
     m_tts.OnTextDataDone = [this](TSpeechAPI *) { QMetaObject::invokeMethod(this, &TLXTTSPrefForm::endTest, Qt::QueuedConnection); };
     m_testing = true;
     EnableButton->setEnabled(false);
+    ReloadButton->setEnabled(false);
     TestButton->setText(QStringLiteral("S&top"));
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
-    const bool started = m_tts.Play(QStringLiteral("Thanks for trying Lectavox."), live);
+    m_tts.ReleaseSapi5Voice();
+    const bool started = m_tts.Play(TestSentence(live->Engine ? live->Engine->Language : 0), live);
     live->Pitch = kept[0];
     live->Speed = kept[1];
     live->Volume = kept[2];
@@ -404,10 +420,18 @@ void TLXTTSPrefForm::endTest()
     m_testing = false;
     m_tts.OnTextDataDone = std::exchange(m_savedDone, nullptr);
     m_tts.SetActive(false);
+    if (m_reloaded) {
+        // The voice and its adapter belong to this window's catalogue.
+        m_tts.RunVoice = nullptr;
+        m_tts.SpeechAPI = nullptr;
+    }
     TestButton->setText(QStringLiteral("&Test"));
+    ReloadButton->setEnabled(m_idle);
     OKButton->setEnabled(true);
     CancelButton->setEnabled(true);
     showVoiceSettings(SelectedVoice());
+    if (OnTestEnded)
+        OnTestEnded();
 }
 
 bool TLXTTSPrefForm::Testing() const { return m_testing; }
@@ -468,8 +492,9 @@ bool TLXTTSPrefForm::ValidateControl(QWidget *control)
 
 void TLXTTSPrefForm::CustomSaveValues()
 {
-    // The edited values go into the controller's own entries (the catalogue keeps its shape).
-    for (int i = 0; i < m_voices->Count() && i < m_tts.Voices->Count(); ++i) {
+    // The edited values go into the controller's own entries (the catalogue keeps its shape);
+    // a reloaded catalogue is handed over whole by AdoptReload.
+    for (int i = 0; !m_reloaded && i < m_voices->Count() && i < m_tts.Voices->Count(); ++i) {
         const TVoiceEntry *from = m_voices->Item(i);
         TVoiceEntry *to = m_tts.Voices->Item(i);
         to->Favorite = from->Favorite;
@@ -477,11 +502,17 @@ void TLXTTSPrefForm::CustomSaveValues()
         to->Speed = from->Speed;
         to->Volume = from->Volume;
     }
-    for (int i = 0; i < m_engines->Count() && i < m_tts.Engines->Count(); ++i)
+    for (int i = 0; !m_reloaded && i < m_engines->Count() && i < m_tts.Engines->Count(); ++i)
         m_tts.Engines->Item(i)->Enabled = m_engines->Item(i)->Enabled;
-    m_tts.SaveVoiceSettings(false);
+    if (!m_reloaded)
+        m_tts.SaveVoiceSettings(false);
     m_prefs.SetTTS_DefaultVoiceName(m_defaultVoice);
-    m_prefs.SetSapiVersion(SapiVersionCB->currentIndex());
+    if (SapiVersionCB->currentIndex() != m_prefs.SapiVersion()) {
+        m_prefs.SetSapiVersion(SapiVersionCB->currentIndex());
+        m_prefs.Switches.InitSapi4 = SapiVersionCB->currentIndex() != 1;
+        m_prefs.Switches.InitSapi5 = SapiVersionCB->currentIndex() != 0;
+    }
+    m_prefs.SetShowSapiVersionInfo(m_showVersionInfo);
     m_prefs.SetOUT_FileFormat(FileFormatCBox->currentIndex());
     m_prefs.SetAudioQuality(AudioQltyCbx->currentText());
     m_prefs.SetTTS_WaveConvRate(QString(cbxTTSWavRate->currentText()).remove(u'x').toInt() << 8);
@@ -503,4 +534,184 @@ void TLXTTSPrefForm::reject()
         endTest();
     }
     TBasePrefForm::reject();
+}
+
+QString TLXTTSPrefForm::TestSentence(int languageId)
+{
+    GrabBaseClass sentences;
+    QString sentence;
+    try {
+        if (sentences.LoadFromFile(UtilsClass::ProgramFolder() + QStringLiteral("AudioTest.chl")).isEmpty())
+            sentence = sentences.GetValue(QStringLiteral("/"), LanguageTable::LanguageCode(languageId)).trimmed();
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("AudioTest.chl: ") + ExceptionText(e));
+    }
+    return sentence.isEmpty() ? QStringLiteral("Thanks for trying Lectavox.") : sentence;
+}
+
+// ---- interface choice and reload ----------------------------------------------------
+
+namespace {
+
+// "SAPI Version Info": what the choice means. True to go on; `showAgain` is cleared when the
+// user asks not to see it again.
+bool confirmVersionInfo(QWidget *over, bool &showAgain)
+{
+    QDialog info(over);
+    info.setObjectName(QStringLiteral("SapiVersionInfoForm"));
+    info.setWindowTitle(QStringLiteral("SAPI Version Info"));
+    auto *column = new QVBoxLayout(&info);
+    auto *text = new QLabel(
+        QStringLiteral("Lectavox speaks through two speech interfaces.\n\n"
+                       "SAPI4 is the older interface. Its voices are small and fast, such as the Flite voices.\n\n"
+                       "SAPI5 is the newer interface, used by the eSpeak NG voices. Inserted voice changes, the lexicon "
+                       "and the fine speed settings for files need it.\n\n"
+                       "\"Use Both\" offers the voices of both interfaces; an engine that has voices for both is used "
+                       "through SAPI4.\n\nChanging this setting loads the voices again."),
+        &info);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    column->addWidget(text);
+    auto *never = new QCheckBox(QStringLiteral("&Disable this dialog in the future"), &info);
+    never->setObjectName(QStringLiteral("DisableCheckBox"));
+    column->addWidget(never);
+    auto *buttons = new QDialogButtonBox(&info);
+    QPushButton *proceed = buttons->addButton(QStringLiteral("&Proceed"), QDialogButtonBox::AcceptRole);
+    proceed->setObjectName(QStringLiteral("ProceedButton"));
+    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &info, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &info, &QDialog::reject);
+    column->addWidget(buttons);
+    proceed->setDefault(true);
+    info.adjustSize();
+    info.move(over->geometry().center() - info.rect().center());
+    if (info.exec() != QDialog::Accepted)
+        return false;
+    if (never->isChecked())
+        showAgain = false;
+    return true;
+}
+
+} // namespace
+
+void TLXTTSPrefForm::versionChanged()
+{
+    const int chosen = SapiVersionCB->currentIndex();
+    if (chosen == m_version)
+        return;
+    m_tts.ReleaseSapi5Voice();
+    if (m_showVersionInfo && !confirmVersionInfo(this, m_showVersionInfo)) {
+        const QSignalBlocker quiet(SapiVersionCB);
+        SapiVersionCB->setCurrentIndex(m_version);
+        formatChanged();
+        return;
+    }
+    reloadVoices(chosen);
+}
+
+void TLXTTSPrefForm::reloadVoices(int version)
+{
+    static const char *const kMessages[] = {"Loading SAPI4 Voices ...", "Loading SAPI5 Voices ...", "Loading SAPI4 and SAPI5 voices ..."};
+    auto *working = new QDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    working->setObjectName(QStringLiteral("WorkingForm"));
+    working->setWindowTitle(QStringLiteral("Working ..."));
+    auto *label = new QLabel(QLatin1String(kMessages[qBound(0, version, 2)]), working);
+    (new QVBoxLayout(working))->addWidget(label);
+    working->setAccessibleName(label->text());
+    working->show();
+    setEnabled(false);
+    // The catalogue is loaded once the working window has been shown.
+    QTimer::singleShot(0, this, [this, working, version] {
+        bool loaded = false;
+        try {
+            loadCatalogue(version);
+            loaded = true;
+        } catch (const ESpeechAPICreateException &e) {
+            UtilsClass::LogMessageW(QStringLiteral("ReloadVoices: ") + ExceptionText(e));
+            UtilsClass::LaunchWebURL(QStringLiteral("URL_SAPI_ERROR_INFO"), TLectavoxTTS::SapiHelpUrl());
+            MessageDialog(ExceptionText(e), windowTitle(), mtError, btn(mbOK), this);
+        } catch (const std::exception &e) {
+            const QString message = QStringLiteral("Fatal error occurred, Preferences Dialog will exit. Error: ") + ExceptionText(e);
+            UtilsClass::LogMessageW(message);
+            MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
+            delete working;
+            setEnabled(true);
+            done(9);
+            Q_EMIT ReloadFinished(false);
+            return;
+        }
+        delete working;
+        setEnabled(true);
+        {
+            const QSignalBlocker quiet(SapiVersionCB);
+            SapiVersionCB->setCurrentIndex(m_version);
+        }
+        formatChanged();
+        raise();
+        activateWindow();
+        Q_EMIT ReloadFinished(loaded);
+    });
+}
+
+void TLXTTSPrefForm::loadCatalogue(int version)
+{
+    if (version != 0)
+        m_tts.TestCreateAdapter(QStringLiteral("Sapi5"));
+    // "Use Both" on a build without the SAPI4 service uses SAPI5 alone, as at start-up.
+    if (version == 0 || (version == 2 && TLectavoxTTS::Sapi4Factory))
+        m_tts.TestCreateAdapter(QStringLiteral("Sapi4"));
+    // A controller of its own, made for the chosen interfaces, loads the voices.
+    TResellerSwitches &switches = m_prefs.Switches;
+    const bool kept4 = switches.InitSapi4, kept5 = switches.InitSapi5;
+    switches.InitSapi4 = version != 1;
+    switches.InitSapi5 = version != 0;
+    std::unique_ptr<TLectavoxTTS> loader;
+    try {
+        loader = std::make_unique<TLectavoxTTS>();
+        loader->Initialize(false);
+    } catch (const std::exception &e) {
+        switches.InitSapi4 = kept4;
+        switches.InitSapi5 = kept5;
+        UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS.Create Exception: ") + ExceptionText(e));
+        throw;
+    }
+    switches.InitSapi4 = kept4;
+    switches.InitSapi5 = kept5;
+    if (loader->Voices->Count() == 0)
+        throw ESpeechAPICreateException(QStringLiteral("No voices were found for the chosen speech interface."));
+    loader->LoadVoiceSettings();
+    // A test still speaking uses the voices about to go.
+    if (m_testing) {
+        m_tts.Stop();
+        endTest();
+    }
+    EngineVoicesTV->clear();
+    m_engines = std::move(loader->Engines);
+    m_voices = std::move(loader->Voices);
+    m_newSapi5 = std::move(loader->Sapi5API);
+    m_newSapi4 = std::move(loader->Sapi4API);
+    for (TSpeechAPI *api : {static_cast<TSpeechAPI *>(m_newSapi5.get()), m_newSapi4.get()})
+        if (api)
+            api->Filter = m_tts.Filter.get();
+    loader.reset();
+    m_reloaded = true;
+    m_version = version;
+    // The default voice must be a voice that is offered.
+    const TVoiceEntry *current = m_voices->FindVoiceExact(m_defaultVoice);
+    if (!current || !current->Favorite) {
+        m_defaultVoice.clear();
+        for (int i = 0; i < m_voices->Count() && m_defaultVoice.isEmpty(); ++i)
+            if (m_voices->Item(i)->Favorite)
+                m_defaultVoice = m_voices->Item(i)->Name;
+    }
+    buildTree();
+}
+
+void TLXTTSPrefForm::AdoptReload()
+{
+    if (!m_reloaded)
+        return;
+    m_tts.AdoptCatalogue(std::move(m_engines), std::move(m_voices), std::move(m_newSapi5), std::move(m_newSapi4));
+    m_reloaded = false;
+    m_tts.SaveVoiceSettings(true);
 }

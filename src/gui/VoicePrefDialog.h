@@ -19,6 +19,7 @@ class TEngineList;
 class TLectavoxTTS;
 class TVoiceEntry;
 class TVoiceList;
+class TSapi5;
 class TSpeechAPI;
 
 class TLXTTSPrefForm : public TBasePrefForm {
@@ -34,7 +35,20 @@ public:
     TVoiceEntry *SelectedVoice() const;
     // A voice test is speaking.
     bool Testing() const;
+    // The sentence a voice of that language is tested with ("AudioTest.chl" beside the program).
+    static QString TestSentence(int languageId);
+    // "Reload Voices" or a change of interface made a new catalogue; AdoptReload hands it,
+    // with its adapters, to the speech controller (after OK, with nothing being read).
+    bool Reloaded() const { return m_reloaded; }
+    void AdoptReload();
+    // Called when a voice test ends: the main window, shown as reading during the test, is idle again.
+    std::function<void()> OnTestEnded;
 
+Q_SIGNALS:
+    // A reload ended; false when it failed and the catalogue was kept.
+    void ReloadFinished(bool loaded);
+
+public:
     QComboBox *SapiVersionCB, *FileFormatCBox, *AudioQltyCbx, *cbxTTSWavRate;
     QTreeWidget *EngineVoicesTV;
     QPushButton *EnableButton, *SetDefaultButton, *TestButton, *ResetButton, *ReloadButton;
@@ -58,6 +72,12 @@ private:
     void testClick();
     void endTest();
     void formatChanged();
+    void versionChanged();
+    bool confirmVersionChange();
+    // Loads the catalogue again for the interface choice `version` through a new controller,
+    // once the working window is up; on failure the catalogue and the choice are kept.
+    void reloadVoices(int version);
+    void loadCatalogue(int version);
 
     TLectavoxTTS &m_tts;
     bool m_idle;
@@ -68,4 +88,9 @@ private:
     QLabel *m_unsupported[3] = {};
     bool m_testing = false;
     std::function<void(TSpeechAPI *)> m_savedDone;
+    std::unique_ptr<TSapi5> m_newSapi5;
+    std::unique_ptr<TSpeechAPI> m_newSapi4;
+    bool m_reloaded = false;
+    bool m_showVersionInfo = true;
+    int m_version = 1; // the interface choice the catalogue was loaded for
 };

@@ -324,6 +324,28 @@ void TLectavoxTTS::RecreateSapi5Adapter()
     Sapi5API = std::move(fresh);
 }
 
+void TLectavoxTTS::AdoptCatalogue(std::unique_ptr<TEngineList> engines, std::unique_ptr<TVoiceList> voices,
+                                  std::unique_ptr<TSapi5> sapi5, std::unique_ptr<TSpeechAPI> sapi4)
+{
+    if (IsActive()) {
+        Stop();
+        SetActive(false);
+    }
+    RunVoice = nullptr;
+    ToFileVoice = nullptr;
+    SpeechAPI = nullptr;
+    for (TSpeechAPI *api : {static_cast<TSpeechAPI *>(sapi5.get()), sapi4.get()})
+        if (api)
+            api->Filter = Filter.get();
+    // The old voices point at the old engines and adapters: they go first.
+    Voices = std::move(voices);
+    Engines = std::move(engines);
+    Sapi5API = std::move(sapi5);
+    Sapi4API = std::move(sapi4);
+    if (Voices->Count() > 0)
+        Voices->Sort();
+}
+
 // ---- running ------------------------------------------------------------------------
 
 TVoiceEntry *TLectavoxTTS::findVoice(const QString &name) const { return Voices->FindVoice(QStringLiteral("*"), name, true); }

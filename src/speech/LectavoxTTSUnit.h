@@ -80,6 +80,11 @@ public:
     // A new SAPI 5 adapter in place of the old one (after the lexicon
     // changed): every SAPI 5 voice points at it.
     void RecreateSapi5Adapter();
+    // Replaces the catalogue with one another controller loaded, and our adapters with its
+    // (a null adapter leaves that interface off). A run still going is stopped first; no
+    // pointer into the old catalogue or adapters is kept.
+    void AdoptCatalogue(std::unique_ptr<TEngineList> engines, std::unique_ptr<TVoiceList> voices, std::unique_ptr<TSapi5> sapi5,
+                        std::unique_ptr<TSpeechAPI> sapi4);
 
     // ---- runs -------------------------------------------------------------------------
     bool Play(const QString &text, const QString &voiceName);
@@ -132,6 +137,8 @@ public:
     void ShowSpeechErrorCode(int code, const QString &context, const std::exception *e);
     // Another reporter (tests); when empty the one above reports.
     static std::function<void(const std::exception &, const QString &context)> SpeechErrorReporter;
+    // The page about speech interfaces that cannot be started, when no switch names one.
+    static QString SapiHelpUrl();
     // True when MP3 files can be made (the encoder library is there).
     static std::function<bool()> IsLameLoaded;
     // Makes the SAPI 4 adapter; empty until this platform has one.

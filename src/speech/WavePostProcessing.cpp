@@ -154,6 +154,8 @@ void box(const QString &message)
 
 } // namespace
 
+QString TLectavoxTTS::SapiHelpUrl() { return kDefaultSapiHelp; }
+
 void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ConvertWaveFile [%1 %2 %3]").arg(bits).arg(channels).arg(rate));

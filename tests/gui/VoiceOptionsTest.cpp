@@ -5,15 +5,20 @@
 #include "SpeakingFixture.h"
 
 #include "gui/VoicePrefDialog.h"
+#include "speech/LanguageTable.h"
+#include "speech/Sapi5Unit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "util/UtilsClass.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -39,6 +44,13 @@ protected:
         return nullptr;
     }
     static QString settingsFile() { return testsupport::root() + QStringLiteral("/config/QuillonTech/user.reg"); }
+    // Presses "Reload Voices" and waits for the new catalogue.
+    static bool reload(TLXTTSPrefForm *d)
+    {
+        QSignalSpy done(d, &TLXTTSPrefForm::ReloadFinished);
+        d->ReloadButton->click();
+        return done.wait(20000) && done.at(0).at(0).toBool();
+    }
 };
 
 } // namespace
@@ -144,4 +156,125 @@ TEST_F(VoiceOptionsTest, AVoiceTestSpeaks)
     });
     EXPECT_TRUE(spoke);
     EXPECT_TRUE(ended);
+    EXPECT_EQ(form->State, stIdle) << "the window reads again after a test";
+}
+
+TEST(VoiceTestSentence, ComesFromTheFileByLanguage)
+{
+    const struct {
+        int language;
+        const char *sentence;
+    } cases[] = {
+        {1031, "Danke, dass Sie Lectavox ausprobieren."},
+        {2057, "Thanks for trying Lectavox."},             // UK English reads the entry of its primary language
+        {3084, "Merci d'essayer Lectavox."},               // Canadian French likewise
+        {1049, "Спасибо, что попробовали Lectavox."},     // not Latin-1
+        {1054, "Thanks for trying Lectavox."},             // Thai has no entry
+        {0, "Thanks for trying Lectavox."},
+    };
+    const QString shipped = UtilsClass::ProgramFolder() + QStringLiteral("AudioTest.chl");
+    ASSERT_TRUE(QFile::copy(testsupport::buildDir() + QStringLiteral("/AudioTest.chl"), shipped));
+    for (const auto &c : cases)
+        EXPECT_EQ(TLXTTSPrefForm::TestSentence(c.language), QString::fromUtf8(c.sentence)) << c.language;
+    QFile::remove(shipped);
+    EXPECT_EQ(TLXTTSPrefForm::TestSentence(1031), QStringLiteral("Thanks for trying Lectavox.")) << "without the file";
+}
+
+TEST_F(VoiceOptionsTest, ReloadedVoicesReplaceTheCatalogueOnlyOnOK)
+{
+    TLectavoxTTS *tts = form->SpeechController();
+    const TSapi5 *adapter = tts->Sapi5API.get();
+    const TVoiceList *catalogue = tts->Voices.get();
+    const QStringList names = tts->GetVoiceNamesArray();
+    const QString def = form->Preferences()->TTS_DefaultVoiceName();
+    TMemoEntry *orphan = article(QStringLiteral("An article whose voice is no longer installed."));
+    orphan->VoiceName = QStringLiteral("Gone Voice");
+
+    // Cancel after a reload keeps the catalogue and its adapter; a test speaks meanwhile with a
+    // voice of the reloaded catalogue.
+    QByteArray before;
+    bool spoke = false;
+    openVoices([&](TLXTTSPrefForm *d) {
+        before = testsupport::readFile(settingsFile());
+        EXPECT_TRUE(reload(d));
+        EXPECT_TRUE(d->Reloaded());
+        select(d, names.value(0));
+        d->TestButton->click();
+        spoke = d->Testing() && tts->IsActive();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d->Testing(); }, 20000));
+        d->CancelButton->click();
+    });
+    EXPECT_TRUE(spoke);
+    EXPECT_EQ(form->State, stIdle);
+    EXPECT_EQ(tts->Sapi5API.get(), adapter);
+    EXPECT_EQ(tts->Voices.get(), catalogue);
+    EXPECT_EQ(orphan->VoiceName, QStringLiteral("Gone Voice"));
+    EXPECT_EQ(testsupport::readFile(settingsFile()), before);
+
+    // OK hands the new catalogue over; an article whose voice is gone takes the default voice.
+    openVoices([&](TLXTTSPrefForm *d) {
+        shown.clear();
+        EXPECT_TRUE(reload(d)) << shown.join(u'|').toStdString();
+        d->OKButton->click();
+    });
+    EXPECT_NE(tts->Sapi5API.get(), adapter);
+    EXPECT_NE(tts->Voices.get(), catalogue);
+    EXPECT_EQ(tts->GetVoiceNamesArray(), names);
+    EXPECT_EQ(orphan->VoiceName, def);
+    // The window reads through the new adapter, word by word.
+    QList<int> *words = recordHighlights(orphan);
+    form->DisplayArticleHandler(orphan);
+    click("SpeakToolButton");
+    ASSERT_TRUE(waitFor(stPlay));
+    ASSERT_TRUE(waitFor(stIdle));
+    EXPECT_GE(words->size(), 5);
+}
+
+TEST_F(VoiceOptionsTest, ChangingTheInterfaceExplainsItAndReloads)
+{
+    // There is no SAPI4 service here: choosing it explains the choice, then fails and keeps the
+    // choice and the catalogue as they were; "Use SAPI5 only" reloads and is kept.
+    TLectavoxTTS *tts = form->SpeechController();
+    const TVoiceList *catalogue = tts->Voices.get();
+    const QStringList names = tts->GetVoiceNamesArray();
+    const int was = form->Preferences()->SapiVersion();
+    ASSERT_NE(was, 1);
+    int infoShown = 0;
+    openVoices([&](TLXTTSPrefForm *d) {
+        // Cancel in the explanation: nothing happens.
+        whenShown("SapiVersionInfoForm", [&](QDialog *info) {
+            ++infoShown;
+            info->reject();
+        });
+        d->SapiVersionCB->setCurrentIndex(0);
+        EXPECT_EQ(d->SapiVersionCB->currentIndex(), was);
+        // Proceed, not to be shown again: the reload fails with the reason.
+        whenShown("SapiVersionInfoForm", [&](QDialog *info) {
+            ++infoShown;
+            info->findChild<QCheckBox *>(QStringLiteral("DisableCheckBox"))->setChecked(true);
+            info->accept();
+        });
+        shown.clear();
+        QSignalSpy failed(d, &TLXTTSPrefForm::ReloadFinished);
+        d->SapiVersionCB->setCurrentIndex(0);
+        ASSERT_TRUE(failed.wait(20000));
+        EXPECT_FALSE(failed.at(0).at(0).toBool());
+        EXPECT_EQ(d->SapiVersionCB->currentIndex(), was);
+        EXPECT_FALSE(d->Reloaded());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("Sapi4"))) << shown[0].toStdString();
+        // Without the explanation this time.
+        QSignalSpy loaded(d, &TLXTTSPrefForm::ReloadFinished);
+        d->SapiVersionCB->setCurrentIndex(1);
+        ASSERT_TRUE(loaded.wait(20000));
+        EXPECT_TRUE(loaded.at(0).at(0).toBool());
+        EXPECT_EQ(d->SapiVersionCB->currentIndex(), 1);
+        d->OKButton->click();
+    });
+    EXPECT_EQ(infoShown, 2);
+    EXPECT_NE(tts->Voices.get(), catalogue);
+    EXPECT_EQ(tts->GetVoiceNamesArray(), names);
+    restart();
+    EXPECT_EQ(form->Preferences()->SapiVersion(), 1);
+    EXPECT_FALSE(form->Preferences()->ShowSapiVersionInfo());
 }
