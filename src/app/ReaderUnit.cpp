@@ -520,6 +520,11 @@ void TForm1::buildLayout()
                                   .arg(reason));
         notifyIfInactive(QStringLiteral("Lectavox"), StatusPanel0->text(), true);
     };
+    // Every article editor, whenever it is made, has the window's context menu.
+    m_list->OnEditorMade = [this](TMemoEntry *e) {
+        e->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e->Editor(), &QWidget::customContextMenuRequested, this, &TForm1::articleContextMenu, Qt::UniqueConnection);
+    };
     m_list->OnShiftTab = [this] {
         if (m_list->MultiArticle)
             ArticleDropDownList->setFocus();
@@ -1007,6 +1012,8 @@ void TForm1::loadArticles()
     const auto display = m_list->OnDisplayArticle;
     m_list->OnDisplayArticle = nullptr;
     QString error;
+    // Set first: reading the stored list also brings back what only reached its journal.
+    m_list->SetAutoSavePath(ExportFileName);
     const bool firstStart = m_prefs->FirstTimeUser();
     m_prefs->SetFirstTimeUser(false);
     if (firstStart && QFileInfo(ExportFileName).size() == 0) { // missing, or made empty at start
@@ -1032,11 +1039,6 @@ void TForm1::loadArticles()
     }
     if (!error.isEmpty())
         ShowUserMessage(QStringLiteral("Article Import Exception: ") + error, mtError);
-    for (TMemoEntry *e : m_list->Entries()) {
-        e->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(e->Editor(), &QWidget::customContextMenuRequested, this, &TForm1::articleContextMenu, Qt::UniqueConnection);
-    }
-    m_list->SetAutoSavePath(ExportFileName);
     m_list->OnDisplayArticle = display;
 }
 
@@ -1393,8 +1395,6 @@ TMemoEntry *TForm1::AddMemo(const QString &text, const QString &title, bool quie
                 ArticleDropDownList->setItemText(position, own);
         }
         entry->VoiceName = voice;
-        entry->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(entry->Editor(), &QWidget::customContextMenuRequested, this, &TForm1::articleContextMenu, Qt::UniqueConnection);
         if (position < ArticleDropDownList->count())
             ArticleDropDownList->setItemText(position, entry->Title);
         else
@@ -1421,7 +1421,7 @@ TMemoEntry *TForm1::AddMemo(const QString &text, const QString &title, bool quie
         return nullptr;
     }
     if (!quiet)
-        m_list->ExportList(ExportFileName);
+        m_list->SaveInBackground();
     ShowArticleCount();
     return entry;
 }
@@ -1500,7 +1500,7 @@ void TForm1::DeleteButtonClick()
             m_list->DeleteEntry(m_list->Entry(p), true);
             ArticleDropDownList->removeItem(p);
             m_prefs->SetCurrentArticleIndex(m_list->Position());
-            m_list->ExportList(ExportFileName);
+            m_list->SaveInBackground();
             if (m_list->CurrentEntry) {
                 DisplayArticleHandler(m_list->CurrentEntry);
                 m_list->CurrentEntry->Editor()->setFocus();
@@ -1510,7 +1510,7 @@ void TForm1::DeleteButtonClick()
             if (State != stPlay)
                 ShowArticleCount();
         }
-        m_list->ExportList(ExportFileName);
+        m_list->SaveInBackground();
     } catch (const EMemoEntryLocked &) {
         ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
@@ -1539,7 +1539,7 @@ void TForm1::DelSelPopupClick()
         ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
     }
-    m_list->ExportList(ExportFileName);
+    m_list->SaveInBackground();
     ShowArticleCount();
     UtilsClass::LogMessage("Exit DelSelPopupClick");
 }
@@ -1620,7 +1620,7 @@ void TForm1::ToolButton1Click()
     m_list->ScrollToTop(1);
     DisplayArticleHandler(m_list->CurrentEntry);
     ShowArticleCount();
-    m_list->ExportList(ExportFileName);
+    m_list->SaveInBackground();
 }
 
 void TForm1::ToolButton2Click()

@@ -154,7 +154,7 @@ void TForm1::searchArticles(bool fromCaret, bool select)
             if (startArticle && !inTitleBox && e == m_list->CurrentEntry)
                 return findInEditor(e, fromCaret);
             // Paragraph ends stay U+2029 here: a word break like LF, at the same offsets.
-            const QString raw = e->Editor()->RawText();
+            const QString raw = e->RawText();
             return textsearch::Find(raw, s.searchText, backward ? raw.size() : 0, s.options);
         };
         // Forward: title, then text; backward: text, then title.
@@ -281,9 +281,9 @@ void TForm1::replaceAll()
         // Texts spoken from their files and articles being read are not changed.
         if (!e->ExternalFileName.isEmpty() || e->Locked)
             continue;
-        ReplaceWork w{QPointer<TMemoEntry>(e), i, e->Editor()->RawText(), 0, {}, {}, e->ReadOnly};
+        ReplaceWork w{QPointer<TMemoEntry>(e), i, e->RawText(), 0, {}, {}, e->ReadOnly};
         const bool here = e == m_list->CurrentEntry && !all;
-        const int sel = e->Editor()->SelStart(), len = e->Editor()->SelLength();
+        const int sel = here ? e->Editor()->SelStart() : 0, len = here ? e->Editor()->SelLength() : 0;
         w.start = here && (s.fromCursor || (s.scope == SearchSettings::SelectedText && len > 0)) ? sel : 0;
         if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
             w.range = textsearch::Range{s.rangeStart, s.rangeLength};
@@ -350,7 +350,23 @@ void TForm1::applyReplacements()
     const qsizetype length = m_search->searchText.size();
     while (!m_replaceQueue.isEmpty() && clock.elapsed() < 40) {
         PendingReplace &p = m_replaceQueue.first();
-        if (p.article) {
+        if (p.article && !p.article->HasEditor()) {
+            // An article kept as plain text (not shown lately, so without undo history) is
+            // changed as text, in one go.
+            const QString text = p.article->Text();
+            QString changed;
+            changed.reserve(text.size());
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= p.next; ++i) {
+                changed += QStringView(text).sliced(from, p.matches[i] - from);
+                changed += m_search->replaceText;
+                from = p.matches[i] + length;
+            }
+            changed += QStringView(text).sliced(from);
+            p.article->SetText(changed);
+            p.article->SetReadOnly(p.wasReadOnly);
+            m_list->ScheduleExport();
+        } else if (p.article) {
             QTextCursor c(p.article->Editor()->document());
             p.started ? c.joinPreviousEditBlock() : c.beginEditBlock();
             p.started = true;

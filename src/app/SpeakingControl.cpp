@@ -791,7 +791,7 @@ void TForm1::PlayNext()
             m_list->DeleteEntry(spoken, false);
             ArticleDropDownList->removeItem(position);
             m_prefs->SetCurrentArticleIndex(m_list->Position());
-            m_list->ExportList(ExportFileName);
+            m_list->SaveInBackground();
             m_tts->CurrentArticle = nullptr;
             spoken = nullptr;
         } catch (const std::exception &e) {

@@ -7,7 +7,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace ArticleListFile {
 
@@ -201,7 +207,8 @@ QByteArray Serialize(const QList<StoredArticle> &articles)
         appendUtf16(out, kStartLine);
         appendUtf16(out, crlf);
         // Joined, not formatted: a "%" in a title or a voice name is text.
-        appendUtf16(out, QString(oneLine(a.title) + u'|' + oneLine(a.voice) + u'|' + QString::number(a.lineCount) + u'|' +
+        const qsizetype lines = a.lineCount >= 0 ? a.lineCount : a.text.count(u'\n') + 1;
+        appendUtf16(out, QString(oneLine(a.title) + u'|' + oneLine(a.voice) + u'|' + QString::number(lines) + u'|' +
                                  QString::number(a.text.size())));
         appendUtf16(out, crlf);
         appendUtf16(out, a.text);
@@ -266,6 +273,82 @@ QString KeepAside(const QString &path)
         return QString();
     UtilsClass::LogMessageW(QStringLiteral("Article list ") + path + QStringLiteral(" kept aside as ") + aside);
     return aside;
+}
+
+FileIdentity IdentityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+namespace {
+const QByteArray kJournalMark = "Lectavox article journal 1 ";
+} // namespace
+
+QString JournalPath(const QString &listPath) { return listPath + QStringLiteral(".journal"); }
+
+QByteArray SerializeJournal(const FileIdentity &base, const QList<JournalEntry> &entries)
+{
+    QJsonArray articles;
+    for (const JournalEntry &e : entries)
+        articles.append(QJsonObject{{QStringLiteral("index"), e.index},
+                                    {QStringLiteral("title"), e.article.title},
+                                    {QStringLiteral("voice"), e.article.voice},
+                                    {QStringLiteral("text"), e.article.text}});
+    // Numbers as text: JSON numbers lose the low digits of a nanosecond time.
+    const QJsonObject list{{QStringLiteral("size"), QString::number(base.size)},
+                           {QStringLiteral("inode"), QString::number(base.inode)},
+                           {QStringLiteral("modified"), QString::number(base.modifiedNs)}};
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("list"), list}, {QStringLiteral("articles"), articles}})
+                                .toJson(QJsonDocument::Compact);
+    return kJournalMark + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n' + body;
+}
+
+JournalRead ParseJournal(const QByteArray &bytes)
+{
+    JournalRead r;
+    r.present = true;
+    const qsizetype lf = bytes.indexOf('\n');
+    const QByteArray body = lf < 0 ? QByteArray() : bytes.mid(lf + 1);
+    if (lf < 0 || !bytes.startsWith(kJournalMark) ||
+        bytes.mid(kJournalMark.size(), lf - kJournalMark.size()) != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()) {
+        r.error = QStringLiteral("the journal is incomplete or damaged");
+        return r;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    const QJsonObject list = root.value(QStringLiteral("list")).toObject();
+    r.base = {list.value(QStringLiteral("size")).toString().toLongLong(), list.value(QStringLiteral("inode")).toString().toLongLong(),
+              list.value(QStringLiteral("modified")).toString().toLongLong()};
+    for (const QJsonValue &v : root.value(QStringLiteral("articles")).toArray()) {
+        const QJsonObject o = v.toObject();
+        JournalEntry e;
+        e.index = o.value(QStringLiteral("index")).toInt(-1);
+        e.article = {o.value(QStringLiteral("title")).toString(), o.value(QStringLiteral("voice")).toString(), -1,
+                     o.value(QStringLiteral("text")).toString()};
+        if (e.index < 0) {
+            r.error = QStringLiteral("the journal names no article");
+            r.entries.clear();
+            return r;
+        }
+        r.entries << e;
+    }
+    return r;
+}
+
+JournalRead ReadJournal(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return {};
+    if (!f.open(QIODevice::ReadOnly)) {
+        JournalRead r;
+        r.present = true;
+        r.error = f.errorString();
+        return r;
+    }
+    return ParseJournal(f.readAll());
 }
 
 QString ExternalFilePath(const QString &text)

@@ -15,7 +15,7 @@ extern const QString kEndLine;     // "||||||Lectavox MP3 End of Article||||||"
 struct StoredArticle {
     QString title;
     QString voice;
-    int lineCount = 0;
+    int lineCount = 0; // below 0: counted from the text when it is written
     QString text; // lines end in LF, as in the editor
 };
 
@@ -39,6 +39,32 @@ ReadResult Read(const QString &path);
 // Moves an unreadable list file aside (a timestamped name beside it) so the
 // next export cannot overwrite it. Returns the new name, or an empty string.
 QString KeepAside(const QString &path);
+
+// Which version of a file is on disk: a rewrite through the atomic writer changes it. All -1
+// when the file does not exist.
+struct FileIdentity {
+    qint64 size = -1, inode = -1, modifiedNs = -1;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity IdentityOf(const QString &path);
+
+// The recovery journal beside a list file: the articles changed since the list was written,
+// by their position in it, with the identity of the list they apply to. Our own format: a
+// line with a mark and the SHA-256 of the rest, then JSON.
+struct JournalEntry {
+    int index = 0;
+    StoredArticle article;
+};
+struct JournalRead {
+    bool present = false;
+    QString error; // damaged: nothing of it is to be used
+    FileIdentity base;
+    QList<JournalEntry> entries;
+};
+QString JournalPath(const QString &listPath);
+QByteArray SerializeJournal(const FileIdentity &base, const QList<JournalEntry> &entries);
+JournalRead ParseJournal(const QByteArray &bytes);
+JournalRead ReadJournal(const QString &path);
 
 // The path of an external-file article ("~~FILE~~" then an absolute path to
 // a regular file, cut at the first line break), else an empty string.

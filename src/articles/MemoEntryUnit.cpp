@@ -339,13 +339,34 @@ void TMyPlusMemoU::resizeEvent(QResizeEvent *e)
 
 // ---- article -----------------------------------------------------------------------------
 
-TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner)
+namespace {
+
+// The text as an editor gives it back: CR LF, CR and paragraph separators become LF.
+QString paragraphsEndInLf(QString text)
+{
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text.replace(QChar::ParagraphSeparator, u'\n');
+}
+
+} // namespace
+
+TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner), m_wrapper(std::make_unique<TMemoWrapper>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+}
+
+TMyPlusMemoU *TMemoEntry::Editor() const
+{
+    return m_wrapper->Memo ? m_wrapper->Memo : const_cast<TMemoEntry *>(this)->makeEditor();
+}
+
+TMyPlusMemoU *TMemoEntry::makeEditor()
+{
     auto *editor = new TMyPlusMemoU(this);
-    layout->addWidget(editor);
-    m_wrapper = std::make_unique<TMemoWrapper>(editor);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, editor);
+    m_wrapper->Memo = editor;
     editor->OnShiftTab = [this] {
         if (m_wrapper->OnShiftTab)
             m_wrapper->OnShiftTab();
@@ -354,6 +375,51 @@ TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner)
         const int lines = editor->VisibleLineCount();
         editor->HalfPage = lines / 2;
     };
+    if (m_colour.isValid()) {
+        QPalette pal = editor->palette();
+        pal.setColor(QPalette::Base, m_colour);
+        editor->setPalette(pal);
+    }
+    editor->setReadOnly(ReadOnly);
+    if (!m_text.isEmpty()) {
+        editor->SetText(std::exchange(m_text, QString()));
+        editor->ClearUndo();
+    }
+    // In place at once, also in an article already on screen.
+    editor->setVisible(!(m_filePart && m_filePart->isVisible()));
+    layout()->activate();
+    if (OnEditorMade)
+        OnEditorMade(this);
+    return editor;
+}
+
+bool TMemoEntry::ReleaseEditor()
+{
+    TMyPlusMemoU *editor = m_wrapper->Memo;
+    if (!editor || editor->Loading() || (m_filePart && m_filePart->isVisible()))
+        return false;
+    m_text = editor->Text();
+    m_colour = editor->palette().color(QPalette::Base);
+    m_wrapper->Memo = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    return true;
+}
+
+QString TMemoEntry::Text() const { return m_wrapper->Memo ? m_wrapper->Memo->Text() : m_text; }
+
+QString TMemoEntry::RawText() const
+{
+    if (m_wrapper->Memo)
+        return m_wrapper->Memo->RawText();
+    QString raw = m_text;
+    raw.replace(u'\n', QChar::ParagraphSeparator);
+    return raw;
+}
+
+int TMemoEntry::LineCount() const
+{
+    return m_wrapper->Memo ? m_wrapper->Memo->LineCount() : int(m_text.count(u'\n')) + 1;
 }
 
 TMemoEntry::~TMemoEntry() = default;
@@ -475,8 +541,13 @@ void TMemoEntry::TitleFromText(int length)
         Title = MakeTitle(Text(), length);
         return;
     }
+    const int want = qMax(length * 8, switchMaxTitleLength() + 64) + 256;
+    if (!HasEditor()) {
+        Title = MakeTitle(m_text.left(want), length);
+        return;
+    }
     const QTextDocument *doc = Editor()->document();
-    const int take = qMin(Editor()->TextSize(), qMax(length * 8, switchMaxTitleLength() + 64) + 256);
+    const int take = qMin(Editor()->TextSize(), want);
     QString start(take, Qt::Uninitialized);
     for (int i = 0; i < take; ++i) {
         const QChar c = doc->characterAt(i);
@@ -493,6 +564,10 @@ void TMemoEntry::TitleFromGiven(const QString &text, int length)
 
 void TMemoEntry::SetColor(const QColor &colour)
 {
+    if (!HasEditor()) {
+        m_colour = colour;
+        return;
+    }
     try {
         QPalette pal = Editor()->palette();
         pal.setColor(QPalette::Base, colour);
@@ -520,12 +595,15 @@ bool TMemoEntry::AtEnd() const { return Editor()->SelStart() >= trimmedLength();
 void TMemoEntry::SetReadOnly(bool flag)
 {
     ReadOnly = flag;
-    Editor()->setReadOnly(flag);
+    if (HasEditor())
+        Editor()->setReadOnly(flag);
 }
 
 int TMemoEntry::trimmedLength() const
 {
     // The trimmed text's length without copying a long text.
+    if (!HasEditor())
+        return int(QStringView(m_text).trimmed().size());
     const QTextDocument *doc = Editor()->document();
     const int size = Editor()->TextSize();
     int a = 0, b = size;
@@ -536,7 +614,12 @@ int TMemoEntry::trimmedLength() const
     return b - a;
 }
 
-int TMemoEntry::TextLength() const { return trimmedLength() == 0 ? 0 : Editor()->TextSize(); }
+int TMemoEntry::TextLength() const
+{
+    if (trimmedLength() == 0)
+        return 0;
+    return HasEditor() ? Editor()->TextSize() : int(m_text.size());
+}
 
 int TMemoEntry::CountOccurrences(const QString &s) const
 {
@@ -551,6 +634,10 @@ int TMemoEntry::CountOccurrences(const QString &s) const
 
 void TMemoEntry::AppendText(const QString &s)
 {
+    if (!HasEditor()) {
+        m_text += paragraphsEndInLf(s);
+        return;
+    }
     QTextCursor c(Editor()->document());
     c.movePosition(QTextCursor::End);
     c.insertText(s);
@@ -563,7 +650,15 @@ bool TMemoEntry::ContainsText(const QString &s, bool caseSensitive) const
     return Text().contains(s, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
-void TMemoEntry::SetText(const QString &text) { Editor()->SetText(text); }
+void TMemoEntry::SetText(const QString &text)
+{
+    if (HasEditor()) {
+        Editor()->SetText(text);
+        return;
+    }
+    // Kept as the editor would give it back: every paragraph end an LF.
+    m_text = paragraphsEndInLf(text);
+}
 
 bool TMemoEntry::LoadFromFile(const QString &path)
 {

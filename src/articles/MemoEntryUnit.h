@@ -88,12 +88,11 @@ private:
     QColor m_hlText, m_hlBack;
 };
 
-// Holds the editor of an article; the list forwards editor operations
-// through it.
+// Holds the editor of an article (null while the article is kept as plain text); the list
+// forwards editor operations through it.
 class TMemoWrapper {
 public:
-    explicit TMemoWrapper(TMyPlusMemoU *editor) : Memo(editor) {}
-    TMyPlusMemoU *Memo;
+    TMyPlusMemoU *Memo = nullptr;
     std::function<void()> OnShiftTab;
 };
 
@@ -110,7 +109,16 @@ public:
     QString ExternalFileName;
 
     TMemoWrapper *Wrapper() const { return m_wrapper.get(); }
-    TMyPlusMemoU *Editor() const { return m_wrapper->Memo; }
+    // The article's editor, made from the stored text when the article has none: an article
+    // that was not shown lately is plain text, which a long list holds in a fraction of the
+    // memory of an editor.
+    TMyPlusMemoU *Editor() const;
+    bool HasEditor() const { return m_wrapper->Memo != nullptr; }
+    // Keeps the text as plain text and lets the editor go (undo history included); false when
+    // the editor is in use (a text coming in, the part of a file being shown).
+    bool ReleaseEditor();
+    // Told each time an editor is made, to set it up as the list's editors are.
+    std::function<void(TMemoEntry *)> OnEditorMade;
 
     // The title of about `length` characters from the start of `text`
     // (`maxTitleLength` is the "MaxArticleTitleLength" setting).
@@ -129,7 +137,10 @@ public:
     int CountOccurrences(const QString &s) const;
     void AppendText(const QString &s);
     bool ContainsText(const QString &s, bool caseSensitive) const;
-    QString Text() const { return Editor()->Text(); }
+    QString Text() const;
+    // The text with paragraph ends as U+2029 (the editor's raw text).
+    QString RawText() const;
+    int LineCount() const;
     void SetText(const QString &text);
     // Reads a text file (UTF-16 and UTF-8 marks honoured, else UTF-8, else
     // the 8-bit code page). Logs and raises on failure.
@@ -154,7 +165,10 @@ public:
 
 private:
     int trimmedLength() const;
+    TMyPlusMemoU *makeEditor();
     std::unique_ptr<TMemoWrapper> m_wrapper;
+    QString m_text;  // the text while there is no editor; paragraphs end in LF
+    QColor m_colour; // the background while there is no editor
     TMyPlusMemoU *m_filePart = nullptr;
     QString m_shownPart; // shares the data of the piece shown
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "articles/ArticleListFile.h"
+#include "articles/ListSaver.h"
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QScrollBar>
 
@@ -119,18 +121,16 @@ TMemoEntry *TMemoListBox::addEntry(const QString &text, const QString &voiceName
         if (!MultiArticle)
             DeleteAll(false);
         try {
-            entry = new TMemoEntry(m_client);
+            entry = newEntry();
         } catch (...) {
             UtilsClass::LogMessage("Create Memo Entry Failed");
             throw;
         }
-        entry->resize(m_client->width(), entry->height());
         entry->VoiceName = voiceName;
         m_entries.append(entry);
         UtilsClass::LogMessageW(QStringLiteral("Added entry at position %1").arg(m_entries.size() - 1));
     }
     entry->SetText(text);
-    entry->Editor()->OnEnter = [this, entry] { OnEntryHandler(entry); };
     setMaximum();
 
     auto makeItCurrent = [&] {
@@ -165,6 +165,35 @@ TMemoEntry *TMemoListBox::addEntry(const QString &text, const QString &voiceName
     entryAdded(entry);
     listChanged();
     return entry;
+}
+
+TMemoEntry *TMemoListBox::newEntry()
+{
+    auto *entry = new TMemoEntry(m_client);
+    entry->resize(m_client->width(), entry->height());
+    entry->OnEditorMade = [this](TMemoEntry *e) { editorMade(e); };
+    return entry;
+}
+
+void TMemoListBox::editorMade(TMemoEntry *entry)
+{
+    entry->Editor()->OnEnter = [this, entry] { OnEntryHandler(entry); };
+}
+
+void TMemoListBox::keepEditorOf(TMemoEntry *entry)
+{
+    // Enough editors for the articles shown at once and some way back, each with its undo
+    // history; the others hold their text as plain text.
+    const int keep = qMax(VisibleEntries, 1) + 8;
+    m_recent.removeAll(entry);
+    m_recent.prepend(entry);
+    for (qsizetype i = m_recent.size() - 1; i >= keep; --i) {
+        TMemoEntry *e = m_recent[i];
+        if (e && (e == CurrentEntry || e->isVisible() || e->Locked))
+            continue;
+        if (!e || e->ReleaseEditor())
+            m_recent.removeAt(i);
+    }
 }
 
 void TMemoListBox::DeleteEntry(TMemoEntry *entry, bool takeLock)
@@ -283,8 +312,10 @@ void TMemoListBox::ScrollToTop(int n)
         TMemoEntry *e = m_entries[i];
         const int slot = i - (n - 1);
         if (slot >= 0 && slot < VisibleEntries) {
+            e->Editor(); // a shown article has its editor
             e->setGeometry(0, slot * h, m_client->width(), h);
             e->show();
+            keepEditorOf(e);
         } else {
             e->hide();
         }
@@ -406,17 +437,18 @@ TMemoListBox_2::TMemoListBox_2(QWidget *parent) : TMemoListBox(parent), m_thirdC
     });
     connect(m_scroll, &QScrollBar::sliderReleased, this, [this] { ScrollBarChanged(); });
     m_saveTimer.setSingleShot(true);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        // A text still coming in is not saved half; long work on the texts is saved once done.
-        const bool wait = (SaveHeld && SaveHeld()) ||
-                          std::any_of(m_entries.cbegin(), m_entries.cend(), [](const TMemoEntry *e) { return e->Editor()->Loading(); });
-        if (wait) {
-            m_saveTimer.start();
-            return;
+    connect(&m_saveTimer, &QTimer::timeout, this, &TMemoListBox_2::autoSave);
+    m_quietTimer.setSingleShot(true);
+    connect(&m_quietTimer, &QTimer::timeout, this, [this] {
+        if (!m_dirty.isEmpty()) {
+            m_structural = true; // typing paused: the journal is folded into the list
+            autoSave();
         }
-        ExportList(m_autoSavePath);
     });
 }
+
+// The writes in progress end before the list goes.
+TMemoListBox_2::~TMemoListBox_2() = default;
 
 void TMemoListBox_2::ScrollBarChanged()
 {
@@ -441,8 +473,6 @@ void TMemoListBox_2::SetCurrentEntry(TMemoEntry *entry)
 
 void TMemoListBox_2::afterAdd(TMemoEntry *entry)
 {
-    colourEditor(entry);
-    entry->Editor()->setFont(m_font);
     entry->Wrapper()->OnShiftTab = [this] {
         if (OnShiftTab)
             OnShiftTab();
@@ -464,11 +494,15 @@ TMemoEntry *TMemoListBox_2::AddEx(const QString &text, const QString &voiceName,
     return e;
 }
 
-void TMemoListBox_2::entryAdded(TMemoEntry *entry)
+void TMemoListBox_2::editorMade(TMemoEntry *entry)
 {
-    // Typing is saved shortly after it stops.
-    connect(entry->Editor()->document(), &QTextDocument::contentsChanged, this, &TMemoListBox_2::ScheduleExport,
-            Qt::UniqueConnection);
+    TMemoListBox::editorMade(entry);
+    colourEditor(entry);
+    entry->Editor()->setFont(m_font);
+    // Typing is saved within the delay.
+    connect(entry->Editor()->document(), &QTextDocument::contentsChanged, this, [this, entry] { textEdited(entry); });
+    if (OnEditorMade)
+        OnEditorMade(entry);
 }
 
 void TMemoListBox_2::DeleteEntry(TMemoEntry *entry, bool takeLock)
@@ -527,28 +561,32 @@ void TMemoListBox_2::SetFontColour(const QColor &c)
 {
     FontColour = c;
     for (TMemoEntry *e : std::as_const(m_entries))
-        colourEditor(e);
+        if (e->HasEditor())
+            colourEditor(e);
 }
 
 void TMemoListBox_2::SetHighlightBackColour(const QColor &c)
 {
     HighlightBackColour = c;
     for (TMemoEntry *e : std::as_const(m_entries))
-        colourEditor(e);
+        if (e->HasEditor())
+            colourEditor(e);
 }
 
 void TMemoListBox_2::SetHighlightTextColour(const QColor &c)
 {
     HighlightTextColour = c;
     for (TMemoEntry *e : std::as_const(m_entries))
-        colourEditor(e);
+        if (e->HasEditor())
+            colourEditor(e);
 }
 
 void TMemoListBox_2::SetArticleFont(const QFont &font)
 {
     m_font = font;
     for (TMemoEntry *e : std::as_const(m_entries))
-        e->Editor()->setFont(font);
+        if (e->HasEditor())
+            e->Editor()->setFont(font);
 }
 
 void TMemoListBox_2::SetCurrentReadOnly(bool flag)
@@ -559,39 +597,153 @@ void TMemoListBox_2::SetCurrentReadOnly(bool flag)
 
 QString TMemoListBox_2::Import(const QString &path, bool keepAside)
 {
-    const ArticleListFile::ReadResult r = ArticleListFile::Read(path);
-    if (r.empty)
+    const ArticleListFile::FileIdentity identity = ArticleListFile::IdentityOf(path);
+    const bool ownList = m_saver && path == m_saver->ListPath();
+    ArticleListFile::ReadResult r = ArticleListFile::Read(path);
+    if (r.empty) {
+        if (ownList)
+            m_saver->ListIsOnDisk();
         return QString();
+    }
+    QString error = appendStored(r.articles);
+    m_saveTimer.stop(); // what was just read needs no saving
+    m_dirty.clear();
+    m_structural = false;
+    m_listChars = 0;
+    for (const ArticleListFile::StoredArticle &a : std::as_const(r.articles))
+        m_listChars += a.text.size();
+    r.articles.clear();
+    if (ownList && r.error.isEmpty() && error.isEmpty()) {
+        // Typing that only reached the journal comes back, and the list is written whole.
+        error = applyJournal(path, identity);
+        if (m_structural)
+            SaveInBackground();
+        else
+            m_saver->ListIsOnDisk();
+    }
+    if (error.isEmpty())
+        error = r.error;
+    if (error.isEmpty())
+        return QString();
+    UtilsClass::LogMessageW(QStringLiteral("Import List Exception: ") + error);
+    // The damaged file stays for the user; the next export writes what was read.
+    if (keepAside && !r.error.isEmpty())
+        ArticleListFile::KeepAside(path);
+    return error;
+}
+
+QString TMemoListBox_2::appendStored(const QList<ArticleListFile::StoredArticle> &articles)
+{
+    // The articles become plain-text entries in one pass: an editor is made only for an
+    // article that is shown, and the list is laid out once at the end.
+    log("Import");
+    ListLock lock(this, true);
     const bool numbered = !titleFormat().isEmpty();
-    int n = 0;
-    for (const ArticleListFile::StoredArticle &a : r.articles) {
-        TMemoEntry *e = Add(a.text, a.voice);
+    const int limit = maxArticleCount();
+    QList<TMemoEntry *> blanks; // a blank article takes the next text, as with Add
+    for (TMemoEntry *e : std::as_const(m_entries))
+        if (e->TextLength() == 0)
+            blanks << e;
+    QString error;
+    TMemoEntry *last = nullptr;
+    for (const ArticleListFile::StoredArticle &a : articles) {
+        TMemoEntry *e = nullptr;
+        if (!blanks.isEmpty()) {
+            e = blanks.takeFirst();
+        } else if (limit >= 0 && Count() >= limit) {
+            error = QStringLiteral("Maximum article count exceeded");
+            break;
+        } else {
+            if (!MultiArticle)
+                DeleteAll(false);
+            e = newEntry();
+            m_entries.append(e);
+            e->Wrapper()->OnShiftTab = [this] {
+                if (OnShiftTab)
+                    OnShiftTab();
+            };
+        }
+        e->SetText(a.text);
         e->VoiceName = a.voice;
         if (numbered)
             e->NumberTitle(Count());
         else
             e->Title = a.title;
-        e->CaretToStart();
         e->ExternalFileName = ArticleListFile::ExternalFilePath(a.text);
         e->SetReadOnly(!e->ExternalFileName.isEmpty());
         if (!e->ExternalFileName.isEmpty())
             UtilsClass::LogMessageW(QStringLiteral("External File: ") + e->ExternalFileName);
-        if (++n % 10 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        e->SetColor(OtherColour);
+        if (e->TextLength() == 0)
+            blanks << e;
+        last = e;
     }
-    for (TMemoEntry *e : std::as_const(m_entries)) {
-        e->Editor()->ClearUndo();
-        if (DropDown)
-            DropDown->addItem(e->Title);
+    UtilsClass::LogMessageW(QStringLiteral("MemoListBox - Imported %1 articles").arg(articles.size()));
+    if (DropDown) {
+        QStringList titles;
+        titles.reserve(Count());
+        for (const TMemoEntry *e : std::as_const(m_entries))
+            titles << e->Title;
+        DropDown->addItems(titles);
     }
-    m_saveTimer.stop(); // what was just read needs no saving
-    if (r.error.isEmpty())
+    setMaximum();
+    m_scroll->setPageStep(Count() > 3 ? Count() / 4 : 1);
+    if (last) {
+        if (CurrentEntry && CurrentEntry != last)
+            CurrentEntry->SetColor(OtherColour);
+        CurrentEntry = last;
+        last->SetColor(CurrentColour);
+        ScrollToTop(VisibleEntries < Count() ? Count() - VisibleEntries + 1 : 1);
+    }
+    return error;
+}
+
+QString TMemoListBox_2::applyJournal(const QString &path, const ArticleListFile::FileIdentity &read)
+{
+    const QString journal = ArticleListFile::JournalPath(path);
+    const ArticleListFile::JournalRead j = ArticleListFile::ReadJournal(journal);
+    if (!j.present)
         return QString();
-    UtilsClass::LogMessageW(QStringLiteral("Import List Exception: ") + r.error);
-    // The damaged file stays for the user; the next export writes what was read.
-    if (keepAside)
-        ArticleListFile::KeepAside(path);
-    return r.error;
+    if (!j.error.isEmpty()) {
+        const QString aside = ArticleListFile::KeepAside(journal);
+        UtilsClass::LogMessageW(QStringLiteral("Article journal not used: ") + j.error);
+        return QStringLiteral("The recovery journal of the article list could not be read (%1), so the changes it holds were "
+                              "not applied. It was kept as %2.")
+            .arg(j.error, aside.isEmpty() ? journal : aside);
+    }
+    if (!(j.base == read)) {
+        // Written before the list was last written whole, which holds its changes.
+        UtilsClass::LogMessage("Article journal older than the list: removed");
+        QFile::remove(journal);
+        return QString();
+    }
+    for (const ArticleListFile::JournalEntry &e : j.entries) {
+        TMemoEntry *entry = Entry(e.index);
+        if (!entry)
+            continue;
+        entry->Title = e.article.title;
+        entry->VoiceName = e.article.voice;
+        entry->SetText(e.article.text);
+        if (DropDown && e.index < DropDown->count())
+            DropDown->setItemText(e.index, entry->Title);
+    }
+    UtilsClass::LogMessageW(QStringLiteral("Article journal: %1 articles restored").arg(j.entries.size()));
+    m_structural = true;
+    return QString();
+}
+
+QList<ArticleListFile::StoredArticle> TMemoListBox_2::snapshot()
+{
+    // Cheap for articles kept as plain text (their text is shared, and lines are counted by
+    // the writer); only the articles with editors are copied out of them.
+    QList<ArticleListFile::StoredArticle> articles;
+    articles.reserve(Count());
+    m_listChars = 0;
+    for (const TMemoEntry *e : std::as_const(m_entries)) {
+        articles.append({e->Title, e->VoiceName, e->HasEditor() ? e->LineCount() : -1, e->Text()});
+        m_listChars += articles.last().text.size();
+    }
+    return articles;
 }
 
 bool TMemoListBox_2::ExportList(const QString &path)
@@ -601,21 +753,30 @@ bool TMemoListBox_2::ExportList(const QString &path)
         UtilsClass::LogMessage("Bypass Export - already in progress");
         return false;
     }
+    const bool ownList = m_saver && path == m_saver->ListPath();
+    if (ownList)
+        m_saver->WaitForIdle(); // the writes already queued come first
     ExportInProgress = true;
-    m_saveTimer.stop();
-    QList<ArticleListFile::StoredArticle> snapshot;
-    snapshot.reserve(Count());
-    for (const TMemoEntry *e : std::as_const(m_entries))
-        snapshot.append({e->Title, e->VoiceName, e->Editor()->LineCount(), e->Text()});
+    if (ownList) {
+        m_saveTimer.stop();
+        m_quietTimer.stop();
+    }
     QString error;
-    const bool ok = ArticleListFile::Write(path, snapshot, &error);
+    const bool ok = ArticleListFile::Write(path, snapshot(), &error);
+    if (ownList && ok) {
+        m_dirty.clear();
+        m_structural = false;
+        m_saver->ListIsOnDisk();
+    }
     if (!ok) {
         // The old file is whole; tell once per failing spell, and try again later.
         UtilsClass::LogMessageW(QStringLiteral("ExportList failed writing %1: %2").arg(path, error));
         if (!m_saveFailing && OnSaveFailed)
             OnSaveFailed(error);
-        if (path == m_autoSavePath)
+        if (path == m_autoSavePath) {
+            m_structural = true;
             m_saveTimer.start(kSaveRetryMs);
+        }
     } else if (m_saveFailing && OnSaveFailed) {
         OnSaveFailed(QString());
     }
@@ -625,16 +786,107 @@ bool TMemoListBox_2::ExportList(const QString &path)
     return ok;
 }
 
+void TMemoListBox_2::SaveInBackground()
+{
+    if (!m_saver)
+        return;
+    m_structural = true;
+    m_saveTimer.stop();
+    autoSave();
+}
+
+void TMemoListBox_2::autoSave()
+{
+    if (!m_saver)
+        return;
+    // A text still coming in is not saved half; long work on the texts is saved once done.
+    const bool wait = (SaveHeld && SaveHeld()) || std::any_of(m_entries.cbegin(), m_entries.cend(), [](const TMemoEntry *e) {
+                          return e->HasEditor() && e->Editor()->Loading();
+                      });
+    if (wait) {
+        m_saveTimer.start(m_saveDelay);
+        return;
+    }
+    if (m_structural || m_listChars < kJournalFromChars)
+        saveFull();
+    else
+        saveJournal();
+}
+
+void TMemoListBox_2::saveFull()
+{
+    m_saveTimer.stop();
+    m_quietTimer.stop();
+    m_dirty.clear();
+    m_structural = false;
+    m_saver->SaveFull(snapshot());
+}
+
+void TMemoListBox_2::saveJournal()
+{
+    QList<ArticleListFile::JournalEntry> entries;
+    qint64 chars = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (const TMemoEntry *e = m_entries[i]; m_dirty.contains(e)) {
+            entries.append({i, {e->Title, e->VoiceName, -1, e->Text()}});
+            chars += entries.last().article.text.size();
+        }
+    // When much of the list changed, the list itself is the smaller write.
+    if (chars > m_listChars / 4) {
+        saveFull();
+        return;
+    }
+    m_saver->SaveJournal(std::move(entries));
+    m_quietTimer.start(kQuietFullSaveMs);
+}
+
+void TMemoListBox_2::textEdited(const TMemoEntry *entry)
+{
+    m_dirty.insert(entry);
+    if (m_saver && !m_saveTimer.isActive())
+        m_saveTimer.start(m_saveDelay);
+}
+
+void TMemoListBox_2::fullWritten(const QString &error)
+{
+    if (!error.isEmpty()) {
+        // The old file is whole; tell once per failing spell, and try again later.
+        UtilsClass::LogMessageW(QStringLiteral("ExportList failed writing %1: %2").arg(m_autoSavePath, error));
+        if (!m_saveFailing && OnSaveFailed)
+            OnSaveFailed(error);
+        m_saveFailing = true;
+        m_structural = true;
+        if (!m_saveTimer.isActive())
+            m_saveTimer.start(kSaveRetryMs);
+        return;
+    }
+    if (m_saveFailing && OnSaveFailed)
+        OnSaveFailed(QString());
+    m_saveFailing = false;
+}
+
+bool TMemoListBox_2::ExportPending() const { return m_saveTimer.isActive() || (m_saver && m_saver->Busy()); }
+
+int TMemoListBox_2::BackgroundSaves() const { return m_saver ? m_saver->FullWrites() : 0; }
+
 void TMemoListBox_2::SetAutoSavePath(const QString &path, int delayMs)
 {
     m_autoSavePath = path;
     m_saveDelay = delayMs;
+    if (m_saver && m_saver->ListPath() == path)
+        return;
+    m_saver.reset();
+    if (path.isEmpty())
+        return;
+    m_saver = std::make_unique<ListSaver>(path);
+    connect(m_saver.get(), &ListSaver::FullWritten, this, &TMemoListBox_2::fullWritten);
 }
 
 void TMemoListBox_2::ScheduleExport()
 {
     // Counted from the first unsaved change, not restarted by the next: typing that never
     // pauses is still saved within the delay.
-    if (!m_autoSavePath.isEmpty() && !m_saveTimer.isActive())
+    m_structural = true;
+    if (m_saver && !m_saveTimer.isActive())
         m_saveTimer.start(m_saveDelay);
 }

@@ -2,17 +2,22 @@
 // The article list: every article in order, the ones shown stacked in the
 // client panel, the title drop-down kept in step, and the stored list file.
 
+#include "articles/ArticleListFile.h"
 #include "articles/MemoEntryUnit.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFrame>
 #include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
+class ListSaver;
 class QScrollBar;
 
 LECTAVOX_DECLARE_EXCEPTION(EMemoListMaxCountExceeded, Exception)
@@ -80,8 +85,14 @@ protected:
     void setMaximum();
     virtual void entryAdded(TMemoEntry *) {}
     virtual void listChanged() {}
+    // Sets up an article's editor, each time one is made.
+    virtual void editorMade(TMemoEntry *entry);
+    // The article was shown: editors of articles not shown lately are let go.
+    void keepEditorOf(TMemoEntry *entry);
+    TMemoEntry *newEntry();
 
     QList<TMemoEntry *> m_entries;
+    QList<QPointer<TMemoEntry>> m_recent; // articles shown lately, the latest first
     QScrollBar *m_scroll;
     QWidget *m_client;
     bool m_locked = false;
@@ -93,10 +104,13 @@ class TMemoListBox_2 : public TMemoListBox {
     Q_OBJECT
 public:
     explicit TMemoListBox_2(QWidget *parent = nullptr);
+    ~TMemoListBox_2() override;
 
     std::function<void(TMemoEntry *)> OnDisplayArticle;
     std::function<void()> OnShiftTab;
     std::function<void(QScrollBar *, int)> OnScrollTrack;
+    // Told each time an article's editor is made (the window's own set-up of editors).
+    std::function<void(TMemoEntry *)> OnEditorMade;
     QComboBox *DropDown = nullptr;
     QColor FontColour = Qt::black;
     QColor HighlightBackColour = Qt::black, HighlightTextColour = Qt::white;
@@ -124,23 +138,40 @@ public:
     // With `keepAside` (the list the program saves to), a file that could not
     // be read whole is moved aside so the next export cannot overwrite it.
     QString Import(const QString &path, bool keepAside = true);
-    // Writes the stored list atomically; false when it could not be written (the old file
-    // stays whole, and the automatic save tries again later).
+    // Writes the stored list atomically and waits for it; false when it could not be written
+    // (the old file stays whole, and the automatic save tries again later).
     bool ExportList(const QString &path);
+    // Writes the whole stored list off the GUI thread now (articles were added or removed).
+    void SaveInBackground();
     // Told when saving starts failing (the reason) and when it works again (empty).
     std::function<void(const QString &)> OnSaveFailed;
-    // Where the list is saved at most `delayMs` after a change (empty: nowhere).
+    // Where the list is saved at most `delayMs` after a change (empty: nowhere). The saving
+    // runs off the GUI thread; typing into an article of a long list is kept in a small
+    // journal beside it until the list is written whole again, once typing has paused.
     void SetAutoSavePath(const QString &path, int delayMs = 2000);
+    // Something other than the text of an article changed: the list is written whole.
     void ScheduleExport();
+    // Full writes of the list made off the GUI thread so far.
+    int BackgroundSaves() const;
     // While it says so, the automatic save waits (long work on the texts is saved once done).
     std::function<bool()> SaveHeld;
-    bool ExportPending() const { return m_saveTimer.isActive(); }
+    bool ExportPending() const;
+    // Articles of the stored list are still being added.
+    bool Loading() const { return m_loading; }
 
 protected:
-    void entryAdded(TMemoEntry *entry) override;
+    void editorMade(TMemoEntry *entry) override;
     void listChanged() override { ScheduleExport(); }
 
 private:
+    QString appendStored(const QList<ArticleListFile::StoredArticle> &articles);
+    QString applyJournal(const QString &path, const ArticleListFile::FileIdentity &read);
+    QList<ArticleListFile::StoredArticle> snapshot();
+    void autoSave();
+    void saveFull();
+    void saveJournal();
+    void textEdited(const TMemoEntry *entry);
+    void fullWritten(const QString &error);
     void afterAdd(TMemoEntry *entry);
     void scrollThen(const std::function<void()> &scroll);
     void colourEditor(TMemoEntry *entry) const;
@@ -150,5 +181,14 @@ private:
     QTimer m_saveTimer;
     int m_saveDelay = 2000;
     bool m_saveFailing = false;
+    bool m_loading = false;
+    std::unique_ptr<ListSaver> m_saver;
+    QSet<const TMemoEntry *> m_dirty; // texts changed since the last full write was queued
+    bool m_structural = false;        // articles added, removed or renamed since then
+    qint64 m_listChars = 0;           // the texts' length at the last full write
+    QTimer m_quietTimer;
+    // Lists of more text than this are journaled while typed into (4 MB on disk).
+    static constexpr qint64 kJournalFromChars = 2 << 20;
+    static constexpr int kQuietFullSaveMs = 30000;
     static constexpr int kSaveRetryMs = 10000;
 };
