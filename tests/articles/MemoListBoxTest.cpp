@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,4 +239,142 @@ TEST(MemoListBox, AFullDiskKeepsTheSavedListAndSavingGoesOnLater)
     EXPECT_EQ(ArticleListFile::Read(path).articles.size(), 2);
     EXPECT_EQ(told, (QStringList{told.value(0), QString()}));
     testsupport::unmountSmallDisk(disk);
+}
+
+namespace {
+// A list of `n` articles with varied titles, voices and texts (non-ASCII, blank lines, "|").
+QList<ArticleListFile::StoredArticle> generated(int n, int length)
+{
+    QList<ArticleListFile::StoredArticle> out;
+    for (int i = 0; i < n; ++i) {
+        QString text = QStringLiteral("Article %1: Grüße, naïve café | ").arg(i);
+        text += QStringLiteral("line\n\nafter a blank line ").repeated(qMax(1, length / 30)) + QStringLiteral("End.");
+        out.append({QStringLiteral("Title %1 — ü").arg(i), QStringLiteral("Voice %1").arg(i % 7), int(text.count(u'\n')) + 1, text});
+    }
+    return out;
+}
+
+int editors(const TMemoListBox &l)
+{
+    return int(std::count_if(l.Entries().cbegin(), l.Entries().cend(), [](const TMemoEntry *e) { return e->HasEditor(); }));
+}
+} // namespace
+
+TEST(MemoListBox, ThousandsOfArticlesComeBackWholeAndOnlyShownOnesHaveEditors)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Articles.lst")), again = dir.filePath(QStringLiteral("Again.lst"));
+    const QList<ArticleListFile::StoredArticle> stored = generated(3000, 200);
+    ASSERT_TRUE(ArticleListFile::Write(path, stored, nullptr));
+    TMemoListBox_2 list;
+    QComboBox titles;
+    list.DropDown = &titles;
+    list.MultiArticle = true;
+    list.resize(400, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.Import(path), QString());
+    ASSERT_EQ(list.Count(), 3000);
+    EXPECT_EQ(titles.count(), 3000);
+    EXPECT_EQ(titles.itemText(2999), stored[2999].title);
+    EXPECT_LE(editors(list), 1) << "only the shown article has an editor";
+    // Going through the list keeps a few editors, not one per article shown.
+    for (int n = 1; n <= 200; ++n)
+        list.ScrollToTop(n);
+    EXPECT_LE(editors(list), list.VisibleEntries + 8);
+    // An edit in an article whose editor was let go is kept.
+    list.ScrollToTop(5);
+    list.CurrentEntry->AppendText(QStringLiteral(" Edited."));
+    for (int n = 300; n < 320; ++n)
+        list.ScrollToTop(n);
+    ASSERT_FALSE(list.Entry(4)->HasEditor());
+    ASSERT_TRUE(list.ExportList(again));
+    const ArticleListFile::ReadResult r = ArticleListFile::Read(again);
+    ASSERT_EQ(r.error, QString());
+    ASSERT_EQ(r.articles.size(), stored.size());
+    for (int i = 0; i < stored.size(); ++i) {
+        const QString text = stored[i].text + (i == 4 ? QStringLiteral(" Edited.") : QString());
+        ASSERT_EQ(r.articles[i].title, stored[i].title) << i;
+        ASSERT_EQ(r.articles[i].voice, stored[i].voice) << i;
+        ASSERT_EQ(r.articles[i].text, text) << i;
+        ASSERT_EQ(r.articles[i].lineCount, int(text.count(u'\n')) + 1) << i;
+    }
+}
+
+// A long list typed into: the typing reaches a small journal beside the list (the list is not
+// rewritten), and reading the list again applies it; a damaged journal is kept aside and
+// reported, never applied; a journal older than the list is dropped.
+TEST(MemoListBox, TheJournalOfALongListIsAppliedOnlyWhenWholeAndCurrent)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Articles.lst"));
+    const QString journal = ArticleListFile::JournalPath(path);
+    const QList<ArticleListFile::StoredArticle> stored = generated(300, 20000); // about 12 MB
+    ASSERT_TRUE(ArticleListFile::Write(path, stored, nullptr));
+    const QByteArray listBytes = testsupport::readFile(path);
+    QByteArray written;
+    {
+        TMemoListBox_2 list;
+        list.MultiArticle = true;
+        list.resize(400, 300);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        list.SetAutoSavePath(path, 100);
+        ASSERT_EQ(list.Import(path), QString());
+        list.ScrollToTop(7);
+        list.CurrentEntry->Editor()->setFocus();
+        list.CurrentEntry->CaretToEnd();
+        QTest::keyClicks(list.CurrentEntry->Editor(), QStringLiteral(" typed words"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(journal) && !list.ExportPending(); }, 5000));
+        EXPECT_EQ(testsupport::readFile(path), listBytes) << "the list itself is not rewritten";
+        EXPECT_EQ(list.BackgroundSaves(), 0);
+        written = testsupport::readFile(journal);
+        // The object goes without writing the list (as when the program is killed).
+        list.SetAutoSavePath(QString());
+    }
+    ASSERT_TRUE(QFile::exists(journal));
+    const QString typed = stored[6].text + QStringLiteral(" typed words");
+
+    struct Case {
+        const char *name;
+        QByteArray journal;
+        bool applied;
+        bool reported;
+    };
+    QByteArray flipped = written;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x20);
+    const Case cases[] = {
+        {"whole", written, true, false},
+        {"cut short", written.left(written.size() - 10), false, true},
+        {"a changed byte", flipped, false, true},
+        {"older than the list", written, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same list again, as a new file.
+        ASSERT_TRUE(ArticleListFile::Write(path, stored, nullptr));
+        for (const QString &f : QDir(dir.path()).entryList({QStringLiteral("*.journal*")}))
+            QFile::remove(dir.filePath(f));
+        if (c.applied) {
+            // The journal as written, for this file.
+            const ArticleListFile::JournalRead j = ArticleListFile::ParseJournal(c.journal);
+            ASSERT_EQ(j.error, QString());
+            testsupport::writeFile(journal, ArticleListFile::SerializeJournal(ArticleListFile::IdentityOf(path), j.entries));
+        } else {
+            testsupport::writeFile(journal, c.journal); // damaged, or naming the file before
+        }
+        TMemoListBox_2 list;
+        list.MultiArticle = true;
+        list.SetAutoSavePath(path, 100);
+        const QString message = list.Import(path);
+        ASSERT_EQ(list.Count(), 300);
+        EXPECT_EQ(list.Entry(6)->Text(), c.applied ? typed : stored[6].text);
+        EXPECT_EQ(message.contains(QStringLiteral("recovery journal")), c.reported) << message.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.journal.unreadable-*")}).size(), c.reported ? 1 : 0);
+        // Applied: the list is written whole with it, and the journal goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.ExportPending(); }, 10000));
+        EXPECT_FALSE(QFile::exists(journal));
+        if (c.applied)
+            EXPECT_EQ(ArticleListFile::Read(path).articles.value(6).text, typed);
+    }
 }
