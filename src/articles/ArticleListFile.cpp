@@ -12,7 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSysInfo>
 
+#include <functional>
+
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace ArticleListFile {
@@ -69,30 +73,29 @@ bool splitProperties(const QString &line, int numbers, QString &title, QString &
 
 QString normaliseBreaks(QString text)
 {
+    if (!text.contains(u'\r'))
+        return text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
 }
 
 // Whether the end-of-article line follows at `pos` (after the line break that ends the text).
-bool endLineAt(const QString &all, qsizetype pos)
+bool endLineAt(QStringView all, qsizetype pos)
 {
-    if (QStringView(all).mid(pos, 1) == u"\r")
+    if (all.mid(pos, 1) == u"\r")
         ++pos;
-    if (QStringView(all).mid(pos, 1) == u"\n")
+    if (all.mid(pos, 1) == u"\n")
         ++pos;
-    return QStringView(all).mid(pos, kEndLine.size()) == kEndLine;
+    return all.mid(pos, kEndLine.size()) == kEndLine;
 }
 
-// Reads the current format from UTF-16LE code units.
-void parseCurrent(const QByteArray &bytes, ReadResult &r)
+// Reads the current format from UTF-16LE code units, read in place. `consumed` is told how
+// many units are done with (a mapped file lets their pages go).
+void parseCurrent(QStringView all, ReadResult &r, const std::function<void(qsizetype)> &consumed)
 {
     UtilsClass::LogMessage("Entered WideImport");
-    const qsizetype units = bytes.size() / 2;
-    QString all(units, Qt::Uninitialized);
-    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
-    for (qsizetype i = 0; i < units; ++i)
-        all[i] = QChar(char16_t(b[2 * i] | (b[2 * i + 1] << 8)));
+    const qsizetype units = all.size();
     qsizetype pos = all.indexOf(u'\n');
     pos = pos < 0 ? units : pos + 1;
     auto skipCrLf = [&] {
@@ -103,14 +106,14 @@ void parseCurrent(const QByteArray &bytes, ReadResult &r)
     };
     // Stop when fewer than 20 bytes remain.
     while ((units - pos) * 2 >= 20) {
-        if (QStringView(all).mid(pos, kStartLine.size()) != kStartLine) {
+        if (all.mid(pos, kStartLine.size()) != kStartLine) {
             r.error = QStringLiteral("Start of article tag not found");
             break;
         }
         pos += kStartLine.size();
         skipCrLf();
         const qsizetype lf = all.indexOf(u'\n', pos);
-        QString props = all.mid(pos, (lf < 0 ? units : lf) - pos);
+        QString props = all.mid(pos, (lf < 0 ? units : lf) - pos).toString();
         props.remove(u'\r');
         pos = lf < 0 ? units : lf + 1;
         StoredArticle a;
@@ -133,17 +136,19 @@ void parseCurrent(const QByteArray &bytes, ReadResult &r)
             const qsizetype end = all.indexOf(kEndLine, pos);
             if (end >= 0) {
                 length = end - pos;
-                if (length >= 2 && QStringView(all).mid(end - 2, 2) == u"\r\n")
+                if (length >= 2 && all.mid(end - 2, 2) == u"\r\n")
                     length -= 2;
                 else if (length >= 1 && (all[end - 1] == u'\n' || all[end - 1] == u'\r'))
                     length -= 1;
             }
         }
-        a.text = normaliseBreaks(all.mid(pos, length));
+        a.text = normaliseBreaks(all.mid(pos, length).toString());
         pos += length;
         r.articles << a;
+        if (consumed)
+            consumed(pos);
         skipCrLf();
-        if (QStringView(all).mid(pos, kEndLine.size()) != kEndLine) {
+        if (all.mid(pos, kEndLine.size()) != kEndLine) {
             r.error = QStringLiteral("End of article tag not found");
             break;
         }
@@ -193,6 +198,27 @@ void parseOlder(const QByteArray &bytes, ReadResult &r)
 
 } // namespace
 
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void appendArticle(QByteArray &out, const StoredArticle &a)
+{
+    appendUtf16(out, kStartLine);
+    appendUtf16(out, kCrLf);
+    // Joined, not formatted: a "%" in a title or a voice name is text.
+    const qsizetype lines = a.lineCount >= 0 ? a.lineCount : a.text.count(u'\n') + 1;
+    appendUtf16(out, QString(oneLine(a.title) + u'|' + oneLine(a.voice) + u'|' + QString::number(lines) + u'|' +
+                             QString::number(a.text.size())));
+    appendUtf16(out, kCrLf);
+    appendUtf16(out, a.text);
+    appendUtf16(out, kCrLf);
+    appendUtf16(out, kEndLine);
+    appendUtf16(out, kCrLf);
+}
+
+} // namespace
+
 QByteArray Serialize(const QList<StoredArticle> &articles)
 {
     qsizetype size = 64;
@@ -200,40 +226,43 @@ QByteArray Serialize(const QList<StoredArticle> &articles)
         size += (a.text.size() + a.title.size() + a.voice.size() + 128) * 2;
     QByteArray out;
     out.reserve(size);
-    const QString crlf = QStringLiteral("\r\n");
     appendUtf16(out, kHeaderLine);
-    appendUtf16(out, crlf);
-    for (const StoredArticle &a : articles) {
-        appendUtf16(out, kStartLine);
-        appendUtf16(out, crlf);
-        // Joined, not formatted: a "%" in a title or a voice name is text.
-        const qsizetype lines = a.lineCount >= 0 ? a.lineCount : a.text.count(u'\n') + 1;
-        appendUtf16(out, QString(oneLine(a.title) + u'|' + oneLine(a.voice) + u'|' + QString::number(lines) + u'|' +
-                                 QString::number(a.text.size())));
-        appendUtf16(out, crlf);
-        appendUtf16(out, a.text);
-        appendUtf16(out, crlf);
-        appendUtf16(out, kEndLine);
-        appendUtf16(out, crlf);
-    }
+    appendUtf16(out, kCrLf);
+    for (const StoredArticle &a : articles)
+        appendArticle(out, a);
     return out;
 }
 
 bool Write(const QString &path, const QList<StoredArticle> &articles, QString *error)
 {
     // Every write is checked (a full disk must not leave an empty list), the data reaches the
-    // disk before the rename, and the old file stays whole until then.
-    const QString failure = os::writeFileAtomically(path, Serialize(articles));
+    // disk before the rename, and the old file stays whole until then. The bytes go out a
+    // megabyte at a time, not as one copy of the whole list.
+    constexpr qsizetype kPiece = 1 << 20;
+    qsizetype next = -1; // the header first
+    const QString failure = os::writeFileAtomically(path, [&](QByteArray &piece) {
+        piece.clear();
+        if (next < 0) {
+            appendUtf16(piece, kHeaderLine);
+            appendUtf16(piece, kCrLf);
+            next = 0;
+        }
+        while (next < articles.size() && piece.size() < kPiece)
+            appendArticle(piece, articles[next++]);
+        return !piece.isEmpty();
+    });
     if (!failure.isEmpty() && error)
         *error = failure;
     return failure.isEmpty();
 }
 
-ReadResult Parse(const QByteArray &marked)
+namespace {
+
+ReadResult parseBytes(QByteArrayView marked, const std::function<void(qsizetype)> &consumed)
 {
     ReadResult r;
     // A UTF-16LE mark before the header (an editor's save) is not part of the list.
-    const QByteArray bytes = marked.startsWith(QByteArrayView("\xFF\xFE<\0", 4)) ? marked.mid(2) : marked;
+    const QByteArrayView bytes = marked.startsWith(QByteArrayView("\xFF\xFE<\0", 4)) ? marked.sliced(2) : marked;
     if (bytes.size() < 18) {
         r.empty = true;
         return r;
@@ -242,12 +271,27 @@ ReadResult Parse(const QByteArray &marked)
     for (int i = 0; i < 9; ++i)
         head[i] = QChar(char16_t(uchar(bytes[2 * i]) | (uchar(bytes[2 * i + 1]) << 8)));
     r.currentFormat = head.trimmed() == QLatin1String("<version>");
-    if (r.currentFormat)
-        parseCurrent(bytes, r);
-    else
-        parseOlder(bytes, r);
+    if (!r.currentFormat) {
+        parseOlder(bytes.toByteArray(), r);
+        return r;
+    }
+    const qsizetype units = bytes.size() / 2;
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian && (quintptr(bytes.data()) & 1) == 0) {
+        // The file's code units are read where they are, without a copy of the whole list.
+        parseCurrent(QStringView(reinterpret_cast<const char16_t *>(bytes.data()), units), r, consumed);
+        return r;
+    }
+    QString all(units, Qt::Uninitialized);
+    const auto *b = reinterpret_cast<const uchar *>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i)
+        all[i] = QChar(char16_t(b[2 * i] | (b[2 * i + 1] << 8)));
+    parseCurrent(all, r, {});
     return r;
 }
+
+} // namespace
+
+ReadResult Parse(const QByteArray &marked) { return parseBytes(marked, {}); }
 
 ReadResult Read(const QString &path)
 {
@@ -262,7 +306,23 @@ ReadResult Read(const QString &path)
         r.error = f.errorString();
         return r;
     }
-    return Parse(f.readAll());
+    // A long list is read from a mapping of the file whose pages are let go as the articles
+    // are taken out, so that reading it needs little more memory than its articles.
+    const qint64 size = f.size();
+    uchar *mapped = size >= (1 << 20) ? f.map(0, size) : nullptr;
+    if (!mapped)
+        return Parse(f.readAll());
+    constexpr qsizetype kRelease = 16 << 20;
+    qsizetype released = 0;
+    const ReadResult r = parseBytes(QByteArrayView(mapped, size), [&](qsizetype units) {
+        const qsizetype done = (units * 2 / kRelease) * kRelease;
+        if (done > released) {
+            ::madvise(mapped + released, size_t(done - released), MADV_DONTNEED);
+            released = done;
+        }
+    });
+    f.unmap(mapped);
+    return r;
 }
 
 QString KeepAside(const QString &path)

@@ -274,6 +274,21 @@ void setAtomicWriteObserver(std::function<void(AtomicWriteStep, const QString &)
 
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode)
 {
+    bool given = false;
+    return writeFileAtomically(
+        path,
+        [&](QByteArray &piece) {
+            if (given)
+                return false;
+            piece = data;
+            given = true;
+            return true;
+        },
+        mode);
+}
+
+QString writeFileAtomically(const QString &path, const std::function<bool(QByteArray &piece)> &nextPiece, int mode)
+{
     const QFileInfo fi(path);
     const QByteArray dir = QFile::encodeName(fi.absolutePath());
     QByteArray tmpl = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
@@ -287,17 +302,20 @@ QString writeFileAtomically(const QString &path, const QByteArray &data, int mod
     };
     ::fchmod(fd, static_cast<mode_t>(mode));
     tellStep(AtomicWriteStep::TempCreated, path);
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
+    QByteArray data;
+    while (nextPiece(data)) {
+        const char *p = data.constData();
+        qsizetype left = data.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(errno);
+            }
+            p += n;
+            left -= n;
         }
-        p += n;
-        left -= n;
     }
     if (::fsync(fd) != 0)
         return fail(errno);

@@ -70,6 +70,9 @@ QString setProcessPriority(int priorityClass);
 // the old or the new content, never a mix. Returns an empty text on success,
 // else the reason.
 QString writeFileAtomically(const QString &path, const QByteArray &data, int mode = 0600);
+// The same with the content given piece by piece: `nextPiece` fills its argument and returns
+// true while there is more.
+QString writeFileAtomically(const QString &path, const std::function<bool(QByteArray &piece)> &nextPiece, int mode = 0600);
 
 // The steps of writeFileAtomically, told to an observer (tests stop a writer at each to kill
 // it there). Nothing observes them in the program.
