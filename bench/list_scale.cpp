@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,8 @@ int main(int argc, char **argv)
         return 2;
     const int expected = QByteArray(argv[1]).toInt();
     const int seconds = QByteArray(argv[2]).toInt();
-    TForm1 form(QStringList{});
+    auto window = std::make_unique<TForm1>(QStringList{});
+    TForm1 &form = *window;
     if (!ShowMainWindow(form))
         return 1;
     const double usable = double(sinceStart.nsecsElapsed()) / 1e6;
@@ -78,5 +80,10 @@ int main(int argc, char **argv)
     form.ExitLectavoxClick();
     std::printf("exit took %.0f ms; peak memory %.0f MB\n", double(exitClock.nsecsElapsed()) / 1e6,
                 double(procField("status", "VmHWM:")) / 1024.0);
+    std::fflush(stdout);
+    // The window's objects go, as when the program ends.
+    exitClock.restart();
+    window.reset();
+    std::printf("the window's objects went in %.0f ms\n", double(exitClock.nsecsElapsed()) / 1e6);
     return 0;
 }

@@ -52,6 +52,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -422,6 +423,12 @@ void TForm1::buildLayout()
     // Each field is named by its label (a screen reader says "Article List", not the value).
     listLabel->setBuddy(ArticleDropDownList);
     ArticleDropDownList->setAccessibleName(QStringLiteral("Article List"));
+    // Tens of thousands of titles: the box is not sized by measuring each, and the open list
+    // lays its rows out as one height.
+    ArticleDropDownList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ArticleDropDownList->setMinimumContentsLength(20);
+    if (auto *rows = qobject_cast<QListView *>(ArticleDropDownList->view()))
+        rows->setUniformItemSizes(true);
     listRow->addWidget(ArticleDropDownList, 1);
     connect(ArticleDropDownList, &QComboBox::activated, this, &TForm1::ArticleDropDownListChange);
     // A title chosen from the open list moves the focus into its text; arrowing through the

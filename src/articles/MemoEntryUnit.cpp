@@ -351,11 +351,9 @@ QString paragraphsEndInLf(QString text)
 
 } // namespace
 
-TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner), m_wrapper(std::make_unique<TMemoWrapper>())
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-}
+// The layout comes with the editor: tens of thousands of articles without editors post no
+// layout events.
+TMemoEntry::TMemoEntry(QWidget *owner) : QFrame(owner), m_wrapper(std::make_unique<TMemoWrapper>()) {}
 
 TMyPlusMemoU *TMemoEntry::Editor() const
 {
@@ -364,6 +362,8 @@ TMyPlusMemoU *TMemoEntry::Editor() const
 
 TMyPlusMemoU *TMemoEntry::makeEditor()
 {
+    if (!layout())
+        (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
     auto *editor = new TMyPlusMemoU(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, editor);
     m_wrapper->Memo = editor;
