@@ -8,7 +8,9 @@
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -55,6 +57,22 @@ int main(int argc, char **argv)
     const double loaded = double(sinceStart.nsecsElapsed()) / 1e6;
     std::printf("%d articles: usable window after %.0f ms, every article loaded after %.0f ms\n", list->Count(), usable, loaded);
     std::fflush(stdout);
+
+    // The article list opened, its last title chosen, and closed again.
+    if (auto *box = form.findChild<QComboBox *>(QStringLiteral("ArticleDropDownList"))) {
+        QElapsedTimer clock;
+        clock.start();
+        box->showPopup();
+        const double opened = double(clock.nsecsElapsed()) / 1e6;
+        QTest::qWait(50);
+        clock.restart();
+        QTest::keyClick(box->view(), Qt::Key_End);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        const double chosen = double(clock.nsecsElapsed()) / 1e6;
+        std::printf("article list: opened in %.0f ms, the last article chosen in %.0f ms (%d titles, now at %d)\n", opened, chosen,
+                    box->count(), list->Position() + 1);
+        std::fflush(stdout);
+    }
 
     // Typing at the end of the current article, one word every 100 ms.
     const qint64 written = procField("io", "wchar:");
