@@ -19,6 +19,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+// A multi-article list on screen.
+bool shown(TMemoListBox_2 &list)
+{
+    list.MultiArticle = true;
+    list.resize(400, 300);
+    list.show();
+    return QTest::qWaitForWindowExposed(&list);
+}
+
 QStringList texts(const TMemoListBox &l)
 {
     QStringList out;
@@ -176,10 +185,7 @@ TEST(MemoListBox, TypingIsSavedShortlyAfterwards)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Articles.lst"));
     TMemoListBox_2 list;
-    list.MultiArticle = true;
-    list.resize(400, 300);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(shown(list));
     list.SetAutoSavePath(path, 100);
     list.Add(QStringLiteral("Draft"), QStringLiteral("V"));
     list.CurrentEntry->Editor()->setFocus();
@@ -269,10 +275,7 @@ TEST(MemoListBox, ThousandsOfArticlesComeBackWholeAndOnlyShownOnesHaveEditors)
     TMemoListBox_2 list;
     QComboBox titles;
     list.DropDown = &titles;
-    list.MultiArticle = true;
-    list.resize(400, 300);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(shown(list));
     EXPECT_EQ(list.Import(path), QString());
     ASSERT_EQ(list.Count(), 3000);
     EXPECT_EQ(titles.count(), 3000);
@@ -315,10 +318,7 @@ TEST(MemoListBox, TheJournalOfALongListIsAppliedOnlyWhenWholeAndCurrent)
     QByteArray written;
     {
         TMemoListBox_2 list;
-        list.MultiArticle = true;
-        list.resize(400, 300);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(shown(list));
         list.SetAutoSavePath(path, 100);
         ASSERT_EQ(list.Import(path), QString());
         list.ScrollToTop(7);
