@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/sapi5/UserLexicon.h"
+
 #include "platform/os/OsServices.h"
 #include "platform/registry/Registry.h"
 #include "settings/PreferenceUnit.h"
@@ -85,6 +87,7 @@ void freshProfile()
     }
     os::dataFolder(); // made again, private, at the path the program keeps
     reg::CurrentUser().Reload();
+    sapi5::UserLexicon::Instance().Reload(); // no words of another test's lexicon
 }
 
 void freshProfileForEveryTest()

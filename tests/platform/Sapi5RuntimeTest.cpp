@@ -7,8 +7,10 @@
 #include "platform/sapi5/SpMMAudioOut.h"
 #include "platform/sapi5/SpObjectTokenCategory.h"
 #include "platform/sapi5/SpVoice.h"
+#include "platform/sapi5/UserLexicon.h"
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -453,4 +455,43 @@ TEST(Sapi5Runtime, PronunciationsAndVoiceChangesSpeakInPlace)
         german |= i.text.startsWith(QLatin1String("guten")) && i.state.voice == QLatin1String("gmw/de");
     EXPECT_TRUE(german);
     EXPECT_EQ(readWav(dir.filePath(QStringLiteral("p.wav"))).rate, 22050);
+}
+
+// A word of the user lexicon is spoken as its stored phonemes, as the same phonemes given in
+// markup are (the engine's audio varies by a few samples from run to run: lengths are compared),
+// and its word event covers the word as written.
+TEST(Sapi5Runtime, ALexiconWordIsSpokenWithItsPronunciation)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Say Tomato now.");
+    auto length = [&](const QString &markup, const QString &voice = QStringLiteral("English (America)")) {
+        const QString wav = dir.filePath(QStringLiteral("out.wav"));
+        renderToFile(markup, SVSFIsXML, wav, 22, voice);
+        return double(readWav(wav).dataBytes);
+    };
+    // The engine's prosody follows what it spoke before (a German voice leaves a trace in the
+    // English ones): every length is taken after the same runs.
+    const QString pron = QStringLiteral("Say <pron sym=\"t ax m aa 1 t ow\">Tomato</pron> now.");
+    length(text, QStringLiteral("German"));
+    length(pron);
+    const double german = length(text, QStringLiteral("German"));
+    length(pron);
+    const double plain = length(text);
+    length(pron);
+    const double direct = length(pron);
+    UserLexicon &lexicon = UserLexicon::Instance();
+    lexicon.AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m aa 1 t ow"), 0);
+    length(pron);
+    const QList<Recorded> events = renderToFile(text, SVSFIsXML, dir.filePath(QStringLiteral("lexicon.wav")));
+    const double withLexicon = readWav(dir.filePath(QStringLiteral("lexicon.wav"))).dataBytes;
+    QStringList spoken;
+    for (const Recorded &r : events)
+        if (r.kind == QLatin1String("word"))
+            spoken << text.mid(r.pos, r.len);
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Say"), QStringLiteral("Tomato"), QStringLiteral("now.")}));
+    EXPECT_NEAR(withLexicon / direct, 1.0, 0.01);
+    EXPECT_GT(std::abs(withLexicon / plain - 1.0), 0.1) << "the default pronunciation is not what is heard";
+    // A voice of another language says the word its own way.
+    length(pron);
+    EXPECT_NEAR(length(text, QStringLiteral("German")) / german, 1.0, 0.01);
 }

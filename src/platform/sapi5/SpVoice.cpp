@@ -1,5 +1,7 @@
 #include "platform/sapi5/SpVoice.h"
 
+#include "platform/sapi5/UserLexicon.h"
+
 #include "platform/os/Exception.h"
 #include "platform/sapi5/AudioSink.h"
 #include "platform/sapi5/EspeakEngine.h"
@@ -142,6 +144,15 @@ quint32 SpVoice::Speak(const QString &text, int flags)
                                .arg(e.position),
                            SPERR_XML_BAD_SYNTAX);
     }
+    // Words of the user lexicon, for the voices of their language.
+    const QString base = token->GetStringValue(QStringLiteral("Identifier"));
+    ApplyLexicon(speech, UserLexicon::Instance(), [&](const QString &voice) {
+        const QString wanted = voice.isEmpty() ? base : voice;
+        for (const SpObjectTokenPtr &t : VoiceTokens())
+            if (t->GetStringValue(QStringLiteral("Identifier")) == wanted)
+                return t->GetAttribute(QStringLiteral("Language")).section(u';', 0, 0).toInt(nullptr, 16);
+        return 0;
+    });
     std::shared_ptr<AudioSink> sink = currentSink();
     if (flags & SVSFPersistXML)
         *m_persistent = speech.finalState;
