@@ -1,5 +1,6 @@
 #include "app/ReaderUnit.h"
 #include "gui/AppPrefDialog.h"
+#include "gui/LexEditDialog.h"
 #include "gui/VoicePrefDialog.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/BatchConverterDialog.h"
@@ -668,7 +669,7 @@ void TForm1::buildMenus()
                   {"&Multi Article", "MultiMItm", {}, true},
                   sep,
                   {"&Select Audio Device", "SelectAudioDevice1", {}, false},
-                  {"&Pronunciation Editor", "PronunciationEditor1", {}, false},
+                  {"&Pronunciation Editor", "PronunciationEditor1", {}, true},
                   sep,
                   {"Article Font / Text Size", "ArticleFont1", {}, true},
                   {"Shortcut Setup", "ShortcutSetup1", {}, false},
@@ -762,6 +763,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
     connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
     connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
+    connect(action(QStringLiteral("PronunciationEditor1")), &QAction::triggered, this, [this] { PronunciationEditor1Click(QString()); });
     connect(action(QStringLiteral("LectavoxOptions1")), &QAction::triggered, this, &TForm1::LectavoxMP3Options1Click);
     connect(action(QStringLiteral("VoicesFileOptions1")), &QAction::triggered, this, &TForm1::VoicesandFileOptions1Click);
     connect(action(QStringLiteral("Search1")), &QAction::triggered, this, &TForm1::Search1Click);
@@ -863,7 +865,13 @@ void TForm1::buildMenus()
     PopupMenu1->addMenu(pause);
     PopupMenu1->addMenu(voiceChange);
     PopupMenu1->addSeparator();
-    own("Pronunciation Editor", "PronunciationEditor2");
+    QAction *pronounce = own("Pronunciation Editor", "PronunciationEditor2");
+    pronounce->setEnabled(true);
+    // With the selected word to start with.
+    connect(pronounce, &QAction::triggered, this, [this] {
+        const TMemoEntry *e = m_list->CurrentEntry;
+        PronunciationEditor1Click(e && e->ExternalFileName.isEmpty() ? e->Editor()->SelText().trimmed() : QString());
+    });
     PopupMenu1->addSeparator();
     connect(own("Add Bookmark", "AddBookmark2"), &QAction::triggered, this, &TForm1::AddBookmark1Click);
     auto *contextBookmarks = new QMenu(this);
@@ -2000,6 +2008,19 @@ void TForm1::LectavoxMP3Options1Click()
     for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
         action(QLatin1String(name))->setChecked(watch);
     m_clipboard->SetWatching(watch);
+}
+
+void TForm1::PronunciationEditor1Click(const QString &word)
+{
+    if (!m_tts)
+        return;
+    TLexEditForm editor(*m_prefs, *m_tts, this);
+    editor.InitialWord = word;
+    editor.OnTestEnded = [this] { SetState(stIdle); };
+    editor.exec();
+    // The lexicon is read by every voice as it speaks: nothing to reload.
+    if (editor.BasicModified || editor.AdvancedModified)
+        StatusPanel0->Announce(QStringLiteral("Pronunciations saved"));
 }
 
 void TForm1::VoicesandFileOptions1Click()

@@ -191,6 +191,8 @@ public:
     void LectavoxMP3Options1Click();
     // "Voices and File Options": engines, voices and the audio file options (modal).
     void VoicesandFileOptions1Click();
+    // The pronunciation editor, starting with `word` when it is not empty.
+    void PronunciationEditor1Click(const QString &word);
     // "Article Font / Text Size": the font and colours of every article, kept in the settings.
     void btnFontClick();
 

@@ -1,0 +1,183 @@
+// "Pronunciation Editor" on the real window: the pronunciation table and the lexicon edited,
+// each refusing what belongs to the other, the lexicon exported and imported, a test spoken.
+
+#include "SpeakingFixture.h"
+
+#include "gui/LexEditDialog.h"
+#include "platform/sapi5/UserLexicon.h"
+#include "text/TTSFilter.h"
+#include "util/UtilsClass.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+TEST(PronunciationChecks, RefuseWhatCannotBeApplied)
+{
+    const QString set = QStringLiteral("|h|eh|l|ow|1|");
+    struct Case {
+        const char *word, *pronunciation;
+        bool other; // defined in the other editor
+        const char *problem;
+        bool onWord;
+    };
+    const Case basic[] = {
+        {" ", "x", false, "Enter a word first, then how you would like the word pronounced", true},
+        {"a~b", "x", false, "The character '~' is reserved and cannot be used in the Basic Pronunciation Editor", true},
+        {"{{re=colou?r}} x", "colour", false, "Regular Expressions and Mask Strings must end with trailing '}}' characters.", true},
+        {"{{re=colou?r}}", "colour", true, "", true},
+        {"Dr", " ", false, "Enter a pronunciation for the word 'Dr'", false},
+        {"Dr", "Doc~tor", false, "The character '~' is reserved and cannot be used in the Basic Pronunciation Editor", false},
+        {"tomato", "tomayto", true, "The word tomato is already defined in the advanced editor.\n\rDelete the word from advanced editor before defining in basic.", false},
+        {"Dr", "Doctor", false, "", true},
+    };
+    for (const Case &c : basic) {
+        bool onWord = true;
+        EXPECT_EQ(TLexEditForm::BasicProblem(QString::fromUtf8(c.word), QString::fromUtf8(c.pronunciation), c.other, true, &onWord),
+                  QString::fromUtf8(c.problem)) << c.word;
+        if (*c.problem)
+            EXPECT_EQ(onWord, c.onWord) << c.word;
+    }
+    const Case advanced[] = {
+        {"{{re=colou?r}}", "h eh", false, "Regular Expressions and Mask Strings are supported only in the Basic Pronunciation Editor", true},
+        {"hello", "", false, "Enter a pronunciation for the word 'hello'", false},
+        {"Dr", "h eh", true, "The word Dr is already defined in the basic editor.\n\rDelete the word from basic editor before defining in advanced.", true},
+        {"hello", "h eh lx ow", false, "Invalid phoneme - lx", false},
+        {"hello", "h eh 1  l ow", false, "", true},
+    };
+    for (const Case &c : advanced) {
+        QString bad;
+        EXPECT_EQ(TLexEditForm::AdvancedProblem(QString::fromUtf8(c.word), QString::fromUtf8(c.pronunciation), c.other, set, &bad),
+                  QString::fromUtf8(c.problem)) << c.word;
+        EXPECT_EQ(bad, QString::fromUtf8(c.problem).startsWith(QLatin1String("Invalid")) ? QStringLiteral("lx") : QString());
+    }
+}
+
+namespace {
+class PronunciationEditorTest : public SpeakingFixture {
+protected:
+    void SetUp() override
+    {
+        // The phone table ships beside the program.
+        QFile::copy(testsupport::buildDir() + QStringLiteral("/Phoneme.chl"), UtilsClass::ProgramFolder() + QStringLiteral("Phoneme.chl"));
+        SpeakingFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        SpeakingFixture::TearDown();
+        QFile::remove(UtilsClass::ProgramFolder() + QStringLiteral("Phoneme.chl"));
+    }
+    void openEditor(std::function<void(TLexEditForm *)> act)
+    {
+        whenShown("LexEditForm", [act](QDialog *d) { act(static_cast<TLexEditForm *>(d)); });
+        form->action(QStringLiteral("PronunciationEditor1"))->trigger();
+    }
+    static void enter(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        Q_EMIT edit->editingFinished();
+    }
+};
+} // namespace
+
+TEST_F(PronunciationEditorTest, BothKindsAreEditedAndKeptApart)
+{
+    sapi5::UserLexicon &lexicon = sapi5::UserLexicon::Instance();
+    TLookupTable &table = form->SpeechController()->Filter->UserTable();
+    openEditor([&](TLexEditForm *d) {
+        ASSERT_TRUE(d->AdvancedAvailable);
+        // Two case-sensitive entries of the same letters live side by side.
+        for (const char *word : {"Dr", "DR"}) {
+            enter(d->BaWordEdit, QString::fromLatin1(word));
+            d->BaPronunciationEdit->setText(QStringLiteral("Doctor"));
+            d->BaCaseSensChkBox->setChecked(true);
+            d->BaApplyBtn->click();
+        }
+        EXPECT_EQ(d->BaLexListView->topLevelItemCount(), 2);
+        enter(d->BaWordEdit, QStringLiteral("dr"));
+        EXPECT_TRUE(d->BaLexListView->selectedItems().isEmpty());
+        EXPECT_TRUE(d->BaCaseSensChkBox->isChecked());
+        EXPECT_FALSE(d->BaCaseSensChkBox->isEnabled());
+
+        // The lexicon: blanks folded, stored lower-cased; a word of the table is refused there.
+        d->Pages->setCurrentIndex(1);
+        ASSERT_GT(d->PhonemeListView->topLevelItemCount(), 30);
+        d->WordEdit->setText(QStringLiteral("Café"));
+        d->PronunciationEdit->setText(QStringLiteral("k ae  f ey 1"));
+        d->ApplyBtn->click();
+        d->WordEdit->setText(QStringLiteral("Dr"));
+        d->PronunciationEdit->setText(QStringLiteral("d aa k t er"));
+        shown.clear();
+        d->ApplyBtn->click();
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.value(0).startsWith(QLatin1String("The word Dr is already defined in the basic editor.")));
+        // A phone typed wrong shows the warning.
+        d->PronunciationEdit->setText(QStringLiteral("k ae lx"));
+        Q_EMIT d->PronunciationEdit->textEdited(d->PronunciationEdit->text());
+        EXPECT_TRUE(d->epImage2->isVisibleTo(d));
+        // And the table refuses a word of the lexicon.
+        d->Pages->setCurrentIndex(0);
+        enter(d->BaWordEdit, QStringLiteral("café"));
+        d->BaPronunciationEdit->setText(QStringLiteral("coffee"));
+        shown.clear();
+        d->BaApplyBtn->click();
+        EXPECT_TRUE(shown.value(0).startsWith(QStringLiteral("The word café is already defined in the advanced editor."))) << shown.join(u'|').toStdString();
+        d->findChild<QPushButton *>(QStringLiteral("BaDoneBtn"))->click();
+    });
+    EXPECT_EQ(lexicon.Pronunciations(QStringLiteral("café")),
+              (QList<sapi5::LexiconPronunciation>{{1033, 0, QStringLiteral("k ae f ey 1")}}));
+    EXPECT_TRUE(table.Exists(QStringLiteral("Dr")) && table.Exists(QStringLiteral("DR")));
+    EXPECT_FALSE(table.Exists(QStringLiteral("café")));
+    // The table file holds them after a restart.
+    restart();
+    EXPECT_TRUE(form->SpeechController()->Filter->UserTable().Exists(QStringLiteral("DR")));
+}
+
+TEST_F(PronunciationEditorTest, TheLexiconGoesOutAndComesBackAndATestSpeaks)
+{
+    sapi5::UserLexicon &lexicon = sapi5::UserLexicon::Instance();
+    const QList<QPair<QString, QString>> words{{QStringLiteral("tomato"), QStringLiteral("t ax m aa 1 t ow")},
+                                               {QStringLiteral("naïve"), QStringLiteral("n ay iy 1 v")},
+                                               {QStringLiteral("straße"), QStringLiteral("s t r aa 1 s ax")}};
+    for (const auto &[word, phones] : words)
+        lexicon.AddPronunciation(word, 1033, phones, 0);
+    const QString file = testsupport::root() + QStringLiteral("/tmp/lexicon-export.chl");
+    bool spoke = false;
+    openEditor([&](TLexEditForm *d) {
+        d->Pages->setCurrentIndex(1);
+        EXPECT_EQ(d->LexListView->topLevelItemCount(), 3);
+        d->WordEdit->setText(QStringLiteral("{{export}}"));
+        d->PronunciationEdit->setText(file);
+        d->TestBtn->click();
+        // Emptied, then read back from the file.
+        for (const auto &[word, phones] : words)
+            lexicon.RemovePronunciation(word, 1033, phones, 0);
+        d->WordEdit->setText(QStringLiteral("{{import}}"));
+        d->TestBtn->click();
+        EXPECT_EQ(d->LexListView->topLevelItemCount(), 3);
+        // An import of what is there asks nothing.
+        shown.clear();
+        d->TestBtn->click();
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Import Complete.")});
+        // A test speaks the phonemes.
+        d->WordEdit->setText(QStringLiteral("tomato"));
+        d->PronunciationEdit->setText(QStringLiteral("t ax m aa 1 t ow"));
+        d->TestBtn->click();
+        spoke = !d->TestBtn->isEnabled();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d->TestBtn->isEnabled(); }, 20000));
+        d->reject();
+    });
+    EXPECT_TRUE(spoke);
+    EXPECT_EQ(form->State, stIdle);
+    for (const auto &[word, phones] : words)
+        EXPECT_EQ(lexicon.Pronunciations(word), (QList<sapi5::LexiconPronunciation>{{1033, 0, phones}})) << word.toStdString();
+    const QByteArray exported = testsupport::readFile(file);
+    EXPECT_TRUE(exported.contains("<key =Sapi5Dictionary>"));
+    EXPECT_TRUE(exported.contains("<SYMBOLIC>n ay iy 1 v</SYMBOLIC>"));
+}
