@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/sapi5/UserLexicon.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
@@ -487,4 +489,23 @@ TEST_F(CommandLineTest, TextFilesWithoutTxtConvert)
                           QStringLiteral("--format"), QStringLiteral("wav")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), (QStringList{QStringLiteral("draft.wav"), QStringLiteral("notes.wav")}));
+}
+
+// A word of the user lexicon is spoken with its pronunciation in a conversion too.
+TEST_F(CommandLineTest, ConvertingSpeaksTheLexiconsWords)
+{
+    const QString a = text(QStringLiteral("word.txt"), "Say tomato now, tomato.");
+    auto samples = [&] {
+        const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                              QStringLiteral("wav"), QStringLiteral("--voice"), QStringLiteral("English (America)")});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return double(QFileInfo(out.filePath(QStringLiteral("word.wav"))).size());
+    };
+    const double plain = samples();
+    const QString folder = home.filePath(QStringLiteral("data/QuillonTech/Lectavox"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    sapi5::UserLexicon(folder + QStringLiteral("/UserLexicon.json"))
+        .AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m aa 1 t ow t ax m aa 1 t ow"), 0);
+    // Said twice over each time: the file is clearly longer.
+    EXPECT_GT(samples() / plain, 1.2);
 }

@@ -181,3 +181,23 @@ TEST_F(PronunciationEditorTest, TheLexiconGoesOutAndComesBackAndATestSpeaks)
     EXPECT_TRUE(exported.contains("<key =Sapi5Dictionary>"));
     EXPECT_TRUE(exported.contains("<SYMBOLIC>n ay iy 1 v</SYMBOLIC>"));
 }
+
+// Read in the window, a lexicon word is highlighted as it is written.
+TEST_F(PronunciationEditorTest, AReplacedWordIsHighlightedInTheArticle)
+{
+    sapi5::UserLexicon::Instance().AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m aa 1 t ow"), 0);
+    const QString text = QStringLiteral("Say Tomato now.");
+    TMemoEntry *e = article(text);
+    QList<int> *starts = recordHighlights(e);
+    QList<int> lengths;
+    QObject::connect(e->Editor(), &QPlainTextEdit::selectionChanged, e, [&] {
+        if (form->State == stPlay && e->Editor()->SelLength() > 0)
+            lengths << e->Editor()->SelLength();
+    });
+    click("SpeakToolButton");
+    ASSERT_TRUE(waitFor(stPlay));
+    ASSERT_TRUE(waitFor(stIdle));
+    const qsizetype at = starts->indexOf(int(text.indexOf(QLatin1String("Tomato"))));
+    ASSERT_GE(at, 0) << "the word was highlighted";
+    EXPECT_EQ(lengths.value(at), 6);
+}
