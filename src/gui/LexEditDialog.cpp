@@ -408,6 +408,23 @@ QString TLexEditForm::lexiconPronunciation(const QString &word) const
     return found;
 }
 
+void TLexEditForm::showRow(QTreeWidget *list, const QString &word)
+{
+    const QList<QTreeWidgetItem *> rows = list->findItems(word, Qt::MatchExactly | Qt::MatchCaseSensitive, 0);
+    if (rows.isEmpty())
+        return;
+    const QSignalBlocker quiet(list);
+    rows.first()->setSelected(true);
+    list->scrollToItem(rows.first());
+}
+
+bool TLexEditForm::confirmDeletion(const QString &word, int selected)
+{
+    const QString subject = selected > 1 ? QStringLiteral("selected words") : QStringLiteral("word '") + word + u'\'';
+    return MessageDialog(QStringLiteral("Delete the ") + subject + QStringLiteral(" from your custom pronunciations ?"), windowTitle(),
+                         mtConfirmation, btn(mbOK) | btn(mbCancel), this) == mrOk;
+}
+
 bool TLexEditForm::refuse(const QString &message, QLineEdit *field)
 {
     MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
@@ -480,12 +497,7 @@ void TLexEditForm::basicApply()
         return;
     }
     fillBasicList();
-    const QList<QTreeWidgetItem *> rows = BaLexListView->findItems(word, Qt::MatchExactly | Qt::MatchCaseSensitive, 0);
-    if (!rows.isEmpty()) {
-        const QSignalBlocker quiet(BaLexListView);
-        rows.first()->setSelected(true);
-        BaLexListView->scrollToItem(rows.first());
-    }
+    showRow(BaLexListView, word);
     BaNewBtn->setDefault(true);
     BasicModified = true;
 }
@@ -498,9 +510,7 @@ void TLexEditForm::basicDelete()
         return;
     }
     const QList<QTreeWidgetItem *> selected = BaLexListView->selectedItems();
-    const QString subject = selected.size() > 1 ? QStringLiteral("selected words") : QStringLiteral("word '") + word + u'\'';
-    if (MessageDialog(QStringLiteral("Delete the ") + subject + QStringLiteral(" from your custom pronunciations ?"), windowTitle(),
-                      mtConfirmation, btn(mbOK) | btn(mbCancel), this) != mrOk)
+    if (!confirmDeletion(word, int(selected.size())))
         return;
     TLookupTable &table = m_filter.UserTable();
     const int oldIndex = selected.isEmpty() ? 0 : BaLexListView->indexOfTopLevelItem(selected.first());
@@ -571,11 +581,7 @@ void TLexEditForm::advancedApply()
         return;
     }
     fillLexiconList();
-    if (const QList<QTreeWidgetItem *> rows = LexListView->findItems(key, Qt::MatchExactly, 0); !rows.isEmpty()) {
-        const QSignalBlocker quiet(LexListView);
-        rows.first()->setSelected(true);
-        LexListView->scrollToItem(rows.first());
-    }
+    showRow(LexListView, key);
     NewBtn->setDefault(true);
     AdvancedModified = true;
 }
@@ -592,9 +598,7 @@ void TLexEditForm::advancedDelete()
         words << row->text(0);
     if (words.isEmpty())
         words << word.toLower();
-    const QString subject = words.size() > 1 ? QStringLiteral("selected words") : QStringLiteral("word '") + word + u'\'';
-    if (MessageDialog(QStringLiteral("Delete the ") + subject + QStringLiteral(" from your custom pronunciations ?"), windowTitle(),
-                      mtConfirmation, btn(mbOK) | btn(mbCancel), this) != mrOk)
+    if (!confirmDeletion(word, int(words.size())))
         return;
     for (const QString &w : std::as_const(words)) {
         const QString old = lexiconPronunciation(w);

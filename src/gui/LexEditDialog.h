@@ -80,6 +80,9 @@ private:
     void testEnded();
     void setTesting(bool on);
     bool refuse(const QString &message, QLineEdit *field);
+    // Selects and shows the row of `word` without the selection's own handling.
+    static void showRow(QTreeWidget *list, const QString &word);
+    bool confirmDeletion(const QString &word, int selected);
     QString lexiconPronunciation(const QString &word) const;
     bool inTable(const QString &word) const;
     QString resolve(const QString &path) const;
