@@ -66,8 +66,13 @@ TLexEditForm::TLexEditForm(TPreferences &prefs, TLectavoxTTS &tts, QWidget *pare
     AdvancedAvailable = m_prefs.Switches.AdvancedEditEnabled && m_tts.Engines->HasEngineForLanguage(QStringLiteral("*"), QStringLiteral("Sapi5"), kLanguage);
     auto *column = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
-    Pages->addTab(basicPage(), QStringLiteral("&Basic Editing"));
-    Pages->addTab(advancedPage(), QStringLiteral("Ad&vanced Pronunciation Editing with Phonemes (US English)"));
+    Pages->setObjectName(QStringLiteral("Pages"));
+    Pages->setAccessibleName(QStringLiteral("Editor pages"));
+    QWidget *basic = basicPage(), *advanced = advancedPage();
+    basic->setAccessibleName(QStringLiteral("Basic Editing"));
+    advanced->setAccessibleName(QStringLiteral("Advanced Pronunciation Editing with Phonemes (US English)"));
+    Pages->addTab(basic, QStringLiteral("&Basic Editing"));
+    Pages->addTab(advanced, QStringLiteral("Ad&vanced Pronunciation Editing with Phonemes (US English)"));
     Pages->tabBar()->setVisible(AdvancedAvailable);
     column->addWidget(Pages);
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {

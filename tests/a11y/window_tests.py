@@ -535,6 +535,16 @@ def case_voice_options_are_named():
                             (Role.SLIDER, "Speed"), (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
 
 
+def case_pronunciation_editor_is_named():
+    """The Pronunciation Editor, opened by its menu keys: its fields by their labels, its buttons
+    by their captions, the lists by what they hold."""
+    with Session() as s:
+        check_window_named(s, "Options", "Pronunciation Editor", "Pronunciation Editor",
+                           {(Role.TEXT, "Word:"), (Role.TEXT, "Pronunciation:"), (Role.CHECK_BOX, "Case Sensitive"),
+                            (Role.COMBO_BOX, "Test Voice"), (Role.PUSH_BUTTON, "New"), (Role.PUSH_BUTTON, "Apply"),
+                            (Role.PUSH_BUTTON, "Delete"), (Role.PUSH_BUTTON, "Test"), (Role.PUSH_BUTTON, "Done")})
+
+
 def case_file_splitter_is_named():
     """The File Splitter Utility, opened by its menu keys: fields by their labels, the split
     methods and namings by their captions, the browse buttons by what they browse for."""
@@ -648,6 +658,7 @@ CASES = {
     "file_splitter_is_named": case_file_splitter_is_named,
     "options_are_named": case_options_are_named,
     "voice_options_are_named": case_voice_options_are_named,
+    "pronunciation_editor_is_named": case_pronunciation_editor_is_named,
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
