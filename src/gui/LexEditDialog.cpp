@@ -2,6 +2,7 @@
 
 #include "platform/sapi5/UserLexicon.h"
 #include "settings/PreferenceUnit.h"
+#include "settings/ui/WindowPlacement.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "text/TTSFilter.h"
@@ -90,6 +91,9 @@ TLexEditForm::TLexEditForm(TPreferences &prefs, TLectavoxTTS &tts, QWidget *pare
             NewBtn->setDefault(true);
         }
     });
+    // Where the user left it, else centred.
+    if (!WindowPlacement::RestoreWindowPlacement(this))
+        WindowPlacement::PlaceCentred(this, 0.6);
     UtilsClass::LogMessage("LexEdit - Exit FormCreate");
 }
 
@@ -745,6 +749,7 @@ void TLexEditForm::done(int result)
     // Done sorts the table again for the filter; Escape leaves it as it is.
     if (result == QDialog::Accepted && BasicModified)
         m_filter.UserTable().SortByKeyLength();
+    WindowPlacement::SaveWindowPlacement(this);
     QDialog::done(result);
 }
 

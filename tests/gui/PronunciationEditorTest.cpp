@@ -117,6 +117,19 @@ TEST_F(PronunciationEditorTest, BothKindsAreEditedAndKeptApart)
         d->ApplyBtn->click();
         EXPECT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown.value(0).startsWith(QLatin1String("The word Dr is already defined in the basic editor.")));
+        // Phones go in between phones from the list (Enter or a double click on a row).
+        d->PronunciationEdit->setText(QStringLiteral("k ae"));
+        d->PronunciationEdit->setCursorPosition(1);
+        Q_EMIT d->PhonemeListView->itemActivated(d->PhonemeListView->findItems(QStringLiteral("f"), Qt::MatchExactly).value(0), 0);
+        EXPECT_EQ(d->PronunciationEdit->text(), QStringLiteral("k f ae"));
+        d->PronunciationEdit->setCursorPosition(d->PronunciationEdit->text().size());
+        Q_EMIT d->PhonemeListView->itemActivated(d->PhonemeListView->findItems(QStringLiteral("ey"), Qt::MatchExactly).value(0), 0);
+        EXPECT_EQ(d->PronunciationEdit->text(), QStringLiteral("k f ae ey "));
+        d->PronunciationEdit->setText(QStringLiteral("kae"));
+        d->PronunciationEdit->setCursorPosition(1);
+        shown.clear();
+        Q_EMIT d->PhonemeListView->itemActivated(d->PhonemeListView->findItems(QStringLiteral("f"), Qt::MatchExactly).value(0), 0);
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Invalid phoneme symbol insertion.  Position cursor between phoneme strings")});
         // A phone typed wrong shows the warning.
         d->PronunciationEdit->setText(QStringLiteral("k ae lx"));
         Q_EMIT d->PronunciationEdit->textEdited(d->PronunciationEdit->text());
@@ -161,10 +174,27 @@ TEST_F(PronunciationEditorTest, TheLexiconGoesOutAndComesBackAndATestSpeaks)
         d->WordEdit->setText(QStringLiteral("{{import}}"));
         d->TestBtn->click();
         EXPECT_EQ(d->LexListView->topLevelItemCount(), 3);
-        // An import of what is there asks nothing.
+        // An import of what is there asks nothing; a word said otherwise is asked about, and
+        // "No to All" keeps every such word.
         shown.clear();
         d->TestBtn->click();
         EXPECT_EQ(shown, QStringList{QStringLiteral("Import Complete.")});
+        for (const auto &[word, phones] : words) {
+            lexicon.RemovePronunciation(word, 1033, phones, 0);
+            lexicon.AddPronunciation(word, 1033, QStringLiteral("ah"), 0);
+        }
+        shown.clear();
+        answer = QuillonTools::mrNoToAll;
+        d->TestBtn->click();
+        answer = QuillonTools::mrOk;
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("Pronunciation for the word \"tomato\" already exists.  Replace it ?"),
+                                      QStringLiteral("Import Complete.")}));
+        EXPECT_EQ(lexicon.Pronunciations(QStringLiteral("straße")).value(0).symbolic, QStringLiteral("ah"));
+        shown.clear();
+        answer = QuillonTools::mrYesToAll;
+        d->TestBtn->click();
+        answer = QuillonTools::mrOk;
+        EXPECT_EQ(shown.size(), 2);
         // A test speaks the phonemes.
         d->WordEdit->setText(QStringLiteral("tomato"));
         d->PronunciationEdit->setText(QStringLiteral("t ax m aa 1 t ow"));
