@@ -654,8 +654,10 @@ QString TMemoListBox_2::appendStored(const QList<ArticleListFile::StoredArticle>
             error = QStringLiteral("Maximum article count exceeded");
             break;
         } else {
-            if (!MultiArticle)
+            if (!MultiArticle) {
                 DeleteAll(false);
+                blanks.clear(); // gone with the rest
+            }
             e = newEntry();
             m_entries.append(e);
             e->Wrapper()->OnShiftTab = [this] {
