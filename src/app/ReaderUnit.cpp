@@ -2048,8 +2048,10 @@ void TForm1::VoicesandFileOptions1Click()
     if (reloaded) {
         fillVoiceBox();
         for (int i = 0; i < m_list->Count(); ++i)
-            if (TMemoEntry *e = m_list->Entry(i); !m_tts->Voices->FindVoiceExact(e->VoiceName))
+            if (TMemoEntry *e = m_list->Entry(i); !m_tts->Voices->FindVoiceExact(e->VoiceName)) {
                 e->VoiceName = chosen;
+                m_list->ScheduleExport();
+            }
         if (m_proofreader)
             m_proofreader->VoicesChanged();
     }
