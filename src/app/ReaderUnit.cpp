@@ -1,6 +1,7 @@
 #include "app/ReaderUnit.h"
 #include "gui/AppPrefDialog.h"
 #include "gui/LexEditDialog.h"
+#include "platform/sapi5/UserLexicon.h"
 #include "gui/VoicePrefDialog.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/BatchConverterDialog.h"
@@ -284,6 +285,11 @@ bool TForm1::FormCreate()
     }
     m_prefs->Load();
     m_tts->LoadVoiceSettings();
+    // A lexicon file that could not be read was kept aside: say so once, at start.
+    if (const QString aside = sapi5::UserLexicon::Instance().LoadProblem(); !aside.isEmpty())
+        ShowUserMessage(QStringLiteral("Your pronunciations with phonemes could not be read. The file was kept as ") + aside +
+                            QStringLiteral(", and the list starts empty."),
+                        mtError);
     UtilsClass::LogMessage("Entering LoadFavoriteVoices");
     FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
     m_voiceChooser.SetFavorites(FavoriteVoices);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -230,4 +231,31 @@ TEST_F(PronunciationEditorTest, AReplacedWordIsHighlightedInTheArticle)
     const qsizetype at = starts->indexOf(int(text.indexOf(QLatin1String("Tomato"))));
     ASSERT_GE(at, 0) << "the word was highlighted";
     EXPECT_EQ(lengths.value(at), 6);
+}
+
+// A lexicon file that cannot be read is kept aside and reported at start, never emptied.
+TEST_F(PronunciationEditorTest, ADamagedLexiconIsKeptAsideAndReported)
+{
+    const QString file = UtilsClass::GetDataFolder() + QStringLiteral("UserLexicon.json");
+    testsupport::writeFile(file, "{\"format\": \"Lectavox user lexicon\", \"words\": [");
+    sapi5::UserLexicon::Instance().Reload();
+    // The window's own message box, while it starts.
+    QStringList told;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                told << box->text();
+                box->accept();
+            }
+    });
+    poll.start(20);
+    restart();
+    poll.stop();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QLatin1String("Your pronunciations with phonemes could not be read."))) << told[0].toStdString();
+    const QString aside = sapi5::UserLexicon::Instance().LoadProblem();
+    EXPECT_TRUE(told[0].contains(aside));
+    EXPECT_EQ(testsupport::readFile(aside), QByteArray("{\"format\": \"Lectavox user lexicon\", \"words\": ["));
+    EXPECT_FALSE(QFile::exists(file));
 }
