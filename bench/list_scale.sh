@@ -11,9 +11,9 @@ cd "$(dirname "$0")/.."
 window_bench "$@"
 seconds=${1:-30}
 declare -A loaded
-for spec in ${LISTS:-1000x20000 5000x20000 50000x2000}; do
-  n=${spec%x*}; size=${spec#*x}
-  home="$work/$spec"; mkdir -p "$home/config" "$home/data/QuillonTech/Lectavox"
+for shape in ${LISTS:-1000x20000 5000x20000 50000x2000}; do
+  n=${shape%x*}; size=${shape#*x}
+  home="$work/$shape"; mkdir -p "$home/config" "$home/data/QuillonTech/Lectavox"
   list="$home/data/QuillonTech/Lectavox/$(id -un)_LXExport.txt"
   python3 - "$list" "$n" "$size" <<'PY'
 import random, sys

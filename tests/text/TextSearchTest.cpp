@@ -105,20 +105,20 @@ TEST(TextSearch, ReplaceAllEqualsReplacingOneByOne)
 
 TEST(TextSearch, Bookmarks)
 {
-    const QString text = QStringLiteral("{{Bookmark=Intro}} text {{bookmark=Part 2}} more {{Bookmark=}} {{Bookmark=章节}}\n"
+    const QString text = QStringLiteral("{{Bookmark=Intro}} text {{bookmark=Chapter 2}} more {{Bookmark=}} {{Bookmark=章节}}\n"
                                         "{{Bookmark=Intro}}");
-    EXPECT_EQ(Bookmarks(text), (QStringList{QStringLiteral("Intro"), QStringLiteral("Part 2"), QStringLiteral("章节"),
+    EXPECT_EQ(Bookmarks(text), (QStringList{QStringLiteral("Intro"), QStringLiteral("Chapter 2"), QStringLiteral("章节"),
                                             QStringLiteral("Intro")}));
     EXPECT_EQ(BookmarkTag(QStringLiteral("Intro")), QStringLiteral("{{Bookmark=Intro}}"));
     EXPECT_TRUE(Bookmarks(QStringLiteral("{{Bookmark=Split\u2029Name}} {{Bookmark=A\nB}}")).isEmpty());
-    EXPECT_EQ(FindBookmark(text, QStringLiteral("Part 2")),
-              (std::pair<qsizetype, qsizetype>{text.indexOf(QStringLiteral("{{bookmark=Part 2}}")), 19}));
+    EXPECT_EQ(FindBookmark(text, QStringLiteral("Chapter 2")),
+              (std::pair<qsizetype, qsizetype>{text.indexOf(QStringLiteral("{{bookmark=Chapter 2}}")), 22}));
     EXPECT_EQ(FindBookmark(text, QStringLiteral("Missing")).first, -1);
     const struct {
         const char *name, *problem;
-    } names[] = {{"Part 2", ""},
+    } names[] = {{"Chapter 2", ""},
                  {"章节", ""},
-                 {"Part-2", "Bookmark strings may only contain alpha-numeric characters"},
+                 {"Chapter-2", "Bookmark strings may only contain alpha-numeric characters"},
                  {"  ", "Bookmark cannot be blank"},
                  {"intro", "Bookmark is already in use for current article"}};
     for (const auto &n : names)
