@@ -1,5 +1,6 @@
 #include "gui/LexEditDialog.h"
 
+#include "gui/BuddyLabel.h"
 #include "platform/sapi5/UserLexicon.h"
 #include "settings/PreferenceUnit.h"
 #include "settings/ui/WindowPlacement.h"
@@ -37,13 +38,6 @@ const QString kExportName = QStringLiteral("Sapi5DictionaryExport.chl");
 bool isExpression(const QString &word)
 {
     return word.contains(QLatin1String("{{mask="), Qt::CaseInsensitive) || word.contains(QLatin1String("{{re="), Qt::CaseInsensitive);
-}
-
-QLabel *labelFor(QWidget *owner, const QString &caption, QWidget *buddy)
-{
-    auto *l = new QLabel(caption, owner);
-    l->setBuddy(buddy);
-    return l;
 }
 
 QTreeWidget *listView(QWidget *owner, const char *name, const QStringList &columns, const QString &accessible)
@@ -136,12 +130,12 @@ QWidget *TLexEditForm::basicPage()
     BaCaseSensChkBox->setObjectName(QStringLiteral("BaCaseSensChkBox"));
     BaVoiceComboBox = new QComboBox(page);
     BaVoiceComboBox->setObjectName(QStringLiteral("BaVoiceComboBox"));
-    grid->addWidget(labelFor(page, QStringLiteral("&Word:"), BaWordEdit), 1, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Word:"), BaWordEdit), 1, 0);
     grid->addWidget(BaWordEdit, 1, 1);
-    grid->addWidget(labelFor(page, QStringLiteral("&Pronunciation:"), BaPronunciationEdit), 2, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Pronunciation:"), BaPronunciationEdit), 2, 0);
     grid->addWidget(BaPronunciationEdit, 2, 1);
     grid->addWidget(BaCaseSensChkBox, 3, 1);
-    grid->addWidget(labelFor(page, QStringLiteral("Test &Voice:"), BaVoiceComboBox), 4, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("Test &Voice:"), BaVoiceComboBox), 4, 0);
     grid->addWidget(BaVoiceComboBox, 4, 1);
     QPushButton *buttons[4];
     grid->addWidget(buttonRow(page, buttons, "Ba"), 5, 0, 1, 2);
@@ -205,14 +199,14 @@ QWidget *TLexEditForm::advancedPage()
     epImage2->hide();
     VoiceComboBox = new QComboBox(page);
     VoiceComboBox->setObjectName(QStringLiteral("VoiceComboBox"));
-    grid->addWidget(labelFor(page, QStringLiteral("&Word:"), WordEdit), 1, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Word:"), WordEdit), 1, 0);
     grid->addWidget(WordEdit, 1, 1);
-    grid->addWidget(labelFor(page, QStringLiteral("&Pronunciation:"), PronunciationEdit), 2, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Pronunciation:"), PronunciationEdit), 2, 0);
     auto *pron = new QHBoxLayout;
     pron->addWidget(PronunciationEdit);
     pron->addWidget(epImage2);
     grid->addLayout(pron, 2, 1);
-    grid->addWidget(labelFor(page, QStringLiteral("Test &Voice:"), VoiceComboBox), 3, 0);
+    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("Test &Voice:"), VoiceComboBox), 3, 0);
     grid->addWidget(VoiceComboBox, 3, 1);
     QPushButton *buttons[4];
     grid->addWidget(buttonRow(page, buttons, ""), 4, 0, 1, 2);
