@@ -1,7 +1,9 @@
 #include "gui/VoicePrefDialog.h"
 
+#include "gui/BuddyLabel.h"
 #include "audio/ITunesUnit.h"
 #include "gui/QualityCombos.h"
+#include "gui/WorkingForm.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LanguageTable.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -42,13 +44,6 @@ const char *const kBarNames[] = {"Pitch", "Speed", "Volume"};
 // The data of a tree node: an engine's or a voice's position in the copies.
 enum Kind { EngineNode = 1, VoiceNode = 2 };
 
-QLabel *labelFor(QWidget *owner, const QString &caption, QWidget *buddy)
-{
-    auto *l = new QLabel(caption, owner);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TLXTTSPrefForm::TLXTTSPrefForm(TPreferences &prefs, TLectavoxTTS &tts, bool idle, QWidget *parent)
@@ -70,7 +65,7 @@ void TLXTTSPrefForm::voicesPage()
     SapiVersionCB->setObjectName(QStringLiteral("SapiVersionCB"));
     SapiVersionCB->addItems({QStringLiteral("Use SAPI4 only"), QStringLiteral("Use SAPI5 only"), QStringLiteral("Use Both")});
     SapiVersionCB->setEnabled(m_idle);
-    column->addWidget(labelFor(p, QStringLiteral("SAPI &Version:"), SapiVersionCB));
+    column->addWidget(gui::BuddyLabel(p, QStringLiteral("SAPI &Version:"), SapiVersionCB));
     column->addWidget(SapiVersionCB);
     EngineVoicesTV = new QTreeWidget(p);
     EngineVoicesTV->setObjectName(QStringLiteral("EngineVoicesTV"));
@@ -100,7 +95,7 @@ void TLXTTSPrefForm::voicesPage()
     for (int i = 0; i < 3; ++i) {
         auto *bar = new QSlider(Qt::Horizontal, p);
         bar->setObjectName(QStringLiteral("TrkBar") + QLatin1String(kBarNames[i]));
-        bars->addWidget(labelFor(p, QLatin1String(kBarNames[i]), bar), i, 0);
+        bars->addWidget(gui::BuddyLabel(p, QLatin1String(kBarNames[i]), bar), i, 0);
         bars->addWidget(bar, i, 1);
         m_unsupported[i] = new QLabel(QStringLiteral("Voice does not support %1 adjustment").arg(QString::fromLatin1(kBarNames[i]).toLower()), p);
         m_unsupported[i]->hide();
@@ -141,16 +136,16 @@ void TLXTTSPrefForm::filesPage()
     FileFormatCBox = new QComboBox(p);
     FileFormatCBox->setObjectName(QStringLiteral("FileFormatCBox"));
     FileFormatCBox->addItems({QStringLiteral("Wav"), QStringLiteral("MP3"), QStringLiteral("WMA")});
-    column->addWidget(labelFor(p, QStringLiteral("Audio File &Format:"), FileFormatCBox));
+    column->addWidget(gui::BuddyLabel(p, QStringLiteral("Audio File &Format:"), FileFormatCBox));
     column->addWidget(FileFormatCBox);
     AudioQltyCbx = new QComboBox(p);
     AudioQltyCbx->setObjectName(QStringLiteral("AudioQltyCbx"));
-    m_qualityLabel = labelFor(p, QStringLiteral("&Bit / Sample Rate:"), AudioQltyCbx);
+    m_qualityLabel = gui::BuddyLabel(p, QStringLiteral("&Bit / Sample Rate:"), AudioQltyCbx);
     column->addWidget(m_qualityLabel);
     column->addWidget(AudioQltyCbx);
     cbxTTSWavRate = new QComboBox(p);
     cbxTTSWavRate->setObjectName(QStringLiteral("cbxTTSWavRate"));
-    column->addWidget(labelFor(p, QStringLiteral("&Write to File Speed:"), cbxTTSWavRate));
+    column->addWidget(gui::BuddyLabel(p, QStringLiteral("&Write to File Speed:"), cbxTTSWavRate));
     auto *rateRow = new QHBoxLayout;
     rateRow->addWidget(cbxTTSWavRate);
     auto *moreInfo = new QPushButton(QStringLiteral("&More Info"), p);
@@ -171,11 +166,11 @@ void TLXTTSPrefForm::filesPage()
     EditSilence = new QLineEdit(p);
     EditSilence->setObjectName(QStringLiteral("EditSilence"));
     EditSilence->setAccessibleDescription(QStringLiteral("(Seconds)"));
-    column->addWidget(labelFor(p, QStringLiteral("&Silence at end of Audio File (Seconds):"), EditSilence));
+    column->addWidget(gui::BuddyLabel(p, QStringLiteral("&Silence at end of Audio File (Seconds):"), EditSilence));
     column->addWidget(EditSilence);
     OutDirEdit = new QLineEdit(p);
     OutDirEdit->setObjectName(QStringLiteral("OutDirEdit"));
-    column->addWidget(labelFor(p, QStringLiteral("Audio &Output Directory:"), OutDirEdit));
+    column->addWidget(gui::BuddyLabel(p, QStringLiteral("Audio &Output Directory:"), OutDirEdit));
     auto *dirRow = new QHBoxLayout;
     dirRow->addWidget(OutDirEdit);
     auto *browse = new QPushButton(QStringLiteral("B&rowse"), p);
@@ -612,20 +607,19 @@ void TLXTTSPrefForm::versionChanged()
 void TLXTTSPrefForm::reloadVoices(int version)
 {
     static const char *const kMessages[] = {"Loading SAPI4 Voices ...", "Loading SAPI5 Voices ...", "Loading SAPI4 and SAPI5 voices ..."};
-    auto *working = new QDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    working->setObjectName(QStringLiteral("WorkingForm"));
-    working->setWindowTitle(QStringLiteral("Working ..."));
-    auto *label = new QLabel(QLatin1String(kMessages[qBound(0, version, 2)]), working);
-    (new QVBoxLayout(working))->addWidget(label);
-    working->setAccessibleName(label->text());
-    working->show();
-    setEnabled(false);
-    // The catalogue is loaded once the working window has been shown.
-    QTimer::singleShot(0, this, [this, working, version] {
-        bool loaded = false;
+    auto *working = new TWorkingForm(this);
+    auto cancelled = std::make_shared<bool>(false);
+    connect(working, &TWorkingForm::cancelRequested, this, [cancelled] { *cancelled = true; });
+    working->Begin(QLatin1String(kMessages[qBound(0, version, 2)]));
+    // The catalogue is loaded once the working window has been shown (unless it was cancelled
+    // before that).
+    QTimer::singleShot(0, this, [this, working, version, cancelled] {
+        bool loaded = false, fatal = false;
         try {
-            loadCatalogue(version);
-            loaded = true;
+            if (!*cancelled) {
+                loadCatalogue(version);
+                loaded = true;
+            }
         } catch (const ESpeechAPICreateException &e) {
             UtilsClass::LogMessageW(QStringLiteral("ReloadVoices: ") + ExceptionText(e));
             UtilsClass::LaunchWebURL(QStringLiteral("URL_SAPI_ERROR_INFO"), TLectavoxTTS::SapiHelpUrl());
@@ -634,21 +628,18 @@ void TLXTTSPrefForm::reloadVoices(int version)
             const QString message = QStringLiteral("Fatal error occurred, Preferences Dialog will exit. Error: ") + ExceptionText(e);
             UtilsClass::LogMessageW(message);
             MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
-            delete working;
-            setEnabled(true);
-            done(9);
-            Q_EMIT ReloadFinished(false);
-            return;
+            fatal = true;
         }
         delete working;
-        setEnabled(true);
-        {
+        if (fatal) {
+            done(9);
+        } else {
             const QSignalBlocker quiet(SapiVersionCB);
             SapiVersionCB->setCurrentIndex(m_version);
+            formatChanged();
+            raise();
+            activateWindow();
         }
-        formatChanged();
-        raise();
-        activateWindow();
         Q_EMIT ReloadFinished(loaded);
     });
 }
