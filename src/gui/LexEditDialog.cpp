@@ -388,8 +388,7 @@ void TLexEditForm::fillPhonemes()
             m_phonemeSet += phone + u'|';
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("LoadPhonemeList: ") + QString::fromUtf8(e.what()));
-        MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+        fail("LoadPhonemeList", e);
     }
 }
 
@@ -426,6 +425,37 @@ bool TLexEditForm::confirmDeletion(const QString &word, int selected)
     const QString subject = selected > 1 ? QStringLiteral("selected words") : QStringLiteral("word '") + word + u'\'';
     return MessageDialog(QStringLiteral("Delete the ") + subject + QStringLiteral(" from your custom pronunciations ?"), windowTitle(),
                          mtConfirmation, btn(mbOK) | btn(mbCancel), this) == mrOk;
+}
+
+void TLexEditForm::fail(const char *context, const std::exception &e)
+{
+    UtilsClass::LogMessageW(QLatin1String(context) + QStringLiteral(" Exception: ") + QString::fromUtf8(e.what()));
+    MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+}
+
+QString TLexEditForm::takeWord(QLineEdit *field)
+{
+    QString word = field->text();
+    while (!word.isEmpty() && word.back().isSpace())
+        word.chop(1);
+    field->setText(word);
+    return word;
+}
+
+QString TLexEditForm::wordToDelete(QLineEdit *field)
+{
+    const QString word = field->text().trimmed();
+    if (word.isEmpty())
+        refuse(QStringLiteral("Enter the word you want deleted from your custom pronunciation list"), field);
+    return word;
+}
+
+bool TLexEditForm::saveTable()
+{
+    const QString error = m_filter.UserTable().SaveToFile();
+    if (!error.isEmpty())
+        MessageDialog(QStringLiteral("Your custom pronunciations could not be saved: ") + error, windowTitle(), mtError, btn(mbOK), this);
+    return error.isEmpty();
 }
 
 bool TLexEditForm::refuse(const QString &message, QLineEdit *field)
@@ -475,10 +505,7 @@ void TLexEditForm::basicWordLeft()
 
 void TLexEditForm::basicApply()
 {
-    QString word = BaWordEdit->text();
-    while (!word.isEmpty() && word.back().isSpace())
-        word.chop(1);
-    BaWordEdit->setText(word);
+    const QString word = takeWord(BaWordEdit);
     bool onWord = true;
     const QString problem = BasicProblem(word, BaPronunciationEdit->text(), !lexiconPronunciation(word.trimmed().toLower()).isEmpty(),
                                          AdvancedAvailable, &onWord);
@@ -491,14 +518,13 @@ void TLexEditForm::basicApply()
         if (table.Exists(word.trimmed()))
             table.Remove(word.trimmed());
         table.Add(word, BaPronunciationEdit->text().trimmed(), BaCaseSensChkBox->isChecked());
-        table.SaveToFile();
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("BaApplyBtnClick Exception: ") + QString::fromUtf8(e.what()));
         UtilsClass::LogMessageW(QStringLiteral("Word: ") + word);
         UtilsClass::LogMessageW(QStringLiteral("Pronunciation: ") + BaPronunciationEdit->text());
-        MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+        fail("BaApplyBtnClick", e);
         return;
     }
+    saveTable();
     fillBasicList();
     showRow(BaLexListView, word);
     BaNewBtn->setDefault(true);
@@ -507,11 +533,9 @@ void TLexEditForm::basicApply()
 
 void TLexEditForm::basicDelete()
 {
-    const QString word = BaWordEdit->text().trimmed();
-    if (word.isEmpty()) {
-        refuse(QStringLiteral("Enter the word you want deleted from your custom pronunciation list"), BaWordEdit);
+    const QString word = wordToDelete(BaWordEdit);
+    if (word.isEmpty())
         return;
-    }
     const QList<QTreeWidgetItem *> selected = BaLexListView->selectedItems();
     if (!confirmDeletion(word, int(selected.size())))
         return;
@@ -527,7 +551,7 @@ void TLexEditForm::basicDelete()
         MessageDialog(word + QStringLiteral(" is not defined in your custom pronunciation list"), windowTitle(), mtError, btn(mbOK), this);
         return;
     }
-    table.SaveToFile();
+    saveTable();
     fillBasicList();
     BaWordEdit->clear();
     BaPronunciationEdit->clear();
@@ -557,10 +581,7 @@ void TLexEditForm::advancedSelected()
 
 void TLexEditForm::advancedApply()
 {
-    QString word = WordEdit->text();
-    while (!word.isEmpty() && word.back().isSpace())
-        word.chop(1);
-    WordEdit->setText(word);
+    const QString word = takeWord(WordEdit);
     QString bad;
     bool onWord = true;
     const QString problem = AdvancedProblem(word, PronunciationEdit->text(), inTable(word.trimmed()), m_phonemeSet, &bad, &onWord);
@@ -579,8 +600,7 @@ void TLexEditForm::advancedApply()
             lexicon.RemovePronunciation(key, kLanguage, old, 0);
         lexicon.AddPronunciation(key, kLanguage, pronunciation, 0);
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("ApplyBtnClick Exception: ") + QString::fromUtf8(e.what()));
-        MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+        fail("ApplyBtnClick", e);
         return;
     }
     fillLexiconList();
@@ -591,11 +611,9 @@ void TLexEditForm::advancedApply()
 
 void TLexEditForm::advancedDelete()
 {
-    const QString word = WordEdit->text().trimmed();
-    if (word.isEmpty()) {
-        refuse(QStringLiteral("Enter the word you want deleted from your custom pronunciation list"), WordEdit);
+    const QString word = wordToDelete(WordEdit);
+    if (word.isEmpty())
         return;
-    }
     QStringList words;
     for (const QTreeWidgetItem *row : LexListView->selectedItems())
         words << row->text(0);
@@ -612,8 +630,7 @@ void TLexEditForm::advancedDelete()
                 break;
             }
         } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("DeleteBtnClick Exception: ") + QString::fromUtf8(e.what()));
-            MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+            fail("DeleteBtnClick", e);
             break;
         }
     }
@@ -641,8 +658,7 @@ void TLexEditForm::advancedTest()
             return;
         }
     } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("TestBtnClick Exception: ") + QString::fromUtf8(e.what()));
-        MessageDialog(QString::fromUtf8(e.what()), windowTitle(), mtError, btn(mbOK), this);
+        fail("TestBtnClick", e);
         return;
     }
     QString bad;

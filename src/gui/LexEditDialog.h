@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
 
 class QCheckBox;
@@ -80,6 +81,14 @@ private:
     void testEnded();
     void setTesting(bool on);
     bool refuse(const QString &message, QLineEdit *field);
+    // Logs "<context> Exception: …" and shows the reason.
+    void fail(const char *context, const std::exception &e);
+    // The field's word without trailing blanks (put back in the field).
+    static QString takeWord(QLineEdit *field);
+    // The word to delete, or empty after saying that one is needed.
+    QString wordToDelete(QLineEdit *field);
+    // Writes the pronunciation table; false, after saying why, when it could not.
+    bool saveTable();
     // Selects and shows the row of `word` without the selection's own handling.
     static void showRow(QTreeWidget *list, const QString &word);
     bool confirmDeletion(const QString &word, int selected);

@@ -162,7 +162,7 @@ void TLookupTable::LoadFromFile(const QString &path)
     }
 }
 
-void TLookupTable::SaveToFile() const
+QString TLookupTable::SaveToFile() const
 {
     QString text = QStringLiteral("<version>1</version>\r\n");
     for (const auto &r : m_records)
@@ -173,4 +173,5 @@ void TLookupTable::SaveToFile() const
     const QString err = os::writeFileAtomically(m_fileName, data, 0644);
     if (!err.isEmpty())
         UtilsClass::LogMessageW(QStringLiteral("Save Exception: ") + err);
+    return err;
 }

@@ -34,7 +34,8 @@ public:
     void Clear();
 
     void LoadFromFile(const QString &path);
-    void SaveToFile() const;
+    // Writes the table to its file; the reason when it could not, else empty.
+    QString SaveToFile() const;
     const QString &FileName() const { return m_fileName; }
     void SortByKeyLength();
     // Permissions of the table's file (QFile::Permissions), 0 when unknown.

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
@@ -258,4 +259,23 @@ TEST_F(PronunciationEditorTest, ADamagedLexiconIsKeptAsideAndReported)
     EXPECT_TRUE(told[0].contains(aside));
     EXPECT_EQ(testsupport::readFile(aside), QByteArray("{\"format\": \"Lectavox user lexicon\", \"words\": ["));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A pronunciation table that cannot be written is reported, not taken as saved.
+TEST_F(PronunciationEditorTest, ATableThatCannotBeSavedIsReported)
+{
+    const QString file = form->SpeechController()->Filter->UserTableFile();
+    ASSERT_FALSE(file.isEmpty());
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file should be: no rename can replace it
+    openEditor([&](TLexEditForm *d) {
+        enter(d->BaWordEdit, QStringLiteral("Dr"));
+        d->BaPronunciationEdit->setText(QStringLiteral("Doctor"));
+        shown.clear();
+        d->BaApplyBtn->click();
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.value(0).startsWith(QLatin1String("Your custom pronunciations could not be saved: "))) << shown.value(0).toStdString();
+        d->reject();
+    });
+    QDir(file).removeRecursively();
 }
