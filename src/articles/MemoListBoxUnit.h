@@ -156,8 +156,6 @@ public:
     // While it says so, the automatic save waits (long work on the texts is saved once done).
     std::function<bool()> SaveHeld;
     bool ExportPending() const;
-    // Articles of the stored list are still being added.
-    bool Loading() const { return m_loading; }
 
 protected:
     void editorMade(TMemoEntry *entry) override;
@@ -181,7 +179,6 @@ private:
     QTimer m_saveTimer;
     int m_saveDelay = 2000;
     bool m_saveFailing = false;
-    bool m_loading = false;
     std::unique_ptr<ListSaver> m_saver;
     QSet<const TMemoEntry *> m_dirty; // texts changed since the last full write was queued
     bool m_structural = false;        // articles added, removed or renamed since then
