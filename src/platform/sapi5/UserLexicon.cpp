@@ -36,6 +36,7 @@ void UserLexicon::Reload()
 {
     QMutexLocker lock(&m_mutex);
     m_words.clear();
+    m_index.clear();
     m_generation = 0;
     m_problem.clear();
     QFile f(m_path);
@@ -64,6 +65,20 @@ void UserLexicon::Reload()
         if (!word.word.isEmpty() && !word.pronunciations.isEmpty())
             m_words.append(word);
     }
+    reindex();
+}
+
+void UserLexicon::reindex()
+{
+    m_index.clear();
+    for (qsizetype i = 0; i < m_words.size(); ++i)
+        m_index.insert(m_words[i].word, i);
+}
+
+const LexiconWord *UserLexicon::find(const QString &key) const
+{
+    const auto it = m_index.constFind(key);
+    return it == m_index.cend() ? nullptr : &m_words[*it];
 }
 
 QString UserLexicon::LoadProblem() const
@@ -94,10 +109,8 @@ QList<LexiconPronunciation> UserLexicon::Pronunciations(const QString &word) con
 {
     const QString key = normalWord(word);
     QMutexLocker lock(&m_mutex);
-    for (const LexiconWord &w : m_words)
-        if (w.word == key)
-            return w.pronunciations;
-    return {};
+    const LexiconWord *w = find(key);
+    return w ? w->pronunciations : QList<LexiconPronunciation>();
 }
 
 void UserLexicon::save(const QList<LexiconWord> &words, quint32 generation)
@@ -140,6 +153,7 @@ void UserLexicon::AddPronunciation(const QString &word, int languageId, const QS
     it->pronunciations.append(p);
     save(words, m_generation + 1);
     m_words = words;
+    reindex();
     ++m_generation;
 }
 
@@ -157,6 +171,7 @@ bool UserLexicon::RemovePronunciation(const QString &word, int languageId, const
             words.removeAt(i);
         save(words, m_generation + 1);
         m_words = words;
+        reindex();
         ++m_generation;
         return true;
     }
@@ -167,15 +182,13 @@ QString UserLexicon::EnginePhonemes(const QString &word, int languageId) const
 {
     const QString key = normalWord(word);
     QMutexLocker lock(&m_mutex);
-    for (const LexiconWord &w : m_words) {
-        if (w.word != key)
-            continue;
-        // The last pronunciation of the language wins, as a lexicon lookup's last match.
-        for (auto p = w.pronunciations.crbegin(); p != w.pronunciations.crend(); ++p)
-            if (languageId > 0 && primary(p->languageId) == primary(languageId))
-                return SapiPhonesToEngine(p->symbolic);
+    const LexiconWord *w = find(key);
+    if (!w || languageId <= 0)
         return QString();
-    }
+    // The last pronunciation of the language wins, as a lexicon lookup's last match.
+    for (auto p = w->pronunciations.crbegin(); p != w->pronunciations.crend(); ++p)
+        if (primary(p->languageId) == primary(languageId))
+            return SapiPhonesToEngine(p->symbolic);
     return QString();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/sapi5/SapiXml.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -56,10 +57,13 @@ public:
 
 private:
     void save(const QList<LexiconWord> &words, quint32 generation);
+    void reindex();
+    const LexiconWord *find(const QString &key) const;
 
     const QString m_path;
     mutable QMutex m_mutex;
     QList<LexiconWord> m_words;
+    QHash<QString, qsizetype> m_index; // word -> its place in m_words: a lookup per spoken word
     quint32 m_generation = 0;
     QString m_problem;
 };
