@@ -90,8 +90,14 @@ void ListSaver::run()
             }, Qt::QueuedConnection);
         } else if (onDisk) {
             const QString error = os::writeFileAtomically(journalPath, ArticleListFile::SerializeJournal(base, *journal));
-            if (!error.isEmpty())
+            if (!error.isEmpty()) {
                 UtilsClass::LogMessageW(QStringLiteral("Article journal not written: ") + error);
+                QPointer<ListSaver> self(this);
+                QMetaObject::invokeMethod(this, [self, error] {
+                    if (self)
+                        Q_EMIT self->JournalFailed(error);
+                }, Qt::QueuedConnection);
+            }
         }
     }
 }

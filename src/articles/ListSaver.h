@@ -36,6 +36,8 @@ public:
 Q_SIGNALS:
     // A full write ended: an empty error when it succeeded.
     void FullWritten(const QString &error);
+    // A journal could not be written: what it held is safe only in memory.
+    void JournalFailed(const QString &error);
 
 private:
     void run();

@@ -882,6 +882,12 @@ void TMemoListBox_2::SetAutoSavePath(const QString &path, int delayMs)
         return;
     m_saver = std::make_unique<ListSaver>(path);
     connect(m_saver.get(), &ListSaver::FullWritten, this, &TMemoListBox_2::fullWritten);
+    // Typing the journal could not keep goes into the list itself (whose failure is reported).
+    connect(m_saver.get(), &ListSaver::JournalFailed, this, [this] {
+        m_structural = true;
+        if (!m_saveTimer.isActive())
+            m_saveTimer.start(m_saveDelay);
+    });
 }
 
 void TMemoListBox_2::ScheduleExport()

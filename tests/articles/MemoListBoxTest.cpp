@@ -378,3 +378,25 @@ TEST(MemoListBox, TheJournalOfALongListIsAppliedOnlyWhenWholeAndCurrent)
             EXPECT_EQ(ArticleListFile::Read(path).articles.value(6).text, typed);
     }
 }
+
+// A journal that cannot be written does not leave the typing only in memory: the list is
+// written whole instead.
+TEST(MemoListBox, AJournalThatCannotBeWrittenGivesWayToTheList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Articles.lst"));
+    const QList<ArticleListFile::StoredArticle> stored = generated(120, 20000); // over the journal's threshold
+    ASSERT_TRUE(ArticleListFile::Write(path, stored, nullptr));
+    TMemoListBox_2 list;
+    ASSERT_TRUE(shown(list));
+    list.SetAutoSavePath(path, 100);
+    ASSERT_EQ(list.Import(path), QString());
+    ASSERT_TRUE(QDir().mkpath(ArticleListFile::JournalPath(path))); // no file can be renamed onto a folder
+    list.ScrollToTop(2);
+    list.CurrentEntry->Editor()->setFocus();
+    list.CurrentEntry->CaretToEnd();
+    QTest::keyClicks(list.CurrentEntry->Editor(), QStringLiteral(" kept anyway"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.BackgroundSaves() > 0 && !list.ExportPending(); }, 10000));
+    EXPECT_EQ(ArticleListFile::Read(path).articles.value(1).text, stored[1].text + QStringLiteral(" kept anyway"));
+    list.SetAutoSavePath(QString());
+}
