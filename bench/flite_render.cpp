@@ -1,41 +1,48 @@
-// Renders a text file to a 16-bit mono WAV file with a Flite voice through the engine layer
-// the older speech interface speaks with (flite_render.sh).
+// Renders a text file to a WAV file with a Flite voice through the speech adapter of the older
+// speech interface, as a file run of the program does: filter, engine component, wave file
+// (flite_render.sh). Files are written as fast as the engine goes (the fastest rendering
+// speed of the settings, 150x, is above what the voice reaches).
 //   lectavox_flite_render TEXT_FILE OUT_WAV [MODE]
 
-#include "platform/sapi4/FliteEngine.h"
+#include "settings/PreferenceUnit.h"
+#include "speech/Sapi4Unit.h"
+#include "speech/TTSEngineUnit.h"
+#include "speech/TTSVoiceUnit.h"
+#include "text/TTSFilter.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
     QFile in(QString::fromLocal8Bit(argv[1]));
-    QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (!in.open(QIODevice::ReadOnly))
         return 1;
-    const QString mode = QString::fromLatin1(argc > 3 ? argv[3] : "Flite slt");
-    const sapi4::FliteMode *m = sapi4::FindMode(mode);
-    if (!m)
+    const QString text = QString::fromUtf8(in.readAll());
+    TPreferences prefs;
+    prefs.Load();
+    prefs.SetTTS_WaveConvRate(150 * 256);
+    TTTSFilter filter;
+    TSapi4 adapter;
+    adapter.Filter = &filter;
+    TEngineList engines;
+    TVoiceList voices;
+    adapter.LoadVoices(voices, engines);
+    TVoiceEntry *voice = voices.FindVoiceByTokenId(QString::fromLatin1(argc > 3 ? argv[3] : "Flite slt"));
+    if (!voice)
         return 1;
-    out.write(QByteArray(44, '\0')); // the header, once the size is known
-    qint64 samples = 0;
-    const bool ok = sapi4::Speak(mode, QString::fromUtf8(in.readAll()), {}, [&](const int16_t *s, size_t n, const QList<sapi4::FliteWord> &) {
-        samples += qint64(n);
-        return out.write(reinterpret_cast<const char *>(s), qint64(n) * 2) == qint64(n) * 2;
-    });
-    auto le = [](quint32 v, int bytes) {
-        QByteArray b;
-        for (int i = 0; i < bytes; ++i)
-            b += char((v >> (8 * i)) & 0xFF);
-        return b;
-    };
-    const quint32 data = quint32(samples * 2);
-    out.seek(0);
-    out.write("RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(quint32(m->sampleRate), 4) +
-              le(quint32(m->sampleRate) * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4));
-    std::printf("%lld samples at %d Hz\n", static_cast<long long>(samples), m->sampleRate);
-    return ok ? 0 : 1;
+    QEventLoop loop;
+    adapter.OnTTSFinished = [&](TSpeechAPI *) { loop.quit(); };
+    adapter.PlayToFileInit(voice, QString::fromLocal8Bit(argv[2]));
+    adapter.PlayToFile(voice, text);
+    loop.exec();
+    adapter.SetActive(false);
+    std::printf("error code %d\n", adapter.ErrorCode);
+    return adapter.ErrorCode == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "settings/PreferenceUnit.h"
 #include "speech/LanguageTable.h"
+#include "speech/Sapi4Unit.h"
 #include "speech/Sapi5Unit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -36,7 +37,9 @@ void errorBox(const QString &text)
 } // namespace
 
 std::function<void(const std::exception &, const QString &)> TLectavoxTTS::SpeechErrorReporter;
-std::function<std::unique_ptr<TSpeechAPI>(QObject *)> TLectavoxTTS::Sapi4Factory;
+std::function<std::unique_ptr<TSpeechAPI>(QObject *)> TLectavoxTTS::Sapi4Factory = [](QObject *owner) {
+    return std::unique_ptr<TSpeechAPI>(std::make_unique<TSapi4>(owner));
+};
 std::function<bool()> TLectavoxTTS::IsLameLoaded = [] {
     // The encoder library is loaded at run time; its presence is what counts.
     void *h = ::dlopen("libmp3lame.so.0", RTLD_LAZY | RTLD_LOCAL);
@@ -86,13 +89,19 @@ TLectavoxTTS::TLectavoxTTS(QObject *parent) : QObject(parent)
         if (!Sapi4Factory) {
             UtilsClass::LogMessage("Sapi4 interface is not available on this platform");
         } else {
-            hive.WriteValue(kProgramKey, QStringLiteral("Sapi4Initializing"), reg::Value::DWord(1));
+            // The mark of a start that hangs in the adapter's creation; a session that must
+            // not write the settings (a scripted conversion) goes without it.
+            const bool mark = !p->ReadOnlySession;
+            if (mark)
+                hive.WriteValue(kProgramKey, QStringLiteral("Sapi4Initializing"), reg::Value::DWord(1));
             try {
                 Sapi4API = Sapi4Factory(QCoreApplication::instance());
-                hive.DeleteValue(kProgramKey, QStringLiteral("Sapi4Initializing"));
+                if (mark)
+                    hive.DeleteValue(kProgramKey, QStringLiteral("Sapi4Initializing"));
                 Sapi4API->Filter = Filter.get();
             } catch (const std::exception &e) {
-                hive.DeleteValue(kProgramKey, QStringLiteral("Sapi4Initializing"));
+                if (mark)
+                    hive.DeleteValue(kProgramKey, QStringLiteral("Sapi4Initializing"));
                 UtilsClass::LogMessageW(QStringLiteral("Sapi4 Create Failed: ") + ExceptionText(e));
                 Sapi4API.reset();
                 writeSapiVersion(1);
@@ -247,11 +256,14 @@ TVoiceEntry *TLectavoxTTS::FindEnglishVoice() const
     for (int i = 0; i < Voices->Count(); ++i)
         if (known.contains(Voices->Item(i)->Name))
             return Voices->Item(i);
-    for (int i = 0; i < Voices->Count(); ++i) {
-        const TVoiceEntry *v = Voices->Item(i);
-        if (v->Engine && LanguageTable::LanguageCode(v->Engine->Language) == QLatin1String("eng"))
-            return Voices->Item(i);
-    }
+    // The newer interface's voices first: they know the regional variants of the language.
+    for (const bool newer : {true, false})
+        for (int i = 0; i < Voices->Count(); ++i) {
+            const TVoiceEntry *v = Voices->Item(i);
+            if (v->Engine && (!newer || v->Engine->Interface == QLatin1String("Sapi5")) &&
+                LanguageTable::LanguageCode(v->Engine->Language) == QLatin1String("eng"))
+                return Voices->Item(i);
+        }
     return nullptr;
 }
 
@@ -784,6 +796,12 @@ void TLectavoxTTS::SetAudioDevice(int index)
         Sapi4API->SetAudioDevice(index);
     if (Sapi5API)
         Sapi5API->SetAudioDevice(index);
+}
+
+bool TLectavoxTTS::TestAudioDevice(int index)
+{
+    auto *sapi4 = dynamic_cast<TSapi4 *>(Sapi4API.get());
+    return !sapi4 || sapi4->TestAudioDevice(index);
 }
 
 void TLectavoxTTS::SetKeepEngineActive(bool keep)

@@ -109,6 +109,8 @@ public:
     bool IsActive() const;
     void SetAudioDevice(int index);
     void SetKeepEngineActive(bool keep);
+    // Tries a sound output with the older interface's engine (true without that interface).
+    bool TestAudioDevice(int index);
     void SetWordPositionHandler(std::function<void(TSpeechAPI *, int, int)> handler);
     void SetWordPositionExHandler(std::function<void(TSpeechAPI *, int, int, int)> handler);
     int ErrorCode() const;

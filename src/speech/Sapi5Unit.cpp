@@ -512,40 +512,6 @@ void TSapi5::xmlActivate(TVoiceEntry *voice)
     UtilsClass::LogMessage("Exit XMLActivate");
 }
 
-void TSapi5::soundCardCheck()
-{
-    const QString device = prefs() ? prefs()->TTS_AudioDeviceName() : QuillonTools::WaveMapperName();
-    UtilsClass::LogMessageW(QStringLiteral("TSapi5: Sound Card Check, device: ") + device);
-    const int rc = QuillonTools::TestWaveDevice(device);
-    if (rc == 1) {
-        UtilsClass::LogMessage("Detected Sound Card Busy");
-        throw Exception(QCoreApplication::translate("TSapi5", "Sound card is busy.  Wait and try again."));
-    }
-    if (rc != 0 && (!prefs() || prefs()->TTS_SoundCardCheckErr())) {
-        QuillonTools::MessageRequest req;
-        req.caption = QCoreApplication::translate("TSapi5", "Sound Card Error Detected");
-        req.text = QCoreApplication::translate(
-            "TSapi5",
-            "Lectavox was unable to verify access to your sound card. This may mean a configuration problem, or a "
-            "sound card that does not support some commands.\n\nChoose Proceed to continue; if problems follow, "
-            "please contact support.\n\nTick the box below to stop this message when Lectavox otherwise works.");
-        req.type = QuillonTools::mtWarning;
-        req.buttons = QuillonTools::btn(QuillonTools::mbOK) | QuillonTools::btn(QuillonTools::mbCancel);
-        req.buttonCaptions = {QCoreApplication::translate("TSapi5", "Proceed"),
-                              QCoreApplication::translate("TSapi5", "Cancel")};
-        req.defaultResult = QuillonTools::mrCancel;
-        req.checkBox = QCoreApplication::translate("TSapi5", "Disable Sound Card Check in the Future");
-        bool disable = false;
-        req.checkBoxValue = &disable;
-        const int result = QuillonTools::MessageDialog(req);
-        if (prefs())
-            prefs()->SetTTS_SoundCardCheckErr(!disable);
-        if (result != QuillonTools::mrOk)
-            throw ETTSCancelException();
-    }
-    UtilsClass::LogMessage("Sound Card Check Complete");
-}
-
 void TSapi5::applyVolume(TVoiceEntry *voice)
 {
     if (voice->Volume < 0 || voice->Volume > 100)
@@ -586,7 +552,7 @@ void TSapi5::Activate(TVoiceEntry *voice)
     AudioStarted = false;
     if (voice->Token && voice->Token->GetStringValue(QStringLiteral("CLSID")) == kAcapelaClsid)
         UtilsClass::LogMessage("Acapela engine initialisation (nothing to do on this platform)");
-    soundCardCheck();
+    soundCardCheck(QStringLiteral("TSapi5"));
     if (needsRanges(voice))
         SetVoiceDefaultValues(voice);
     UtilsClass::LogMessageW(QStringLiteral("Activate Voice ID: ") + (voice->Token ? voice->Token->Id() : QString()));

@@ -86,7 +86,6 @@ private:
     void assignAudioDevice();
     void releaseVoice();
     void xmlActivate(TVoiceEntry *voice);
-    void soundCardCheck();
     bool needsRanges(const TVoiceEntry *voice) const;
     // The speed and pitch ranges of the switches, within what the runtime honours.
     void speedRange(int &lo, int &hi) const;

@@ -278,6 +278,41 @@ void TSpeechAPI::SetActive(bool active)
     QCoreApplication::processEvents();
 }
 
+void TSpeechAPI::soundCardCheck(const QString &adapter)
+{
+    TPreferences *prefs = TPreferences::Instance();
+    const QString device = prefs ? prefs->TTS_AudioDeviceName() : QuillonTools::WaveMapperName();
+    UtilsClass::LogMessageW(adapter + QStringLiteral(": Sound Card Check, device: ") + device);
+    const int rc = QuillonTools::TestWaveDevice(device);
+    if (rc == 1) {
+        UtilsClass::LogMessage("Detected Sound Card Busy");
+        throw Exception(QCoreApplication::translate("TSpeechAPI", "Sound card is busy.  Wait and try again."));
+    }
+    if (rc != 0 && (!prefs || prefs->TTS_SoundCardCheckErr())) {
+        QuillonTools::MessageRequest req;
+        req.caption = QCoreApplication::translate("TSpeechAPI", "Sound Card Error Detected");
+        req.text = QCoreApplication::translate(
+            "TSpeechAPI",
+            "Lectavox was unable to verify access to your sound card. This may mean a configuration problem, or a "
+            "sound card that does not support some commands.\n\nChoose Proceed to continue; if problems follow, "
+            "please contact support.\n\nTick the box below to stop this message when Lectavox otherwise works.");
+        req.type = QuillonTools::mtWarning;
+        req.buttons = QuillonTools::btn(QuillonTools::mbOK) | QuillonTools::btn(QuillonTools::mbCancel);
+        req.buttonCaptions = {QCoreApplication::translate("TSpeechAPI", "Proceed"),
+                              QCoreApplication::translate("TSpeechAPI", "Cancel")};
+        req.defaultResult = QuillonTools::mrCancel;
+        req.checkBox = QCoreApplication::translate("TSpeechAPI", "Disable Sound Card Check in the Future");
+        bool disable = false;
+        req.checkBoxValue = &disable;
+        const int result = QuillonTools::MessageDialog(req);
+        if (prefs)
+            prefs->SetTTS_SoundCardCheckErr(!disable);
+        if (result != QuillonTools::mrOk)
+            throw ETTSCancelException();
+    }
+    UtilsClass::LogMessage("Sound Card Check Complete");
+}
+
 int TSpeechAPI::WavDeviceNameToDeviceID(const QString &name) { return QuillonTools::WavDeviceNameToDeviceID(name); }
 
 void TSpeechAPI::Activate(TVoiceEntry *)

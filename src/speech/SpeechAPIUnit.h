@@ -175,6 +175,9 @@ public:
 protected:
     // The next stream buffer to the engine; false when none was started.
     bool feedNextBuffer();
+    // Opens and closes the sound output of the settings; a busy one raises, another failure
+    // asks whether to go on (ETTSCancelException when not). `adapter` names the log's caller.
+    void soundCardCheck(const QString &adapter);
     // Raises ErrorCode 2 when the output's file system is nearly full.
     void checkDiskSpace();
     // Maps an engine position to the article and raises the word events.

@@ -64,6 +64,34 @@ TEST_F(CommandLineTest, ListsTheVoices)
     EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP31.dbg"))).size(), 1 << 20);
     EXPECT_GT(r.out.count('\n'), 100);
     EXPECT_TRUE(r.out.contains("English (America)\teSpeak NG - US English\tUS English\n"));
+    // Both engines' voices.
+    EXPECT_TRUE(r.out.contains("Flite Slt\tFlite - US English\tUS English\n"));
+}
+
+TEST_F(CommandLineTest, AFliteVoiceConvertsToEveryFormat)
+{
+    const QString a = text(QStringLiteral("story.txt"), "A short story to hear. It has two sentences.");
+    struct Case {
+        const char *voice, *format, *quality, *probe;
+    } cases[] = {{"Flite Kal", "wav", nullptr, "pcm_s16le,8000,1"}, // the engine's own format
+                 {"Flite Slt", "wav", nullptr, "pcm_s16le,16000,1"},
+                 // The resampling table's rate for 64 kbps stereo from a 16 kHz engine.
+                 {"Flite Slt", "mp3", "64 kbps 22.05 kHz Stereo", "mp3,32000,2"},
+                 {"Flite Awb", "wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"}};
+    for (const Case &c : cases) {
+        QStringList args{QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                         QLatin1String(c.format), QStringLiteral("--voice"), QLatin1String(c.voice)};
+        if (c.quality)
+            args << QStringLiteral("--quality") << QLatin1String(c.quality);
+        const Result r = run(args);
+        ASSERT_EQ(r.code, 0) << c.voice << " " << c.format << r.err.toStdString();
+        const QString file = out.filePath(QStringLiteral("story.") + QLatin1String(c.format));
+        EXPECT_EQ(testsupport::probe(file), QLatin1String(c.probe)) << c.voice << " " << c.format;
+        // About three seconds of speech.
+        const double seconds = testsupport::probe(file, "format=duration").toDouble();
+        EXPECT_GT(seconds, 2.0) << c.voice << " " << c.format;
+        EXPECT_LT(seconds, 6.0) << c.voice << " " << c.format;
+    }
 }
 
 TEST_F(CommandLineTest, ConvertsToEveryFormat)

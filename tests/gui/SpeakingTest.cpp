@@ -351,6 +351,31 @@ TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
     EXPECT_GT(p.readAllStandardOutput().trimmed().toDouble(), 5.0);
 }
 
+TEST_F(SpeakingTest, AFliteVoiceReadsAnArticleWithTheHighlightWordByWord)
+{
+    // The voices of both engines are in the voice box.
+    EXPECT_GE(form->VoiceComboBox->findText(QStringLiteral("Flite Slt")), 0);
+    EXPECT_GE(form->VoiceComboBox->findText(QStringLiteral("English (America)")), 0);
+    const QString text = QStringLiteral("The river runs past the mill.\n\nChildren wave from the bridge at noon.");
+    TMemoEntry *e = article(text);
+    e->VoiceName = QStringLiteral("Flite Slt");
+    form->DisplayArticleHandler(e);
+    QList<int> *starts = recordHighlights(e);
+    form->ReadButtonClick();
+    ASSERT_TRUE(waitFor(stPlay, 10000));
+    ASSERT_TRUE(waitFor(stIdle, 60000));
+    QList<int> expected;
+    for (auto it = QRegularExpression(QStringLiteral("\\S+")).globalMatch(text); it.hasNext();)
+        expected << int(it.next().capturedStart());
+    QList<int> distinct;
+    for (int s : *starts)
+        if (distinct.isEmpty() || distinct.last() != s)
+            distinct << s;
+    // Flite reports every word: each is highlighted at its own place, in order.
+    EXPECT_EQ(distinct, expected);
+    EXPECT_EQ(e->VoiceName, QStringLiteral("Flite Slt"));
+}
+
 TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)
 {
     QTemporaryDir dir;

@@ -232,14 +232,24 @@ TEST_F(VoiceOptionsTest, ReloadedVoicesReplaceTheCatalogueOnlyOnOK)
 
 TEST_F(VoiceOptionsTest, ChangingTheInterfaceExplainsItAndReloads)
 {
-    // There is no SAPI4 service here: choosing it explains the choice, then fails and keeps the
-    // choice and the catalogue as they were; "Use SAPI5 only" reloads and is kept.
+    // Choosing an interface explains the choice, then loads that interface's voices; one that
+    // cannot start is reported and the choice and catalogue stay as they were.
     TLectavoxTTS *tts = form->SpeechController();
     const TVoiceList *catalogue = tts->Voices.get();
-    const QStringList names = tts->GetVoiceNamesArray();
+    QStringList espeakOnly;
+    for (const QString &name : tts->GetVoiceNamesArray())
+        if (!name.startsWith(QLatin1String("Flite ")))
+            espeakOnly << name;
     const int was = form->Preferences()->SapiVersion();
-    ASSERT_NE(was, 1);
+    ASSERT_EQ(was, 2);
+    const auto factory = TLectavoxTTS::Sapi4Factory;
     int infoShown = 0;
+    auto engineNodes = [](TLXTTSPrefForm *d) {
+        QStringList out;
+        for (int i = 0; i < d->EngineVoicesTV->topLevelItemCount(); ++i)
+            out << d->EngineVoicesTV->topLevelItem(i)->text(0);
+        return out;
+    };
     openVoices([&](TLXTTSPrefForm *d) {
         // Cancel in the explanation: nothing happens.
         whenShown("SapiVersionInfoForm", [&](QDialog *info) {
@@ -248,32 +258,41 @@ TEST_F(VoiceOptionsTest, ChangingTheInterfaceExplainsItAndReloads)
         });
         d->SapiVersionCB->setCurrentIndex(0);
         EXPECT_EQ(d->SapiVersionCB->currentIndex(), was);
-        // Proceed, not to be shown again: the reload fails with the reason.
+        // Proceed, not to be shown again: the older interface alone, with Flite's voices only.
         whenShown("SapiVersionInfoForm", [&](QDialog *info) {
             ++infoShown;
             info->findChild<QCheckBox *>(QStringLiteral("DisableCheckBox"))->setChecked(true);
             info->accept();
         });
+        QSignalSpy older(d, &TLXTTSPrefForm::ReloadFinished);
+        d->SapiVersionCB->setCurrentIndex(0);
+        ASSERT_TRUE(older.wait(20000));
+        EXPECT_TRUE(older.at(0).at(0).toBool());
+        EXPECT_EQ(engineNodes(d), QStringList{QStringLiteral("Flite")});
+        // Without the explanation this time.
+        QSignalSpy newer(d, &TLXTTSPrefForm::ReloadFinished);
+        d->SapiVersionCB->setCurrentIndex(1);
+        ASSERT_TRUE(newer.wait(20000));
+        EXPECT_TRUE(newer.at(0).at(0).toBool());
+        EXPECT_FALSE(engineNodes(d).contains(QStringLiteral("Flite")));
+        // An interface that cannot start: the reason, and the choice kept.
+        TLectavoxTTS::Sapi4Factory = nullptr;
         shown.clear();
         QSignalSpy failed(d, &TLXTTSPrefForm::ReloadFinished);
         d->SapiVersionCB->setCurrentIndex(0);
         ASSERT_TRUE(failed.wait(20000));
+        TLectavoxTTS::Sapi4Factory = factory;
         EXPECT_FALSE(failed.at(0).at(0).toBool());
-        EXPECT_EQ(d->SapiVersionCB->currentIndex(), was);
-        EXPECT_FALSE(d->Reloaded());
+        EXPECT_EQ(d->SapiVersionCB->currentIndex(), 1);
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].contains(QStringLiteral("Sapi4"))) << shown[0].toStdString();
-        // Without the explanation this time.
-        QSignalSpy loaded(d, &TLXTTSPrefForm::ReloadFinished);
-        d->SapiVersionCB->setCurrentIndex(1);
-        ASSERT_TRUE(loaded.wait(20000));
-        EXPECT_TRUE(loaded.at(0).at(0).toBool());
-        EXPECT_EQ(d->SapiVersionCB->currentIndex(), 1);
         d->OKButton->click();
     });
+    TLectavoxTTS::Sapi4Factory = factory;
     EXPECT_EQ(infoShown, 2);
     EXPECT_NE(tts->Voices.get(), catalogue);
-    EXPECT_EQ(tts->GetVoiceNamesArray(), names);
+    EXPECT_EQ(tts->GetVoiceNamesArray(), espeakOnly);
+    EXPECT_EQ(tts->Sapi4API, nullptr);
     restart();
     EXPECT_EQ(form->Preferences()->SapiVersion(), 1);
     EXPECT_FALSE(form->Preferences()->ShowSapiVersionInfo());

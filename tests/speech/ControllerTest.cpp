@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,7 +109,12 @@ TEST_F(ControllerTest, StartsWithEveryEngineVoiceAndFindsVoices)
     EXPECT_FALSE(tts->Play(QStringLiteral("x"), QStringLiteral("Nobody")));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Voice Nobody does not exist")});
     EXPECT_NO_THROW(tts->TestCreateAdapter(QStringLiteral("Sapi5")));
+    EXPECT_NO_THROW(tts->TestCreateAdapter(QStringLiteral("Sapi4")));
+    // A build without the older interface says so.
+    const auto factory = TLectavoxTTS::Sapi4Factory;
+    TLectavoxTTS::Sapi4Factory = nullptr;
     EXPECT_THROW(tts->TestCreateAdapter(QStringLiteral("Sapi4")), ESpeechAPICreateException);
+    TLectavoxTTS::Sapi4Factory = factory;
 
     // Settings of voices round-trip through the settings store.
     TVoiceEntry *v = tts->Voices->FindVoice(QStringLiteral("English (America)"));
@@ -126,6 +132,43 @@ TEST_F(ControllerTest, StartsWithEveryEngineVoiceAndFindsVoices)
     EXPECT_FALSE(tts->WordPositionExHandler);
     tts->SetWordPositionExHandler([](TSpeechAPI *, int, int, int) {});
     EXPECT_FALSE(tts->WordPositionHandler);
+}
+
+TEST_F(ControllerTest, TheSapiVersionChoosesTheEnginesInTheCatalogue)
+{
+    struct Case {
+        int version;
+        int fliteVoices;
+        bool espeak;
+    } cases[] = {{0, 5, false}, {1, 0, true}, {2, 5, true}};
+    for (const Case &c : cases) {
+        tts.reset();
+        prefs = std::make_unique<TPreferences>();
+        prefs->Load();
+        prefs->SetSapiVersion(c.version);
+        prefs->Save();
+        start();
+        int flite = 0, espeak = 0;
+        for (int i = 0; i < tts->Voices->Count(); ++i) {
+            const TVoiceEntry *v = tts->Voices->Item(i);
+            const bool older = v->Engine->Interface == QLatin1String("Sapi4");
+            EXPECT_EQ(v->SpeechAPI, older ? tts->Sapi4API.get() : static_cast<TSpeechAPI *>(tts->Sapi5API.get()));
+            ++(older ? flite : espeak);
+        }
+        EXPECT_EQ(flite, c.fliteVoices) << c.version;
+        EXPECT_EQ(espeak > 0, c.espeak) << c.version;
+        EXPECT_EQ(tts->Sapi4API != nullptr, c.fliteVoices > 0) << c.version;
+    }
+    // Speaking to a file through each engine's voice, one after the other.
+    for (const char *name : {"Flite Rms", "English (America)"}) {
+        const QString file = dir.filePath(QLatin1String(name) + QStringLiteral(".wav"));
+        done = 0;
+        tts->PlayToFileInit(QLatin1String(name), file);
+        ASSERT_TRUE(tts->PlayToFile(QLatin1String(name), QStringLiteral("Both engines speak."))) << name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done > 0; }, 20000)) << name;
+        tts->SetActive(false);
+        EXPECT_GT(QFileInfo(file).size(), 20000) << name;
+    }
 }
 
 TEST_F(ControllerTest, BothInterfacesOffStopsStartUp)

@@ -8,6 +8,7 @@
 
 extern "C" {
 #include <flite/flite.h>
+#include <flite/cst_cg.h>
 cst_voice *register_cmu_us_kal(const char *voxdir);
 cst_voice *register_cmu_us_kal16(const char *voxdir);
 cst_voice *register_cmu_us_slt(const char *voxdir);
@@ -26,6 +27,17 @@ struct Registered {
     cst_voice *voice = nullptr;
 };
 
+// The mean pitch a voice speaks at when none is asked for: the diphone voices name it, the
+// statistical ones have it from their model.
+int ownPitch(cst_voice *v)
+{
+    float mean = get_param_float(v->features, "int_f0_target_mean", 0.0f);
+    if (mean <= 0.0f)
+        if (const cst_val *db = feat_val(v->features, "cg_db"))
+            mean = val_cg_db(db)->f0_mean;
+    return mean > 0.0f ? int(std::lround(mean)) : 100;
+}
+
 std::vector<Registered> &voices()
 {
     static std::vector<Registered> all = [] {
@@ -35,18 +47,20 @@ std::vector<Registered> &voices()
             bool female;
             int rate;
             cst_voice *(*make)(const char *);
-        } table[] = {{"kal", "Kal", false, 8000, register_cmu_us_kal},
-                     {"kal16", "Kal (16 kHz)", false, 16000, register_cmu_us_kal16},
-                     {"slt", "Slt", true, 16000, register_cmu_us_slt},
-                     {"rms", "Rms", false, 16000, register_cmu_us_rms},
-                     {"awb", "Awb", false, 16000, register_cmu_us_awb}};
+        } table[] = {{"kal", "Flite Kal", false, 8000, register_cmu_us_kal},
+                     {"kal16", "Flite Kal16", false, 16000, register_cmu_us_kal16},
+                     {"slt", "Flite Slt", true, 16000, register_cmu_us_slt},
+                     {"rms", "Flite Rms", false, 16000, register_cmu_us_rms},
+                     {"awb", "Flite Awb", false, 16000, register_cmu_us_awb}};
         std::vector<Registered> list;
         for (const auto &t : table) {
             cst_voice *v = t.make(nullptr);
             if (!v)
                 continue;
             flite_add_voice(v);
-            list.push_back({{QLatin1String(t.name), QStringLiteral("Flite ") + QLatin1String(t.name), QLatin1String(t.speaker), t.female, t.rate}, v});
+            list.push_back({{QLatin1String(t.name), QStringLiteral("Flite ") + QLatin1String(t.name), QLatin1String(t.speaker),
+                             t.female, t.rate, ownPitch(v)},
+                            v});
         }
         return list;
     }();
@@ -62,7 +76,7 @@ struct Piece {
 };
 
 // Control tags out, pauses kept, and the text cut into utterances at sentence ends.
-QList<Piece> pieces(const QString &text)
+QList<Piece> pieces(const QString &text, bool tagged)
 {
     QList<Piece> out;
     Piece current;
@@ -73,7 +87,7 @@ QList<Piece> pieces(const QString &text)
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\\') {
+        if (c == u'\\' && tagged) {
             const qsizetype close = text.indexOf(u'\\', i + 1);
             if (close > i) {
                 const QString body = text.mid(i + 1, close - i - 1);
@@ -111,7 +125,7 @@ bool silence(int ms, int rate, const FliteOutput &output, const std::atomic<bool
 }
 
 // One utterance: its audio, and its words placed in the text by their tokens.
-bool utterance(cst_voice *voice, const Piece &piece, int volume, const FliteOutput &output)
+bool utterance(cst_voice *voice, const Piece &piece, double gain, const FliteOutput &output)
 {
     const QByteArray bytes = piece.text.toUtf8();
     cst_utterance *utt = flite_synth_text(bytes.constData(), voice);
@@ -138,11 +152,10 @@ bool utterance(cst_voice *voice, const Piece &piece, int volume, const FliteOutp
     }
     bool go = true;
     if (wave && wave->num_samples > 0) {
-        std::vector<int16_t> samples(wave->samples, wave->samples + wave->num_samples);
-        if (volume < 100)
-            for (int16_t &s : samples)
-                s = int16_t(int(s) * volume / 100);
-        go = output(samples.data(), samples.size(), words);
+        if (gain < 1.0)
+            for (int i = 0; i < wave->num_samples; ++i)
+                wave->samples[i] = int16_t(std::lround(wave->samples[i] * gain));
+        go = output(wave->samples, size_t(wave->num_samples), words);
     } else if (!words.isEmpty()) {
         go = output(nullptr, 0, words);
     }
@@ -181,14 +194,14 @@ bool Speak(const QString &modeName, const QString &text, const FliteAttributes &
     cst_voice *voice = it->voice;
     feat_set_float(voice->features, "int_f0_target_mean", float(std::clamp(attributes.pitchHz, kMinPitchHz, kMaxPitchHz)));
     feat_set_float(voice->features, "duration_stretch", 175.0f / float(std::clamp(attributes.wordsPerMinute, kMinWpm, kMaxWpm)));
-    const int volume = std::clamp(attributes.volumePercent, 0, 100);
-    for (const Piece &p : pieces(text)) {
+    const double gain = std::clamp(attributes.gain, 0.0, 1.0);
+    for (const Piece &p : pieces(text, attributes.controlTags)) {
         if (cancel && cancel->load())
             return false;
         if (p.pauseMs >= 0) {
             if (!silence(p.pauseMs, it->mode.sampleRate, output, cancel))
                 return false;
-        } else if (!utterance(voice, p, volume, output)) {
+        } else if (!utterance(voice, p, gain, output)) {
             return false;
         }
     }

@@ -16,9 +16,10 @@ namespace sapi4 {
 struct FliteMode {
     QString name;       // the voice's own name: "kal", "kal16", "slt", "rms", "awb"
     QString modeName;   // the mode name the catalogue shows
-    QString speaker;    // who speaks, as the mode describes it
+    QString speaker;    // who speaks, as the mode describes it (the voice's name in the catalogue)
     bool female = false;
     int sampleRate = 16000;
+    int defaultPitchHz = 100; // the voice's own mean pitch
 };
 
 // Every mode the engine library holds.
@@ -29,7 +30,8 @@ const FliteMode *FindMode(const QString &modeName);
 struct FliteAttributes {
     int pitchHz = 100;           // mean pitch, 50..400 Hz
     int wordsPerMinute = 175;    // 50..500
-    int volumePercent = 100;     // 0..100
+    double gain = 1.0;           // 0..1
+    bool controlTags = true;     // false: backslashes are text like any other
 };
 constexpr int kMinPitchHz = 50, kMaxPitchHz = 400;
 constexpr int kMinWpm = 50, kMaxWpm = 500;

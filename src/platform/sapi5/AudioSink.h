@@ -18,7 +18,8 @@
 namespace sapi5 {
 
 struct StreamEvent {
-    enum Type { StartStream, EndStream, Word, Bookmark };
+    // TextDone: the engine has taken all of the stream's text (its audio may still be playing).
+    enum Type { StartStream, EndStream, Word, Bookmark, TextDone };
     Type type = Word;
     quint32 stream = 0;
     qint64 streamPosition = 0; // bytes of audio output before the event

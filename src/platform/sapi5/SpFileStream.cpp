@@ -84,10 +84,10 @@ private:
 
 class FileSink : public OutputSink {
 public:
-    explicit FileSink(const WaveFormat &format) : m_format(format)
+    FileSink(const WaveFormat &format, int engineRate) : m_format(format)
     {
-        if (format.samplesPerSec != kEngineRate)
-            m_resampler = std::make_unique<audio::Resampler>(kEngineRate, format.samplesPerSec);
+        if (format.samplesPerSec != engineRate)
+            m_resampler = std::make_unique<audio::Resampler>(engineRate, format.samplesPerSec);
     }
 
     bool open(const QString &path, QString *error)
@@ -212,10 +212,11 @@ private:
 // the bytes the stream's wave format would hold.
 class EncoderSink : public OutputSink {
 public:
-    EncoderSink(const WaveFormat &format, const audio::EncodeTarget &target) : m_format(format), m_target(target)
+    EncoderSink(const WaveFormat &format, const audio::EncodeTarget &target, int engineRate)
+        : m_format(format), m_target(target), m_engineRate(engineRate)
     {
-        if (target.inputRate != kEngineRate)
-            m_resampler = std::make_unique<audio::Resampler>(kEngineRate, target.inputRate);
+        if (target.inputRate != engineRate)
+            m_resampler = std::make_unique<audio::Resampler>(engineRate, target.inputRate);
     }
 
     ~EncoderSink() override { stopThread(); }
@@ -248,7 +249,7 @@ public:
 
     qint64 position() const override
     {
-        const uint64_t frames = m_engineFrames.load() * static_cast<uint64_t>(m_format.samplesPerSec) / kEngineRate;
+        const uint64_t frames = m_engineFrames.load() * static_cast<uint64_t>(m_format.samplesPerSec) / uint64_t(m_engineRate);
         return static_cast<qint64>(frames * static_cast<uint64_t>(m_format.channels * m_format.bitsPerSample / 8));
     }
 
@@ -365,6 +366,7 @@ private:
 
     WaveFormat m_format;
     audio::EncodeTarget m_target;
+    int m_engineRate;
     std::unique_ptr<audio::Resampler> m_resampler;
     std::unique_ptr<audio::StreamEncoder> m_encoder;
     std::thread m_thread;
@@ -392,7 +394,7 @@ SpFileStream::~SpFileStream()
 
 void SpFileStream::SetFormatType(int type) { m_type = type; }
 
-WaveFormat SpFileStream::Format() const { return FormatOfType(m_type); }
+WaveFormat SpFileStream::Format() const { return IsPcmFormatType(m_type) ? FormatOfType(m_type) : WaveFormat{1, m_engineRate, 16}; }
 
 void SpFileStream::Open(const QString &fileName, int mode, bool)
 {
@@ -402,7 +404,7 @@ void SpFileStream::Open(const QString &fileName, int mode, bool)
         QString ignored;
         m_sink->close(&ignored);
     }
-    auto sink = std::make_shared<FileSink>(Format());
+    auto sink = std::make_shared<FileSink>(Format(), m_engineRate);
     QString error;
     if (!sink->open(fileName, &error))
         throw EOleSysError(QStringLiteral("Cannot create %1: %2").arg(fileName, error), kStgCantSave);
@@ -415,7 +417,7 @@ void SpFileStream::OpenEncoded(const QString &fileName, const audio::EncodeTarge
         QString ignored;
         m_sink->close(&ignored);
     }
-    auto sink = std::make_shared<EncoderSink>(Format(), target);
+    auto sink = std::make_shared<EncoderSink>(Format(), target, m_engineRate);
     QString error;
     if (!sink->open(fileName, &error))
         throw EOleSysError(QStringLiteral("Cannot create %1: %2").arg(fileName, error), kStgCantSave);

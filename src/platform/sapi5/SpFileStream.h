@@ -26,6 +26,9 @@ public:
     // The format number; set before Open. -1 or 1: the engine's format.
     void SetFormatType(int type);
     int FormatType() const { return m_type; }
+    // The rate of the 16-bit mono audio the engine writes; set before Open. The engine's own
+    // format (-1 or 1) is mono 16-bit at this rate.
+    void SetEngineRate(int rate) { m_engineRate = rate; }
     WaveFormat Format() const;
 
     // Creates the file for writing; raises EOleSysError on failure.
@@ -47,6 +50,7 @@ public:
 
 private:
     int m_type = -1;
+    int m_engineRate = kEngineRate;
     std::shared_ptr<OutputSink> m_sink;
 };
 

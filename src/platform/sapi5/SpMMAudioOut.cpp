@@ -15,20 +15,29 @@ namespace sapi5 {
 namespace {
 constexpr int32_t kDeviceBusy = static_cast<int32_t>(0x80045013);   // the device is allocated
 constexpr int32_t kDeviceMissing = static_cast<int32_t>(0x80045014); // no such device
-constexpr size_t kPieceFrames = kEngineRate / 50;                     // 20 ms
-constexpr int64_t kQueueLimitFrames = 2 * kEngineRate;                // 2 s ahead at most
 } // namespace
 
 class PlayerSink : public AudioSink {
 public:
     ~PlayerSink() override { stop(); }
 
-    bool open(const QString &sink, QString *error, bool *busy)
+    // Audio comes at `rate`; an output open at another rate is opened again.
+    bool open(const QString &sink, int rate, QString *error, bool *busy)
     {
-        if (m_player.isOpen())
+        if (m_player.isOpen() && rate == m_rate)
             return true;
-        if (!m_player.open(sink, kEngineRate, 1, error, busy))
+        if (m_player.isOpen()) {
+            stop();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = false;
+            m_queue.clear();
+            m_queuedFrames = 0;
+            m_scheduled.clear();
+            m_played = 0;
+        }
+        if (!m_player.open(sink, rate, 1, error, busy))
             return false;
+        m_rate = rate;
         m_thread = std::thread([this] { run(); });
         return true;
     }
@@ -53,7 +62,7 @@ public:
         // Hold the engine back while two seconds are waiting to be heard.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait(lock, [&] {
-            return m_stop || job.cancelled.load() || m_queuedFrames < kQueueLimitFrames;
+            return m_stop || job.cancelled.load() || m_queuedFrames < 2 * int64_t(m_rate); // 2 s ahead at most
         });
         if (m_stop || job.cancelled.load())
             return !m_stop;
@@ -215,7 +224,7 @@ private:
                 return;
             if (c.frames.empty())
                 break;
-            const size_t n = std::min(kPieceFrames, c.frames.size() - done);
+            const size_t n = std::min(size_t(m_rate / 50), c.frames.size() - done); // 20 ms
             if (!m_player.write(c.frames.data() + done, n))
                 return;
             done += n;
@@ -227,6 +236,7 @@ private:
     }
 
     audio::PulsePlayer m_player;
+    int m_rate = kEngineRate;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -260,7 +270,7 @@ void SpMMAudioOut::Open()
     }
     QString error;
     bool busy = false;
-    if (!m_sink->open(sinkName, &error, &busy))
+    if (!m_sink->open(sinkName, m_engineRate, &error, &busy))
         throw EOleSysError(QStringLiteral("The sound output cannot be opened: %1").arg(error),
                            busy ? kDeviceBusy : kDeviceMissing);
 }

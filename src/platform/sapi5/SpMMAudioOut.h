@@ -27,6 +27,9 @@ public:
     void SetFormatType(int type) { m_type = type; }
     int FormatType() const { return m_type; }
     WaveFormat Format() const { return FormatOfType(m_type); }
+    // The rate of the 16-bit mono audio the engine writes (the output plays it at that rate).
+    void SetEngineRate(int rate) { m_engineRate = rate; }
+    int EngineRate() const { return m_engineRate; }
 
     // Opens the output if it is not open yet; raises EOleSysError when the
     // device is busy or missing.
@@ -38,6 +41,7 @@ public:
 private:
     int m_deviceId = -1;
     int m_type = -1;
+    int m_engineRate = kEngineRate;
     std::shared_ptr<PlayerSink> m_sink;
 };
 
