@@ -455,6 +455,8 @@ void TSapi4::Skip()
             throw;
         UtilsClass::LogMessageW(QStringLiteral("Sapi4 Skip Exception: ") + ExceptionText(e));
     }
+    // The buffers of a stream run that were dropped are not waited for: the run ends here.
+    BuffersStarted = BuffersFinished;
     TTSFinishedHandler();
 }
 

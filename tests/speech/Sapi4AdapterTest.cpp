@@ -248,7 +248,7 @@ TEST_F(Sapi4AdapterTest, ASpokenRunPausesResumesAndEndsOnce)
     EXPECT_EQ(spokenWords(article), article.chopped(1).split(u' '));
 }
 
-TEST_F(Sapi4AdapterTest, AudioResetEndsAStreamRunSilently)
+TEST_F(Sapi4AdapterTest, AudioResetEndsAStreamRunSilentlyAndSkipEndsItAsDone)
 {
     if (!haveAudio())
         GTEST_SKIP() << "needs the test run's sound server";
@@ -264,4 +264,13 @@ TEST_F(Sapi4AdapterTest, AudioResetEndsAStreamRunSilently)
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(adapter->ErrorCode, 0);
     EXPECT_EQ(spokenWords(text).mid(0, 2), (QStringList{"Sentence", "0"}));
+
+    // Skip ends the same run as done, once, without waiting for buffers it dropped.
+    words.clear();
+    ASSERT_TRUE(adapter->PlayStream(source, voice, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 2; }, 10000));
+    adapter->Skip();
+    ASSERT_TRUE(waitFinished(1, 5000));
+    QTest::qWait(700);
+    EXPECT_EQ(finished, 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/sapi4/TTSComponent.h"
 
 #include "platform/audio/WaveOutDevices.h"
+#include "platform/os/VectorState.h"
 #include "platform/sapi4/FliteEngine.h"
 #include "platform/sapi5/AudioSink.h"
 #include "platform/sapi5/SpFileStream.h"
@@ -240,8 +241,6 @@ void TTTS::open()
     m_speed = 175;
     m_left = m_right = kMaxVolume;
     m_realTime = 0;
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { run(); });
     m_active = true;
 }
 
@@ -281,6 +280,8 @@ void TTTS::Speak(const QString &text)
     job->realTime = m_dest == odFile ? m_realTime : 0;
     job->rate = m_rate;
     m_pending.insert(job->stream->stream);
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(job);
@@ -290,6 +291,7 @@ void TTTS::Speak(const QString &text)
 
 void TTTS::run()
 {
+    os::ClearUpperVectorState();
     for (;;) {
         std::shared_ptr<Job> job;
         {

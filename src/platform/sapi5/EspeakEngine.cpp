@@ -1,5 +1,7 @@
 #include "platform/sapi5/EspeakEngine.h"
 
+#include "platform/os/VectorState.h"
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -170,6 +172,7 @@ void EspeakEngine::submit(SynthRequest request)
 
 void EspeakEngine::run()
 {
+    os::ClearUpperVectorState();
     for (;;) {
         SynthRequest r;
         {
