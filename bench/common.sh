@@ -11,6 +11,20 @@ best() {
   echo "$best"
 }
 
+# best_pair "OURS..." "PEER..." — runs the two commands turn about, $runs times each, and
+# prints the best time of each ("OURS PEER"): a slow spell of the machine hits both alike.
+best_pair() {
+  local ours="" peer=""
+  for _ in $(seq "$runs"); do
+    local t0 t1
+    t0=$(date +%s.%N); eval "$1" >/dev/null 2>&1; t1=$(date +%s.%N)
+    ours=$(python3 -c "t=$t1-$t0; b='$ours'; print(t if not b else min(t, float(b)))")
+    t0=$(date +%s.%N); eval "$2" >/dev/null 2>&1; t1=$(date +%s.%N)
+    peer=$(python3 -c "t=$t1-$t0; b='$peer'; print(t if not b else min(t, float(b)))")
+  done
+  echo "$ours $peer"
+}
+
 # ensure_sound_server WORKDIR — starts a PulseAudio server with a null sink when
 # none answers; sets own_pulse so that stop_own_sound_server can end it.
 ensure_sound_server() {

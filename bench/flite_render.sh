@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # 20 000 words of prose rendered to WAV with the Flite voice slt through the speech adapter of
 # the older speech interface (filter, engine component, wave file), against
-# `flite -voice slt -f IN -o OUT.wav` on the same text in the same run. Prints both times (best
-# of 3) and their ratio.
+# `flite -voice slt -f IN -o OUT.wav` on the same text in the same run, the two taking turns.
+# Prints both times (best of 3) and their ratio.
 #   bench/flite_render.sh [WORDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +15,8 @@ runs=3
 words=${1:-20000}
 prose "$work/in.txt" $((words * 6))
 echo "text: $(wc -w < "$work/in.txt") words"
-ours=$(best build/lectavox_flite_render "$work/in.txt" "$work/ours.wav" "Flite slt")
-peer=$(best flite -voice slt -f "$work/in.txt" -o "$work/peer.wav")
+read -r ours peer < <(best_pair "build/lectavox_flite_render '$work/in.txt' '$work/ours.wav' 'Flite slt'" \
+                                 "flite -voice slt -f '$work/in.txt' -o '$work/peer.wav'")
 python3 - "$ours" "$peer" "$work/ours.wav" "$work/peer.wav" <<'PY'
 import os, sys
 ours, peer = float(sys.argv[1]), float(sys.argv[2])

@@ -17,6 +17,9 @@ namespace {
 
 TPreferences *prefs() { return TPreferences::Instance(); }
 
+// How long the pause at the end of a file may take to be written beyond its own length.
+constexpr int kEndPauseTimeoutMs = 30000;
+
 // What the engine's mode enumerator reports.
 QList<TSapi4ModeRecord> engineModes()
 {
@@ -36,7 +39,6 @@ QList<TSapi4ModeRecord> engineModes()
 } // namespace
 
 std::function<QList<TSapi4ModeRecord>()> TSapi4::ModeSource = engineModes;
-int TSapi4::EndPauseTimeoutMs = 30000;
 
 TSapi4::TSapi4(QObject *owner) : TSpeechAPI(owner)
 {
@@ -154,6 +156,8 @@ void TSapi4::ValidateVoiceChangeTags(const QString &, TVoiceList &) {}
 
 void TSapi4::SetAudioDevice(int deviceIndex)
 {
+    if (deviceIndex == Engine->AudioDeviceID())
+        return;
     if (Engine->Active())
         Engine->SetActive(false);
     Engine->SetAudioDeviceID(deviceIndex);
@@ -295,7 +299,7 @@ void TSapi4::appendEndPause()
     Engine->OnTextDataDone = nullptr;
     Engine->Speak(QStringLiteral("\\Pau=%1\\").arg(n));
     UtilsClass::LogMessage("start");
-    if (!Engine->WaitUntilDone(n + EndPauseTimeoutMs))
+    if (!Engine->WaitUntilDone(n + kEndPauseTimeoutMs))
         UtilsClass::LogMessage("The pause at the end of the file was not written in time");
     UtilsClass::LogMessage("end");
     bindEvents();

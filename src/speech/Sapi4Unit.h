@@ -53,8 +53,6 @@ public:
 
     // The mode records the enumeration reads (tests add modes of other engines).
     static std::function<QList<TSapi4ModeRecord>()> ModeSource;
-    // How long the pause at the end of a file may take to be written beyond its own length.
-    static int EndPauseTimeoutMs;
 
 private:
     void bindEvents();
