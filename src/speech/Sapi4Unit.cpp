@@ -91,8 +91,7 @@ void TSapi4::LoadVoices(TVoiceList &voices, TEngineList &engines)
             UtilsClass::LogMessage("Returned from AddSapi4Entry");
             if (!engine)
                 continue;
-            if (mode.ModeName.contains(QLatin1String("Telephone")) && engine->DisplayName != QLatin1String("Microsoft"))
-                continue;
+            // Telephone modes other than Microsoft's are left out by the catalogue's rules.
             TVoiceEntry *v = voices.AddSapi4Voice(mode, engine);
             if (!v)
                 continue;

@@ -11,6 +11,7 @@
 
 #include <sndfile.h>
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -19,8 +20,15 @@ namespace {
 struct Recorder {
     QStringList events;
     QList<int> offsets;
-    std::vector<int16_t> audio;
     int stops = 0;
+    // Audio comes on the engine's thread.
+    std::mutex audioMutex;
+    std::vector<int16_t> audio;
+    size_t audioSize()
+    {
+        std::lock_guard<std::mutex> lock(audioMutex);
+        return audio.size();
+    }
 
     void attach(TTTS &tts)
     {
@@ -36,6 +44,7 @@ struct Recorder {
             offsets << offset;
         };
         tts.OnDirectAudio = [this](const int16_t *s, size_t n) {
+            std::lock_guard<std::mutex> lock(audioMutex);
             audio.insert(audio.end(), s, s + n);
             return true;
         };
@@ -148,6 +157,7 @@ TEST(TTSComponentTest, TextsAreSpokenInOrderWithTheirWordsAsByteOffsets)
     // One start and one stop around both texts, each text started and done.
     EXPECT_EQ(r.events.first(), QStringLiteral("start"));
     EXPECT_EQ(r.events.last(), QStringLiteral("stop"));
+    EXPECT_EQ(r.events.count(QStringLiteral("start")), 1);
     EXPECT_EQ(r.events.count(QStringLiteral("text")), 2);
     EXPECT_EQ(r.events.count(QStringLiteral("done")), 2);
     EXPECT_EQ(r.stops, 1);
@@ -157,7 +167,7 @@ TEST(TTSComponentTest, TextsAreSpokenInOrderWithTheirWordsAsByteOffsets)
     EXPECT_EQ(wordsAt(first, firstOffsets), (QStringList{"Hello", "there", "Good", "day"}));
     EXPECT_EQ(wordsAt(second, secondOffsets), (QStringList{QStringLiteral("Caf\u00e9"), "is", "open"}));
     // kal speaks at 8 kHz, and the pause is in the audio.
-    EXPECT_GT(r.audio.size(), size_t(8000 * 2));
+    EXPECT_GT(r.audioSize(), size_t(8000 * 2));
 
     // Without control tags a backslash is text: the tag's words are spoken.
     tts.SetActive(false);
@@ -186,9 +196,13 @@ TEST(TTSComponentTest, AudioResetDropsWhatIsQueuedWithoutAStop)
     tts.AudioReset();
     EXPECT_FALSE(tts.Speaking());
     const size_t heard = r.offsets.size();
+    QTest::qWait(300); // a sentence being made when the reset came is let go, unwritten
+    const size_t made = r.audioSize();
     QTest::qWait(800);
     EXPECT_EQ(r.stops, 0);
     EXPECT_EQ(size_t(r.offsets.size()), heard);
+    // Nothing more is made: neither the rest of the long text nor the one queued after it.
+    EXPECT_EQ(r.audioSize(), made);
     EXPECT_FALSE(r.events.contains(QStringLiteral("done")));
 
     // The component speaks again afterwards.

@@ -144,6 +144,9 @@ TEST_F(Sapi4AdapterTest, ModesBecomeVoicesByTheirRules)
     for (int i = 0; i < voices.Count(); ++i)
         names << voices.Item(i)->Name;
     EXPECT_EQ(names, (QStringList{"Bob", "Sam8", "AT&T Mike"}));
+    // A product with only telephone modes gets no engine entry either.
+    for (int i = 0; i < engines.Count(); ++i)
+        EXPECT_NE(engines.Item(i)->Vendor, QStringLiteral("Dansk Tale"));
     EXPECT_EQ(voices.FindVoice(QStringLiteral("AT&T Mike"))->Engine->Version, QStringLiteral("1.4"));
 }
 
@@ -196,15 +199,15 @@ TEST_F(Sapi4AdapterTest, AFileRunWritesTheModesFormatWithWordsInTheArticle)
 TEST_F(Sapi4AdapterTest, TheEndOfAFileGetsItsPauseFromTwoMilliseconds)
 {
     const QString text = QStringLiteral("A file with a pause at its end.");
-    const double plain = double(waveInfo(render(text, QStringLiteral("none.wav"))).frames);
+    const sf_count_t plain = waveInfo(render(text, QStringLiteral("none.wav"))).frames;
     struct Case {
         int setting;
-        double extraSeconds;
-    } cases[] = {{1, 0.0}, {2, 0.002}, {750, 0.75}};
+        sf_count_t extraFrames; // at 16 kHz
+    } cases[] = {{1, 0}, {2, 32}, {750, 12000}};
     for (const Case &c : cases) {
         prefs->SetPauseAtWavEOF(c.setting);
-        const double frames = double(waveInfo(render(text, QStringLiteral("p%1.wav").arg(c.setting))).frames);
-        EXPECT_NEAR((frames - plain) / 16000, c.extraSeconds, 0.001) << c.setting;
+        const sf_count_t frames = waveInfo(render(text, QStringLiteral("p%1.wav").arg(c.setting))).frames;
+        EXPECT_EQ(frames - plain, c.extraFrames) << c.setting;
     }
     // The pause's own end is not a second end of the run.
     QTest::qWait(200);
@@ -219,9 +222,12 @@ TEST_F(Sapi4AdapterTest, AFileRunOnAFullDiskEndsWithItsError)
     adapter->PlayToFileInit(voice, small + QStringLiteral("/full.wav"));
     adapter->PlayToFile(voice, QStringLiteral("A long text fills the small disk before it ends. ").repeated(60));
     const bool ended = waitFinished(1, 60000);
+    // The end of the run already says so (the controller reads it then).
+    const int code = adapter->ErrorCode;
     adapter->SetActive(false);
     testsupport::unmountSmallDisk(small);
     ASSERT_TRUE(ended);
+    EXPECT_EQ(code, 2);
     EXPECT_EQ(adapter->ErrorCode, 2);
 }
 
