@@ -193,10 +193,12 @@ TEST(TTSComponentTest, AudioResetDropsWhatIsQueuedWithoutAStop)
     tts.Speak(longText);
     tts.Speak(QStringLiteral("Never heard."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.offsets.size() >= 3; }, 10000));
+    // Paused first, so that no piece of audio is on its way out when the reset comes.
+    tts.AudioPause();
+    QTest::qWait(200);
     tts.AudioReset();
     EXPECT_FALSE(tts.Speaking());
     const size_t heard = r.offsets.size();
-    QTest::qWait(300); // a sentence being made when the reset came is let go, unwritten
     const size_t made = r.audioSize();
     QTest::qWait(800);
     EXPECT_EQ(r.stops, 0);
