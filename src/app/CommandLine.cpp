@@ -274,6 +274,7 @@ int Run(const QStringList &args)
     UtilsClass::GetDataFolder();
     // Scripted runs rotate the log as the window does, so that they cannot fill the disk.
     UtilsClass::RotateLogs();
+    UtilsClass::LogWindowsVersion();
     os::tempFolder();
     if (const QString problem = os::tempFolderProblem(); !problem.isEmpty())
         err(problem);

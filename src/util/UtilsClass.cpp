@@ -261,6 +261,8 @@ void UtilsClass::LogWindowsVersion()
         LogMessage("Running Windows 7");
     LogMessageW(QStringLiteral("Operating system: ") + QSysInfo::prettyProductName() + QStringLiteral(", kernel ") +
                 QSysInfo::kernelVersion());
+    // Where the shipped data files are read from (an installed program: its share folder).
+    LogMessageW(QStringLiteral("Program folder: ") + ProgramFolder());
 }
 
 void UtilsClass::SetLoggingEnabled(bool on)

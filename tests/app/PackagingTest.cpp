@@ -1,0 +1,169 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+Outcome run(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+        const QString &folder = QString())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, args);
+    if (!p.waitForFinished(180000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString sourceDir() { return QDir::cleanPath(QStringLiteral(LECTAVOX_FIXTURES "/../..")); }
+
+// Width and height of a PNG file, from its header.
+QSize pngSize(const QString &path)
+{
+    const QByteArray d = testsupport::readFile(path);
+    if (d.size() < 24 || !d.startsWith("\x89PNG"))
+        return {};
+    auto be32 = [&](int o) { return int(quint8(d[o]) << 24 | quint8(d[o + 1]) << 16 | quint8(d[o + 2]) << 8 | quint8(d[o + 3])); };
+    return {be32(16), be32(20)};
+}
+
+// The options a text names: "--word", "-word" and "/wordserver".
+QSet<QString> optionsIn(QString text)
+{
+    // The manual's roff: "\-" is a hyphen, "\fB" and the like change the font.
+    text.replace(QLatin1String("\\-"), QLatin1String("-"));
+    text.remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    QSet<QString> out;
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*[a-z]|/[a-z]+server)\\b"));
+    for (auto it = option.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(1));
+    return out;
+}
+
+} // namespace
+
+TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
+{
+    QTemporaryDir prefix;
+    const Outcome install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), testsupport::buildDir(), QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_EQ(install.code, 0) << install.err.toStdString();
+    const QString share = prefix.filePath(QStringLiteral("share/"));
+    const QString desktop = share + QStringLiteral("applications/com.quillontech.Lectavox.desktop");
+    const Outcome entry = run(QStringLiteral("desktop-file-validate"), {desktop});
+    EXPECT_EQ(entry.code, 0) << entry.out.toStdString();
+    EXPECT_FALSE(entry.out.contains(QLatin1String("error"))) << entry.out.toStdString();
+    const Outcome meta = run(QStringLiteral("appstreamcli"),
+                         {QStringLiteral("validate"), QStringLiteral("--no-net"), share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml")});
+    EXPECT_EQ(meta.code, 0) << meta.out.toStdString();
+
+    // The entry opens documents and converts them; the bus starts the installed program.
+    const QString text = QString::fromUtf8(testsupport::readFile(desktop));
+    EXPECT_TRUE(text.contains(QLatin1String("\nExec=lectavox %F\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("Accessibility;")));
+    EXPECT_TRUE(text.contains(QLatin1String("Audio;")));
+    for (const char *type : {"text/plain;", "application/pdf;", "application/rtf;", "text/html;",
+                             "application/vnd.openxmlformats-officedocument.wordprocessingml.document;"})
+        EXPECT_TRUE(text.contains(QLatin1String(type))) << type;
+    EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --convert %F --format mp3")));
+    EXPECT_EQ(testsupport::readFile(share + QStringLiteral("dbus-1/services/com.quillontech.Lectavox.service")),
+              "[D-BUS Service]\nName=com.quillontech.Lectavox\nExec=" + prefix.filePath(QStringLiteral("bin/lectavox")).toUtf8() +
+                  " -embedding\n");
+
+    // The icon: scalable, and drawn at each size of the theme.
+    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("icons/hicolor/scalable/apps/com.quillontech.Lectavox.svg")));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_EQ(pngSize(share + QStringLiteral("icons/hicolor/%1x%1/apps/com.quillontech.Lectavox.png").arg(size)), QSize(size, size))
+            << size;
+    // The data files beside the program's share folder, and the manual.
+    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("lectavox/AudioTest.chl")));
+    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("man/man1/lectavox.1")));
+}
+
+TEST(Packaging, TheHelpAndTheManualNameTheSameOptions)
+{
+    const Outcome help = run(testsupport::buildDir() + QStringLiteral("/lectavox"), {QStringLiteral("--help")});
+    ASSERT_EQ(help.code, 0);
+    const QSet<QString> inHelp = optionsIn(help.out);
+    const QSet<QString> inManual = optionsIn(QString::fromUtf8(testsupport::readFile(sourceDir() + QStringLiteral("/packaging/lectavox.1"))));
+    EXPECT_GE(inHelp.size(), 20);
+    QStringList missing, extra;
+    for (const QString &o : inHelp)
+        if (!inManual.contains(o))
+            missing << o;
+    for (const QString &o : inManual)
+        if (!inHelp.contains(o))
+            extra << o;
+    EXPECT_TRUE(missing.isEmpty()) << "not in the manual: " << missing.join(u' ').toStdString();
+    EXPECT_TRUE(extra.isEmpty()) << "not in --help: " << extra.join(u' ').toStdString();
+    // Every option the command line takes is in the help.
+    for (const char *o : {"--list-voices", "--convert", "--recursive", "--voice-selection", "--keep-going", "--print-text",
+                          "--split", "--marker", "--start"})
+        EXPECT_TRUE(inHelp.contains(QLatin1String(o))) << o;
+}
+
+TEST(Packaging, TheDebianPackageWorksWithoutTheBuildFolder)
+{
+    QTemporaryDir out, root, home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LECTAVOX_BUILD"), testsupport::buildDir());
+    const Outcome package = run(sourceDir() + QStringLiteral("/scripts/package"), {out.path()}, env);
+    ASSERT_EQ(package.code, 0) << package.err.toStdString();
+    const QString deb = package.out.trimmed();
+    ASSERT_TRUE(deb.endsWith(QLatin1String(".deb"))) << deb.toStdString();
+
+    const Outcome info = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    ASSERT_EQ(info.code, 0);
+    // The libraries the program links, found by the package's tools, and what it loads itself.
+    for (const char *dependency : {"libqt6core6", "libqt6widgets6", "libqt6dbus6", "libespeak-ng1", "libflite1", "libpulse0",
+                                   "libsoxr0", "libsndfile1", "libtag1v5", "libavcodec", "libzip4", "espeak-ng-data",
+                                   "libmp3lame0"})
+        EXPECT_TRUE(info.out.contains(QLatin1String(dependency))) << dependency << " in " << info.out.toStdString();
+    const Outcome contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+    for (const char *file : {"./usr/bin/lectavox", "./usr/share/lectavox/AudioTest.chl", "./usr/share/lectavox/Phoneme.chl",
+                             "./usr/share/applications/com.quillontech.Lectavox.desktop",
+                             "./usr/share/metainfo/com.quillontech.Lectavox.metainfo.xml", "./usr/share/man/man1/lectavox.1",
+                             "./usr/share/icons/hicolor/256x256/apps/com.quillontech.Lectavox.png",
+                             "./usr/share/dbus-1/services/com.quillontech.Lectavox.service"})
+        EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
+
+    // Unpacked into a folder of its own, with a profile of its own, far from the build folder.
+    ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.path()}).code, 0);
+    const QString program = root.filePath(QStringLiteral("usr/bin/lectavox"));
+    QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    own.insert(QStringLiteral("HOME"), home.path());
+    own.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    own.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    own.insert(QStringLiteral("TMPDIR"), home.path());
+    const Outcome voices = run(program, {QStringLiteral("--list-voices")}, own, home.path());
+    ASSERT_EQ(voices.code, 0) << voices.err.toStdString();
+    EXPECT_TRUE(voices.out.contains(QLatin1String("English (America)\teSpeak NG - US English")));
+    EXPECT_TRUE(voices.out.contains(QLatin1String("Flite Slt\tFlite - US English")));
+    testsupport::writeFile(home.filePath(QStringLiteral("note.txt")), "A note read from the installed program.");
+    const Outcome convert = run(program,
+                            {QStringLiteral("--convert"), home.filePath(QStringLiteral("note.txt")), QStringLiteral("--format"),
+                             QStringLiteral("mp3"), QStringLiteral("--output"), home.path()},
+                            own, home.path());
+    ASSERT_EQ(convert.code, 0) << convert.err.toStdString();
+    EXPECT_TRUE(testsupport::probe(home.filePath(QStringLiteral("note.mp3"))).startsWith(QLatin1String("mp3,")));
+    // Its log names where it found its data files: its own share folder.
+    const QString log = QString::fromUtf8(testsupport::readFile(home.filePath(QStringLiteral("data/QuillonTech/Lectavox/LectavoxMP3.dbg"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Program folder: ") + root.filePath(QStringLiteral("usr/share/lectavox/"))))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(testsupport::buildDir())) << "the installed program used the build folder";
+}
