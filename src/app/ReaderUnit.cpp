@@ -9,6 +9,7 @@
 #include "speech/VoiceChooser.h"
 
 #include "app/ProgramInfo.h"
+#include "gui/AboutDialog.h"
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -737,9 +738,8 @@ void TForm1::buildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     add(help, {{"&About Lectavox", "About1", {}, true}});
     connect(action(QStringLiteral("About1")), &QAction::triggered, this, [this] {
-        QMessageBox::about(isVisible() ? this : nullptr, QStringLiteral("About Lectavox"),
-                           ProgramInfo::Name() + QStringLiteral(" ") + ProgramInfo::Version() +
-                               QStringLiteral("\nA text-to-speech reader."));
+        TAboutForm about(m_tts.get(), isVisible() ? this : nullptr);
+        about.exec();
     });
 
     const struct {

@@ -545,6 +545,15 @@ def case_pronunciation_editor_is_named():
                             (Role.PUSH_BUTTON, "Delete"), (Role.PUSH_BUTTON, "Test"), (Role.PUSH_BUTTON, "Done")})
 
 
+def case_about_is_named():
+    """Help > About Lectavox, opened by its menu keys: the details (a read-only document, which
+    the toolkit shows as static text that takes the focus) by their label, and the Close
+    button; Escape closes it."""
+    with Session() as s:
+        check_window_named(s, "Help", "About Lectavox", "About Lectavox",
+                           {(Role.LABEL, "Engines and libraries:"), (Role.PUSH_BUTTON, "Close")})
+
+
 def case_file_splitter_is_named():
     """The File Splitter Utility, opened by its menu keys: fields by their labels, the split
     methods and namings by their captions, the browse buttons by what they browse for."""
@@ -656,6 +665,7 @@ CASES = {
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,
     "file_splitter_is_named": case_file_splitter_is_named,
+    "about_is_named": case_about_is_named,
     "options_are_named": case_options_are_named,
     "voice_options_are_named": case_voice_options_are_named,
     "pronunciation_editor_is_named": case_pronunciation_editor_is_named,

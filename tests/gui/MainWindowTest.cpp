@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
@@ -711,4 +712,38 @@ TEST(MainWindow, AFirstStartOpensLargeWithTheTextInFocus)
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.isMinimized(); }, 2000));
     EXPECT_TRUE(form.isVisible());
     form.ExitLectavoxClick();
+}
+
+TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    QString title, details, version, detailsName;
+    bool focused = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        title = d->windowTitle();
+        auto *browser = d->findChild<QTextBrowser *>(QStringLiteral("DetailsBrowser"));
+        ASSERT_TRUE(browser);
+        details = browser->toPlainText();
+        focused = d->focusWidget() == browser;
+        detailsName = QAccessible::queryAccessibleInterface(browser)->text(QAccessible::Name);
+        version = d->findChild<QLabel *>(QStringLiteral("VersionLabel"))->text();
+        QTest::keyClick(browser, Qt::Key_Escape);
+    });
+    form->action(QStringLiteral("About1"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("About Lectavox"));
+    EXPECT_TRUE(version.contains(QStringLiteral("Lectavox ") + QStringLiteral(LECTAVOX_VERSION))) << version.toStdString();
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(detailsName, QStringLiteral("Engines and libraries:"));
+    // Both engines with their voices, then every library with a version and a licence (a
+    // table's cells are lines of the plain text).
+    for (const char *line : {"eSpeak NG\n", "Flite\n5 voices\nolder speech interface", "Qt\n" QT_VERSION_STR "\nLGPL 3",
+                             "Flite\n2.2\nBSD-style", "eSpeak NG\n1.", "TagLib\n1.", "PCRE2\n10.", "libzip\n1.", "LAME\n3.",
+                             "FFmpeg\n5.", "SoX Resampler\n0.", "PulseAudio\n1", "libsndfile\n1."})
+        EXPECT_TRUE(details.contains(QLatin1String(line))) << line << "\n" << details.toStdString();
+    EXPECT_FALSE(details.contains(QStringLiteral("not found"))) << details.toStdString();
+    form->ExitLectavoxClick();
 }
