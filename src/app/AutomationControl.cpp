@@ -4,6 +4,7 @@
 // article machinery.
 
 #include "app/ReaderUnit.h"
+#include "app/AutomationClient.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-const QString kService = QStringLiteral("com.quillontech.Lectavox");
-const QString kPath = QStringLiteral("/com/quillontech/Lectavox");
-const QString kInterface = QStringLiteral("com.quillontech.Lectavox.ILectavoxIntf");
+using automation::kInterface;
+using automation::kPath;
+using automation::kService;
 const QString kEvents = QStringLiteral("com.quillontech.Lectavox.ILectavoxIntfEvents");
 const QString kError = QStringLiteral("com.quillontech.Lectavox.Error.Unexpected");
 
@@ -220,6 +221,10 @@ void TForm1::addFileMembers(DBusObject &server)
                             })));
     server.AddMethod(method("V_PlayFileToFile", "vvv", "SourceFile,Voice,TargetFile", none([this](const Args &a) {
                                 ServerPlayFileToFile(variantText(a[0]), variantText(a[1]), variantText(a[2]));
+                            })));
+    // Files given to a second start of the program (not a member of the original interface).
+    server.AddMethod(method("OpenFiles", "asb", "FileNames,Speak", none([this](const Args &a) {
+                                ServerOpenFiles(a[0].toStringList(), a[1].toBool());
                             })));
     server.AddMethod(method("AddArticleFromFile", "siss", "FileName,TitleOption,Title,Voice", none([this](const Args &a) {
                                 ServerAddArticleFromFile(a[0].toString(), a[1].toInt(), a[2].toString(), a[3].toString());

@@ -207,6 +207,18 @@ void TForm1::ServerPlayFinished()
     }
 }
 
+void TForm1::ServerOpenFiles(const QStringList &files, bool speak)
+{
+    UtilsClass::LogMessageW(QStringLiteral("Entered ServerOpenFiles: ") + QString::number(files.size()));
+    serverGuard(false);
+    for (const QString &f : files)
+        if (const QString problem = clientpaths::SourceProblem(f, QStringLiteral("Source file")); !problem.isEmpty())
+            fail(problem);
+    if (State != stShutdown)
+        AppRestore();
+    OpenArgumentFiles(files, speak);
+}
+
 void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ServerAddArticleFromFile: [") + fileName + QStringLiteral("] [") +

@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <QMimeData>
 #include <QSet>
 
@@ -110,8 +111,28 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
         if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled)
             speakOpened(e);
         m_speakAfterOpen = false;
+        if (!m_queuedOpens.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                if (!m_queuedOpens.isEmpty() && !m_openJob) {
+                    const auto [files, speak] = m_queuedOpens.takeFirst();
+                    OpenArgumentFiles(files, speak);
+                }
+            });
     });
     m_openJob->Start();
+}
+
+void TForm1::OpenArgumentFiles(const QStringList &files, bool speak)
+{
+    if (files.isEmpty())
+        return;
+    UtilsClass::LogMessageW(QStringLiteral("Opening the files of the command line: ") + files.join(QStringLiteral(", ")));
+    if (m_openJob) {
+        m_queuedOpens.append({files, speak});
+        return;
+    }
+    m_speakAfterOpen = speak;
+    OpenFiles(files, false);
 }
 
 void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWorkingWindow)

@@ -1,6 +1,7 @@
 #include "app/ProgramInfo.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace ProgramInfo {
 
@@ -11,11 +12,13 @@ QString Version() { return QStringLiteral(LECTAVOX_VERSION); }
 QString HelpText()
 {
     return QCoreApplication::translate("ProgramInfo",
-                                       "Usage: lectavox [OPTION]...\n"
+                                       "Usage: lectavox [OPTION]... [FILE]...\n"
                                        "A text-to-speech reader. Without options it opens its window (a second start\n"
-                                       "brings the running window forward).\n"
+                                       "brings the running window forward). Each FILE (text or document) opens as an\n"
+                                       "article, in the running window when there is one.\n"
                                        "\n"
                                        "Options:\n"
+                                       "  --speak           read the first FILE aloud once it is open\n"
                                        "  -auto             start hidden in the system tray\n"
                                        "  /regserver        let the session bus start the program for automation\n"
                                        "                    clients (writes its D-Bus service file) and exit\n"
@@ -46,6 +49,20 @@ QString HelpText()
                                        "\n"
                                        "Exit status: 0 all converted, 1 a file failed, 2 a usage error (an unknown\n"
                                        "option, voice, format or quality), 128+N stopped by signal N.\n");
+}
+
+QStringList FileArguments(const QStringList &args, bool *speak)
+{
+    QStringList files;
+    if (speak)
+        *speak = args.contains(QLatin1String("--speak"));
+    for (const QString &a : args) {
+        const QString lower = a.toLower();
+        if (a.isEmpty() || a.startsWith(u'-') || lower == QLatin1String("/regserver") || lower == QLatin1String("/unregserver"))
+            continue;
+        files << QFileInfo(a).absoluteFilePath();
+    }
+    return files;
 }
 
 } // namespace ProgramInfo

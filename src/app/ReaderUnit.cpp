@@ -376,6 +376,10 @@ bool TForm1::FormCreate()
     setupMediaPlayer();
     if (AutoStart)
         FormShow();
+    // The files named on the command line, once the window's start has run its course.
+    bool speak = false;
+    if (const QStringList files = ProgramInfo::FileArguments(m_args, &speak); !files.isEmpty())
+        QTimer::singleShot(0, this, [this, files, speak] { OpenArgumentFiles(files, speak); });
     return true;
 }
 

@@ -108,6 +108,9 @@ public:
     // "Working ..." window that can stop it), dropped files and text, saving as text files.
     void ReadFileBtnClick();
     void OpenFiles(const QStringList &files, bool unicodePdf);
+    // Files named on the command line, here or in a second start: opened as articles after
+    // any opening still going, the first read aloud with `speak`.
+    void OpenArgumentFiles(const QStringList &files, bool speak);
     bool OpeningFiles() const { return m_openJob != nullptr; }
     void DropData(const QMimeData *data);
     void SaveArticleAs1Click();
@@ -254,6 +257,7 @@ public:
     void ServerPlayFinished();
     // titleOption 1: made from the text; 2: `title`; else the file's name.
     void ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice);
+    void ServerOpenFiles(const QStringList &files, bool speak);
     void ServerSetOutputFileFormat(const QString &format, const QString &bitRate, const QString &sampleRate, const QString &mode);
     void ServerSetWavFormat(const QString &sampleRate, const QString &sampleSize, const QString &mode);
     void ServerSetWriteSpeed(int value);
@@ -455,6 +459,7 @@ private:
     std::unique_ptr<DirectoryScan> m_scan;
     QStringList m_scanFiles;
     bool m_speakAfterOpen = false; // the next opened article is spoken whatever the settings
+    QList<QPair<QStringList, bool>> m_queuedOpens; // files of the command line waiting for an opening to end
     void loadScanFile();
     bool speakScanned(TMemoEntry *e);
     // Converts `document` again for speaking it from its text, then runs `then`.

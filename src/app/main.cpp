@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramInfo.h"
 #include "app/ReaderUnit.h"
+#include "app/AutomationClient.h"
 #include "integration/ServiceFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
@@ -78,7 +79,7 @@ int main(int argc, char *argv[])
             std::printf("%s %s\n", qPrintable(ProgramInfo::Name()), qPrintable(ProgramInfo::Version()));
             return 0;
         }
-        if (a.startsWith(QLatin1String("--"))) {
+        if (a.startsWith(QLatin1String("--")) && a != QLatin1String("--speak")) {
             std::fprintf(stderr, "lectavox: unknown option '%s'\nTry 'lectavox --help' for more information.\n",
                          a.toLocal8Bit().constData());
             return 2;
@@ -91,10 +92,23 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Lectavox"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // A second start brings the running window forward and ends.
+    // A second start brings the running window forward and ends; the files it was given go to
+    // the running program over its automation interface.
     desktop::SingleInstance instance;
     if (!instance.Claim()) {
-        std::fputs("lectavox: already running; its window was asked to come forward\n", stderr);
+        bool speak = false;
+        const QStringList files = ProgramInfo::FileArguments(args, &speak);
+        if (files.isEmpty()) {
+            std::fputs("lectavox: already running; its window was asked to come forward\n", stderr);
+            return 0;
+        }
+        const QString error = automation::HandFilesToRunningProgram(files, speak);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "lectavox: the running program did not take the files: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "lectavox: already running; its window was asked to come forward and open %lld file(s)\n",
+                     static_cast<long long>(files.size()));
         return 0;
     }
 

@@ -81,6 +81,7 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
                              "application/vnd.openxmlformats-officedocument.wordprocessingml.document;"})
         EXPECT_TRUE(text.contains(QLatin1String(type))) << type;
     EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --convert %F --format mp3")));
+    EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --speak %F")));
     EXPECT_EQ(testsupport::readFile(share + QStringLiteral("dbus-1/services/com.quillontech.Lectavox.service")),
               "[D-BUS Service]\nName=com.quillontech.Lectavox\nExec=" + prefix.filePath(QStringLiteral("bin/lectavox")).toUtf8() +
                   " -embedding\n");
@@ -113,7 +114,7 @@ TEST(Packaging, TheHelpAndTheManualNameTheSameOptions)
     EXPECT_TRUE(extra.isEmpty()) << "not in --help: " << extra.join(u' ').toStdString();
     // Every option the command line takes is in the help.
     for (const char *o : {"--list-voices", "--convert", "--recursive", "--voice-selection", "--keep-going", "--print-text",
-                          "--split", "--marker", "--start"})
+                          "--split", "--marker", "--start", "--speak"})
         EXPECT_TRUE(inHelp.contains(QLatin1String(o))) << o;
 }
 

@@ -62,9 +62,9 @@ struct Answers {
     ~Answers() { QuillonTools::SetMessagePresenter(previous); }
 };
 
-std::unique_ptr<TForm1> startWindow(Answers &answers)
+std::unique_ptr<TForm1> startWindow(Answers &answers, const QStringList &args = {})
 {
-    auto form = std::make_unique<TForm1>(QStringList{});
+    auto form = std::make_unique<TForm1>(args);
     if (!form->FormCreate())
         return nullptr;
     // The window installs its own presenter; the test answers instead.
@@ -746,4 +746,81 @@ TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
         EXPECT_TRUE(details.contains(QLatin1String(line))) << line << "\n" << details.toStdString();
     EXPECT_FALSE(details.contains(QStringLiteral("not found"))) << details.toStdString();
     form->ExitLectavoxClick();
+}
+
+// The texts of the window's articles.
+QStringList articleTexts(TForm1 *form)
+{
+    QStringList texts;
+    for (int i = 0; i < form->MemoList()->Count(); ++i)
+        texts << form->MemoList()->Entry(i)->Text();
+    return texts;
+}
+
+TEST(MainWindow, FilesOnTheCommandLineOpenAsArticlesAndTheFirstIsRead)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.txt")), second = dir.filePath(QStringLiteral("second.html"));
+    testsupport::writeFile(first, "The first file is read aloud.");
+    testsupport::writeFile(second, "<html><body><p>The second file is a page.</p></body></html>");
+    // Several articles (in one-article mode a file opened replaces the article, as from the menu).
+    testsupport::writeFile(reg::CurrentUser().FilePath(),
+                           "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n\"ML_ListMode\"=\"1\"\r\n");
+    reg::CurrentUser().Reload();
+    Answers answers;
+    auto form = startWindow(answers, {first, QStringLiteral("--speak"), second});
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return articleTexts(form.get()).size() >= 2; }, 20000))
+        << articleTexts(form.get()).join(u'|').toStdString();
+    const QStringList texts = articleTexts(form.get());
+    EXPECT_TRUE(texts.contains(QStringLiteral("The first file is read aloud.")));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.trimmed() == QLatin1String("The second file is a page."); }));
+    // The first file's article is read aloud.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 20000));
+    EXPECT_EQ(form->SpokenArticle()->Text(), QStringLiteral("The first file is read aloud."));
+    form->action(QStringLiteral("Stop1"))->trigger();
+    form->ExitLectavoxClick();
+}
+
+TEST(MainWindow, FilesOfASecondStartOpenInTheRunningProgram)
+{
+    ProgramHome home;
+    QTemporaryDir dir;
+    const QString note = dir.filePath(QStringLiteral("note.txt"));
+    testsupport::writeFile(note, "Handed over by a second start.");
+    const QString program = testsupport::buildDir() + QStringLiteral("/lectavox");
+    QProcess first;
+    home.setUp(first);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home.logHas("Exiting FormShow"); }, 30000));
+
+    // Named from another folder, by a path relative to it.
+    QProcess second;
+    home.setUp(second);
+    second.setWorkingDirectory(dir.path());
+    second.start(program, {QStringLiteral("note.txt")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.logHas("Restore requested by a second start"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.logHas(("Creating article for: " + note).toUtf8().constData()); }, 10000));
+
+    // A file that is not there: the second start says so and fails.
+    QProcess third;
+    home.setUp(third);
+    third.start(program, {dir.filePath(QStringLiteral("missing.txt"))});
+    ASSERT_TRUE(third.waitForFinished(30000));
+    EXPECT_EQ(third.exitCode(), 1);
+    EXPECT_TRUE(third.readAllStandardError().contains("did not take the files"));
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(15000));
+    const QStringList lists =
+        QDir(home.path("data/QuillonTech/Lectavox")).entryList({QStringLiteral("*LXExport.txt")}, QDir::Files);
+    ASSERT_EQ(lists.size(), 1);
+    const ArticleListFile::ReadResult stored = ArticleListFile::Read(home.path("data/QuillonTech/Lectavox/") + lists[0]);
+    QStringList storedTexts;
+    for (const auto &a : stored.articles)
+        storedTexts << a.text;
+    EXPECT_TRUE(storedTexts.contains(QStringLiteral("Handed over by a second start."))) << storedTexts.join(u'|').toStdString();
 }
