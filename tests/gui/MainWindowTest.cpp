@@ -789,15 +789,27 @@ TEST(MainWindow, FilesOfASecondStartOpenInTheRunningProgram)
     const QString note = dir.filePath(QStringLiteral("note.txt"));
     testsupport::writeFile(note, "Handed over by a second start.");
     const QString program = testsupport::buildDir() + QStringLiteral("/lectavox");
+    // A session bus of their own: other tests' windows own the program's name on the shared one.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.canReadLine(); }, 10000));
+    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    auto setUp = [&](QProcess &p) {
+        home.setUp(p);
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        p.setProcessEnvironment(env);
+    };
     QProcess first;
-    home.setUp(first);
+    setUp(first);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return home.logHas("Exiting FormShow"); }, 30000));
 
     // Named from another folder, by a path relative to it.
     QProcess second;
-    home.setUp(second);
+    setUp(second);
     second.setWorkingDirectory(dir.path());
     second.start(program, {QStringLiteral("note.txt")});
     ASSERT_TRUE(second.waitForFinished(30000));
@@ -807,7 +819,7 @@ TEST(MainWindow, FilesOfASecondStartOpenInTheRunningProgram)
 
     // A file that is not there: the second start says so and fails.
     QProcess third;
-    home.setUp(third);
+    setUp(third);
     third.start(program, {dir.filePath(QStringLiteral("missing.txt"))});
     ASSERT_TRUE(third.waitForFinished(30000));
     EXPECT_EQ(third.exitCode(), 1);
@@ -815,6 +827,8 @@ TEST(MainWindow, FilesOfASecondStartOpenInTheRunningProgram)
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(15000));
+    bus.terminate();
+    bus.waitForFinished(5000);
     const QStringList lists =
         QDir(home.path("data/QuillonTech/Lectavox")).entryList({QStringLiteral("*LXExport.txt")}, QDir::Files);
     ASSERT_EQ(lists.size(), 1);
