@@ -12,7 +12,7 @@ QString HandFilesToRunningProgram(const QStringList &files, bool speak)
         return QStringLiteral("there is no session bus");
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("OpenFiles"));
     call << files << speak;
-    // The running program may be busy starting up; it answers once its window can.
+    // A program busy with its window's start answers once its event loop runs.
     const QDBusMessage reply = bus.call(call, QDBus::Block, 60000);
     return reply.type() == QDBusMessage::ErrorMessage ? reply.errorMessage() : QString();
 }

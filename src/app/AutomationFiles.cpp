@@ -210,12 +210,14 @@ void TForm1::ServerPlayFinished()
 void TForm1::ServerOpenFiles(const QStringList &files, bool speak)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ServerOpenFiles: ") + QString::number(files.size()));
-    serverGuard(false);
+    // Taken from the moment the window exists (a second start can come while this one still
+    // starts): the files wait for any opening that runs.
+    if (State == stShutdown)
+        fail(QStringLiteral("Lectavox is closing"));
     for (const QString &f : files)
         if (const QString problem = clientpaths::SourceProblem(f, QStringLiteral("Source file")); !problem.isEmpty())
             fail(problem);
-    if (State != stShutdown)
-        AppRestore();
+    // The window comes forward through the second start's request to the single instance.
     OpenArgumentFiles(files, speak);
 }
 
