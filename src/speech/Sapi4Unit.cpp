@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 #include <flite/flite_version.h>
 
 namespace {
@@ -226,6 +228,7 @@ void TSapi4::Activate(TVoiceEntry *voice)
         TSpeechAPI::Activate(voice);
         Engine->SetActive(false);
         m_fileRun = false;
+        m_stopWhilePaused = false;
         Engine->SetOutputDest(odAudioDevice);
         Engine->SetOutputFile(QString());
         bindEvents();
@@ -349,6 +352,7 @@ void TSapi4::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
     TSpeechAPI::PlayToFileInit(voice, fileName);
     CharSize = voice->Engine ? voice->Engine->CharSize : 2;
     AudioStopped = false;
+    m_stopWhilePaused = false;
     const int realTime = prefs() ? prefs()->TTS_WaveConvRate() : 2560;
     try {
         if (voice->Speed < 1 || voice->Volume < 1)
@@ -403,8 +407,11 @@ void TSapi4::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
 void TSapi4::audioStopHandler()
 {
     UtilsClass::LogMessage("Sapi4 AudioStopHandler");
-    if (Paused)
+    if (Paused) {
+        // The end of audio that ran out just as the pause came: taken up on resume.
+        m_stopWhilePaused = true;
         return;
+    }
     // A file that could not be written ends the run with an error, not as done.
     if (m_fileRun && !ResetRequested) {
         try {
@@ -467,6 +474,7 @@ void TSapi4::AudioReset()
 {
     TSpeechAPI::AudioReset();
     Paused = false;
+    m_stopWhilePaused = false;
     if (!Engine->Active())
         return;
     try {
@@ -499,7 +507,9 @@ void TSapi4::Resume()
         return;
     }
     // An end that came while paused.
-    if (m_finishPending)
+    if (std::exchange(m_stopWhilePaused, false))
+        audioStopHandler();
+    else if (m_finishPending)
         TTSFinishedHandler();
 }
 

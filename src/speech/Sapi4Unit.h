@@ -67,4 +67,5 @@ private:
 
     bool m_fileRun = false;
     bool m_wordEventsOff = false;
+    bool m_stopWhilePaused = false;
 };
