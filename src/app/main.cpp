@@ -2,6 +2,7 @@
 #include "app/ProgramInfo.h"
 #include "app/ReaderUnit.h"
 #include "app/AutomationClient.h"
+#include "app/Translations.h"
 #include "integration/ServiceFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
@@ -114,6 +115,8 @@ int main(int argc, char *argv[])
 
     UtilsClass::RotateLogs();
     UtilsClass::LogWindowsVersion();
+    // The window speaks the user's language where a translation exists.
+    const auto translations = i18n::Install(QLocale::system());
     UtilsClass::LogMessage("Application.CreateForm (1 of 2) TForm1");
     TForm1 form(args);
     // The shutdown sequence also runs when the session ends or the process is asked to

@@ -136,7 +136,7 @@ TEST(Packaging, TheDebianPackageWorksWithoutTheBuildFolder)
                                    "libmp3lame0"})
         EXPECT_TRUE(info.out.contains(QLatin1String(dependency))) << dependency << " in " << info.out.toStdString();
     const Outcome contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
-    for (const char *file : {"./usr/bin/lectavox", "./usr/share/lectavox/AudioTest.chl", "./usr/share/lectavox/Phoneme.chl",
+    for (const char *file : {"./usr/bin/lectavox", "./usr/share/lectavox/AudioTest.chl", "./usr/share/lectavox/Phoneme.chl", "./usr/share/lectavox/translations/lectavox_de.qm",
                              "./usr/share/applications/com.quillontech.Lectavox.desktop",
                              "./usr/share/metainfo/com.quillontech.Lectavox.metainfo.xml", "./usr/share/man/man1/lectavox.1",
                              "./usr/share/icons/hicolor/256x256/apps/com.quillontech.Lectavox.png",

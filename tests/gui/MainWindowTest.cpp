@@ -15,6 +15,8 @@
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 #include "platform/registry/Registry.h"
+#include "app/Translations.h"
+#include "gui/AboutDialog.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -31,6 +33,7 @@
 #include <QSystemTrayIcon>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
@@ -613,6 +616,9 @@ TEST(MainWindow, FirstStartTakesAVoiceOfTheUsersLanguage)
         ASSERT_TRUE(p.waitForStarted());
         EXPECT_TRUE(QTest::qWaitFor([&] { return home.logHas("Exiting FormShow"); }, 20000)) << c.lang;
         EXPECT_TRUE(home.logHas(c.voice)) << c.lang;
+        // German windows take the program's German catalogue.
+        EXPECT_EQ(home.logHas("Translation loaded: ") && home.logHas("lectavox_de.qm"), QByteArray(c.lang).startsWith("de_"))
+            << c.lang;
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(15000));
     }
@@ -837,4 +843,29 @@ TEST(MainWindow, FilesOfASecondStartOpenInTheRunningProgram)
     for (const auto &a : stored.articles)
         storedTexts << a.text;
     EXPECT_TRUE(storedTexts.contains(QStringLiteral("Handed over by a second start."))) << storedTexts.join(u'|').toStdString();
+}
+
+TEST(MainWindow, WindowsSpeakTheUsersLanguageWhereATranslationExists)
+{
+    // The catalogues beside the program, as the build and an install put them.
+    const QString folder = UtilsClass::ProgramFolder() + QStringLiteral("translations/");
+    QDir().mkpath(folder);
+    QFile::remove(folder + QStringLiteral("lectavox_de.qm"));
+    ASSERT_TRUE(QFile::copy(testsupport::buildDir() + QStringLiteral("/translations/lectavox_de.qm"), folder + QStringLiteral("lectavox_de.qm")));
+    QString title, engines, close;
+    {
+        const auto german = i18n::Install(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_EQ(german.size(), 2u); // the program's and the toolkit's
+        TAboutForm about(nullptr);
+        title = about.windowTitle();
+        engines = about.Details->toPlainText();
+        close = about.findChild<QPushButton *>(QStringLiteral("CloseButton"))->text();
+    }
+    EXPECT_EQ(title, QStringLiteral("Über Lectavox"));
+    EXPECT_TRUE(engines.contains(QStringLiteral("Es wurde keine Sprachausgabe gefunden."))) << engines.toStdString();
+    EXPECT_EQ(close.remove(u'&'), QStringLiteral("Schließen"));
+    // Without them, English again; English needs no catalogue of the program's.
+    EXPECT_EQ(TAboutForm(nullptr).windowTitle(), QStringLiteral("About Lectavox"));
+    const auto english = i18n::Install(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TAboutForm(nullptr).windowTitle(), QStringLiteral("About Lectavox"));
 }
