@@ -593,7 +593,7 @@ void TForm1::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            QAction *a = menu->addAction(QString::fromUtf8(i.caption));
+            QAction *a = menu->addAction(tr(i.caption));
             a->setObjectName(QString::fromLatin1(i.name));
             a->setShortcut(i.keys);
             a->setEnabled(i.enabled);
@@ -607,44 +607,44 @@ void TForm1::buildMenus()
         if (!menuBar()->actions().isEmpty())
             menuBar()->setActiveAction(menuBar()->actions().first());
     });
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, {{"&Open", "Open1", K(Qt::CTRL | Qt::Key_O), false},
-               {"New Article", "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
-    QMenu *saveAs = file->addMenu(QStringLiteral("Save Article As"));
-    add(saveAs, {{"Text File", "SaveAsTextFile", {}, false}, {"Audio File", "SaveAsAudioFile", {}, true}});
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    add(file, {{QT_TR_NOOP("&Open"), "Open1", K(Qt::CTRL | Qt::Key_O), false},
+               {QT_TR_NOOP("New Article"), "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
+    QMenu *saveAs = file->addMenu(tr("Save Article As"));
+    add(saveAs, {{QT_TR_NOOP("Text File"), "SaveAsTextFile", {}, false}, {QT_TR_NOOP("Audio File"), "SaveAsAudioFile", {}, true}});
     connect(action(QStringLiteral("SaveAsAudioFile")), &QAction::triggered, this, [this] {
         ShowUserMessage(QStringLiteral("To save a single article as an audio file, use the \"Speak to File\" button."), mtInformation);
     });
-    add(file, {{"Save All Articles as Text Files", "SaveAllArticles", {}, false},
-               {"Speak Floppy e-File", "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
-               {"Append Current Article", "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
+    add(file, {{QT_TR_NOOP("Save All Articles as Text Files"), "SaveAllArticles", {}, false},
+               {QT_TR_NOOP("Speak Floppy e-File"), "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
+               {QT_TR_NOOP("Append Current Article"), "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
                sep,
-               {"File &Splitter Utility", "FileSplitter1", {}, true},
-               {"&Batch File Converter", "BatchConverter1", {}, true},
+               {QT_TR_NOOP("File &Splitter Utility"), "FileSplitter1", {}, true},
+               {QT_TR_NOOP("&Batch File Converter"), "BatchConverter1", {}, true},
                sep,
-               {"E&xit Lectavox", "ExitLectavox1", {}, true}});
+               {QT_TR_NOOP("E&xit Lectavox"), "ExitLectavox1", {}, true}});
     action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(false);
     action(QStringLiteral("mnuAppendCurrentArticle"))->setVisible(false);
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add(edit, {{"Undo", "Undo1", K(Qt::CTRL | Qt::Key_Z), true},
-               {"Redo", "Redo1", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    add(edit, {{QT_TR_NOOP("Undo"), "Undo1", K(Qt::CTRL | Qt::Key_Z), true},
+               {QT_TR_NOOP("Redo"), "Redo1", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
                sep,
-               {"Cut", "Cut1", K(Qt::CTRL | Qt::Key_X), true},
-               {"Copy", "Copy1", K(Qt::CTRL | Qt::Key_C), true},
-               {"Paste", "Paste1", K(Qt::CTRL | Qt::Key_V), false},
-               {"Select &All", "SelectAll1", K(Qt::CTRL | Qt::Key_A), true},
+               {QT_TR_NOOP("Cut"), "Cut1", K(Qt::CTRL | Qt::Key_X), true},
+               {QT_TR_NOOP("Copy"), "Copy1", K(Qt::CTRL | Qt::Key_C), true},
+               {QT_TR_NOOP("Paste"), "Paste1", K(Qt::CTRL | Qt::Key_V), false},
+               {QT_TR_NOOP("Select &All"), "SelectAll1", K(Qt::CTRL | Qt::Key_A), true},
                sep,
-               {"Search", "Search1", K(Qt::CTRL | Qt::Key_F), true},
-               {"Repeat Search", "RepeatSearch1", K(Qt::Key_F3), false},
-               {"Replace", "Replace1", K(Qt::CTRL | Qt::Key_R), true},
+               {QT_TR_NOOP("Search"), "Search1", K(Qt::CTRL | Qt::Key_F), true},
+               {QT_TR_NOOP("Repeat Search"), "RepeatSearch1", K(Qt::Key_F3), false},
+               {QT_TR_NOOP("Replace"), "Replace1", K(Qt::CTRL | Qt::Key_R), true},
                sep,
-               {"Set Article Title from Selected Text", "SetTitleFromSelection1", {}, true},
+               {QT_TR_NOOP("Set Article Title from Selected Text"), "SetTitleFromSelection1", {}, true},
                sep,
-               {"Delete Selected Article", "DeleteSelectedArticle1", K(Qt::CTRL | Qt::ALT | Qt::Key_D), true},
-               {"Delete All Articles", "mnuDeleteAllArticles", {}, true},
+               {QT_TR_NOOP("Delete Selected Article"), "DeleteSelectedArticle1", K(Qt::CTRL | Qt::ALT | Qt::Key_D), true},
+               {QT_TR_NOOP("Delete All Articles"), "mnuDeleteAllArticles", {}, true},
                sep});
-    QMenu *pause = edit->addMenu(QStringLiteral("Insert Pause"));
+    QMenu *pause = edit->addMenu(tr("Insert Pause"));
     pause->setObjectName(QStringLiteral("InsertPause1"));
     for (const char *v : {"0.25", "0.5", "1", "2", "3", "4", "5", "10"}) {
         QAction *a = pause->addAction(QString::fromLatin1(v) + QStringLiteral(" seconds"));
@@ -656,73 +656,73 @@ void TForm1::buildMenus()
         if (!v.isEmpty())
             InsertPause(v);
     });
-    QMenu *voiceChange = edit->addMenu(QStringLiteral("Insert Voice Change"));
+    QMenu *voiceChange = edit->addMenu(tr("Insert Voice Change"));
     voiceChange->setObjectName(QStringLiteral("InsertVoiceChange1"));
     add(edit, {sep,
-               {"Add Bookmark", "AddBookmark1", {}, true},
-               {"Go To Bookmark", "GoToBookmark1", {}, false},
+               {QT_TR_NOOP("Add Bookmark"), "AddBookmark1", {}, true},
+               {QT_TR_NOOP("Go To Bookmark"), "GoToBookmark1", {}, false},
                sep,
-               {"Increment Voice Speed", "IncSpeed1", K(Qt::CTRL | Qt::Key_S), false},
-               {"Decrement Voice Speed", "DecSpeed1", {}, false},
-               {"Increment Voice Pitch", "IncPitch1", {}, false},
-               {"Decrement Voice Pitch", "DecPitch1", {}, false},
-               {"Reset Pitch and Speed", "ResetPitchSpeed1", {}, false}});
+               {QT_TR_NOOP("Increment Voice Speed"), "IncSpeed1", K(Qt::CTRL | Qt::Key_S), false},
+               {QT_TR_NOOP("Decrement Voice Speed"), "DecSpeed1", {}, false},
+               {QT_TR_NOOP("Increment Voice Pitch"), "IncPitch1", {}, false},
+               {QT_TR_NOOP("Decrement Voice Pitch"), "DecPitch1", {}, false},
+               {QT_TR_NOOP("Reset Pitch and Speed"), "ResetPitchSpeed1", {}, false}});
     connect(edit, &QMenu::aboutToShow, this, [this] {
         updateEditMenu();
         loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
     });
 
-    menuBar()->addMenu(QStringLiteral("View"))->setEnabled(false);
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    add(options, {{"Lectavox Options", "LectavoxOptions1", {}, true},
-                  {"Voices and File Options", "VoicesFileOptions1", {}, true},
+    menuBar()->addMenu(tr("View"))->setEnabled(false);
+    QMenu *options = menuBar()->addMenu(tr("&Options"));
+    add(options, {{QT_TR_NOOP("Lectavox Options"), "LectavoxOptions1", {}, true},
+                  {QT_TR_NOOP("Voices and File Options"), "VoicesFileOptions1", {}, true},
                   sep,
-                  {"&Watch Clipboard", "MonClipMItm", {}, false},
+                  {QT_TR_NOOP("&Watch Clipboard"), "MonClipMItm", {}, false},
                   sep,
-                  {"&Single Article", "SingleMItm", {}, true},
-                  {"&Multi Article", "MultiMItm", {}, true},
+                  {QT_TR_NOOP("&Single Article"), "SingleMItm", {}, true},
+                  {QT_TR_NOOP("&Multi Article"), "MultiMItm", {}, true},
                   sep,
-                  {"&Select Audio Device", "SelectAudioDevice1", {}, false},
-                  {"&Pronunciation Editor", "PronunciationEditor1", {}, true},
+                  {QT_TR_NOOP("&Select Audio Device"), "SelectAudioDevice1", {}, false},
+                  {QT_TR_NOOP("&Pronunciation Editor"), "PronunciationEditor1", {}, true},
                   sep,
-                  {"Article Font / Text Size", "ArticleFont1", {}, true},
-                  {"Shortcut Setup", "ShortcutSetup1", {}, false},
-                  {"HotKey Setup", "HotKeySetup1", {}, false},
+                  {QT_TR_NOOP("Article Font / Text Size"), "ArticleFont1", {}, true},
+                  {QT_TR_NOOP("Shortcut Setup"), "ShortcutSetup1", {}, false},
+                  {QT_TR_NOOP("HotKey Setup"), "HotKeySetup1", {}, false},
                   sep,
-                  {"Move the caret with the spoken word (for braille displays)", "CaretFollowsWord1", {}, true}});
+                  {QT_TR_NOOP("Move the caret with the spoken word (for braille displays)"), "CaretFollowsWord1", {}, true}});
     // With a screen reader the spoken word is only drawn; a braille display follows the caret.
     QAction *caretFollows = action(QStringLiteral("CaretFollowsWord1"));
     caretFollows->setCheckable(true);
     caretFollows->setChecked(m_prefs->CaretFollowsSpokenWord());
     connect(caretFollows, &QAction::toggled, this, [this](bool on) { m_prefs->SetCaretFollowsSpokenWord(on); });
-    QMenu *speak = menuBar()->addMenu(QStringLiteral("&Speak"));
-    add(speak, {{"Speak Current Article Aloud", "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
-                {"Speak Current Article To File", "SpeakCurrentToFile1", {}, false},
-                {"Speak from &Cursor Aloud", "ReadfromCursor2", K(Qt::CTRL | Qt::Key_F4), false},
-                {"Speak Selected Text Aloud", "ReadHighlighted2", K(Qt::CTRL | Qt::Key_F5), false},
+    QMenu *speak = menuBar()->addMenu(tr("&Speak"));
+    add(speak, {{QT_TR_NOOP("Speak Current Article Aloud"), "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
+                {QT_TR_NOOP("Speak Current Article To File"), "SpeakCurrentToFile1", {}, false},
+                {QT_TR_NOOP("Speak from &Cursor Aloud"), "ReadfromCursor2", K(Qt::CTRL | Qt::Key_F4), false},
+                {QT_TR_NOOP("Speak Selected Text Aloud"), "ReadHighlighted2", K(Qt::CTRL | Qt::Key_F5), false},
                 sep,
-                {"Speak All Articles &Aloud", "SpeakAll1", K(Qt::CTRL | Qt::Key_F6), false},
-                {"Speak All Articles to &File", "SpeakAllToFile1", K(Qt::CTRL | Qt::Key_F7), false},
-                {"Speak Reverse Order", "mnuReverseOrder", K(Qt::CTRL | Qt::ALT | Qt::Key_R), false},
+                {QT_TR_NOOP("Speak All Articles &Aloud"), "SpeakAll1", K(Qt::CTRL | Qt::Key_F6), false},
+                {QT_TR_NOOP("Speak All Articles to &File"), "SpeakAllToFile1", K(Qt::CTRL | Qt::Key_F7), false},
+                {QT_TR_NOOP("Speak Reverse Order"), "mnuReverseOrder", K(Qt::CTRL | Qt::ALT | Qt::Key_R), false},
                 sep,
-                {"Loop Speak Current Article", "LoopCurrent1", {}, false},
-                {"Loop Speak All Articles", "LoopAll1", {}, false},
+                {QT_TR_NOOP("Loop Speak Current Article"), "LoopCurrent1", {}, false},
+                {QT_TR_NOOP("Loop Speak All Articles"), "LoopAll1", {}, false},
                 sep,
-                {"&Pause", "Pause1", K(Qt::CTRL | Qt::Key_F8), false},
-                {"Skip Speaking Forward", "SkipLineMItm", {}, false},
-                {"Skip Speaking Back", "SkipPrevLineMItm", {}, false},
-                {"S&kip to Next Article", "SkipNext1", K(Qt::CTRL | Qt::Key_F9), false},
-                {"Skip to &Previous Article", "SkipPrevious1", K(Qt::SHIFT | Qt::Key_F9), false},
-                {"&Stop", "Stop1", K(Qt::CTRL | Qt::Key_F10), false},
+                {QT_TR_NOOP("&Pause"), "Pause1", K(Qt::CTRL | Qt::Key_F8), false},
+                {QT_TR_NOOP("Skip Speaking Forward"), "SkipLineMItm", {}, false},
+                {QT_TR_NOOP("Skip Speaking Back"), "SkipPrevLineMItm", {}, false},
+                {QT_TR_NOOP("S&kip to Next Article"), "SkipNext1", K(Qt::CTRL | Qt::Key_F9), false},
+                {QT_TR_NOOP("Skip to &Previous Article"), "SkipPrevious1", K(Qt::SHIFT | Qt::Key_F9), false},
+                {QT_TR_NOOP("&Stop"), "Stop1", K(Qt::CTRL | Qt::Key_F10), false},
                 sep,
-                {"Skip Speaking Forward", "VOVSkipLineMItm", {}, false},
-                {"Skip Speaking Back", "VOVSkipPrevLineMItm", {}, false},
-                {"Speak Next Letter", "NextLetter1", {}, false},
-                {"Speak Previous Letter", "PrevLetter1", {}, false},
-                {"Speak Next Word", "NextWord1", {}, false},
-                {"Speak Previous Word", "PrevWord1", {}, false},
-                {"Speak Next Line", "NextLine1", {}, false},
-                {"Speak Previous Line", "PrevLine1", {}, false}});
+                {QT_TR_NOOP("Skip Speaking Forward"), "VOVSkipLineMItm", {}, false},
+                {QT_TR_NOOP("Skip Speaking Back"), "VOVSkipPrevLineMItm", {}, false},
+                {QT_TR_NOOP("Speak Next Letter"), "NextLetter1", {}, false},
+                {QT_TR_NOOP("Speak Previous Letter"), "PrevLetter1", {}, false},
+                {QT_TR_NOOP("Speak Next Word"), "NextWord1", {}, false},
+                {QT_TR_NOOP("Speak Previous Word"), "PrevWord1", {}, false},
+                {QT_TR_NOOP("Speak Next Line"), "NextLine1", {}, false},
+                {QT_TR_NOOP("Speak Previous Line"), "PrevLine1", {}, false}});
     action(QStringLiteral("mnuReverseOrder"))->setVisible(false);
     // The two skip submenus: by line, screen, paragraph and 25, 50, 100 lines.
     for (const char *parent : {"SkipLineMItm", "SkipPrevLineMItm"}) {
@@ -738,9 +738,9 @@ void TForm1::buildMenus()
         }
         action(QString::fromLatin1(parent))->setMenu(menu);
     }
-    menuBar()->addMenu(QStringLiteral("&Audio Help"))->setEnabled(false);
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, {{"&About Lectavox", "About1", {}, true}});
+    menuBar()->addMenu(tr("&Audio Help"))->setEnabled(false);
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    add(help, {{QT_TR_NOOP("&About Lectavox"), "About1", {}, true}});
     connect(action(QStringLiteral("About1")), &QAction::triggered, this, [this] {
         TAboutForm about(m_tts.get(), isVisible() ? this : nullptr);
         about.exec();

@@ -420,11 +420,9 @@ TEST(MainWindow, TheStartUpCleanUpDeletesOnlyInItsOwnFolders)
     form->ExitLectavoxClick();
 }
 
-TEST(MainWindow, EveryMenuItemHasAnAltKeyOfItsOwn)
+// Every shown item of every menu has an Alt key of its own in that menu.
+void checkAltKeys(TForm1 *form)
 {
-    Answers answers;
-    auto form = startWindow(answers);
-    ASSERT_TRUE(form);
     auto check = [](const QList<QAction *> &actions, const QString &where) {
         QHash<QChar, QString> taken;
         for (QAction *a : actions) {
@@ -449,6 +447,14 @@ TEST(MainWindow, EveryMenuItemHasAnAltKeyOfItsOwn)
         ++menus;
     }
     EXPECT_GE(menus, 10); // the menus of the bar, their submenus and the article's context menu
+}
+
+TEST(MainWindow, EveryMenuItemHasAnAltKeyOfItsOwn)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    checkAltKeys(form.get());
     form->ExitLectavoxClick();
 }
 
@@ -868,4 +874,28 @@ TEST(MainWindow, WindowsSpeakTheUsersLanguageWhereATranslationExists)
     EXPECT_EQ(TAboutForm(nullptr).windowTitle(), QStringLiteral("About Lectavox"));
     const auto english = i18n::Install(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(TAboutForm(nullptr).windowTitle(), QStringLiteral("About Lectavox"));
+}
+
+TEST(MainWindow, TheMenusReadInGermanWithAnAltKeyEach)
+{
+    const QString folder = UtilsClass::ProgramFolder() + QStringLiteral("translations/");
+    QDir().mkpath(folder);
+    QFile::remove(folder + QStringLiteral("lectavox_de.qm"));
+    ASSERT_TRUE(QFile::copy(testsupport::buildDir() + QStringLiteral("/translations/lectavox_de.qm"), folder + QStringLiteral("lectavox_de.qm")));
+    const auto german = i18n::Install(QLocale(QLocale::German, QLocale::Germany));
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    QStringList titles;
+    for (QAction *a : form->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Optionen", "&Sprechen", "A&udiohilfe", "&Hilfe"}))
+        << titles.join(u' ').toStdString();
+    EXPECT_EQ(form->action(QStringLiteral("SpeakCurrent1"))->text(), QStringLiteral("Aktuellen Artikel &vorlesen"));
+    checkAltKeys(form.get());
+    // A picture of the window for the record.
+    const QString artefacts = testsupport::buildDir() + QStringLiteral("/test-artifacts");
+    QDir().mkpath(artefacts);
+    EXPECT_TRUE(form->grab().save(artefacts + QStringLiteral("/main-window-de.png")));
+    form->ExitLectavoxClick();
 }
