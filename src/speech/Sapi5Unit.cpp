@@ -1,6 +1,7 @@
 #include "speech/Sapi5Unit.h"
 
 #include "settings/PreferenceUnit.h"
+#include "speech/Sapi4Steps.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "text/TTSFilter.h"
@@ -205,13 +206,7 @@ void TSapi5::SetActive(bool active)
 QString TSapi5::GetATTNV_Version(const QString &description)
 {
     UtilsClass::LogMessageW(QStringLiteral("TSapi5.GetATTNV_Version: Token Description: ") + description);
-    QString version;
-    for (QChar c : description) {
-        if (c.isDigit() || c == u'.')
-            version += c;
-        else if (c == u' ' && !version.isEmpty())
-            break;
-    }
+    QString version = sapi4steps::NaturalVoicesVersion(description);
     if (version.isEmpty())
         version = QStringLiteral("1.1");
     UtilsClass::LogMessageW(QStringLiteral("GetATTNV_Version: ") + version);
