@@ -319,7 +319,6 @@ void TSapi4::Play(const QString &text, TVoiceEntry *voice)
     TSpeechAPI::Play(text, voice);
     UtilsClass::LogMessage("Entered TSapi4.Play");
     TextLength = 0;
-    AudioStopped = false;
     try {
         Activate(voice);
         const QString t = filtered(text, voice);
@@ -338,7 +337,6 @@ void TSapi4::Play(const QString &text, TVoiceEntry *voice)
 void TSapi4::PlayText(const QString &text)
 {
     TSpeechAPI::PlayText(text);
-    AudioStopped = false;
     try {
         Engine->Speak(filtered(text, ActiveVoice));
     } catch (const std::exception &e) {
@@ -351,7 +349,6 @@ void TSapi4::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
 {
     TSpeechAPI::PlayToFileInit(voice, fileName);
     CharSize = voice->Engine ? voice->Engine->CharSize : 2;
-    AudioStopped = false;
     m_stopWhilePaused = false;
     const int realTime = prefs() ? prefs()->TTS_WaveConvRate() : 2560;
     try {
@@ -387,19 +384,12 @@ void TSapi4::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
 void TSapi4::PlayToFile(TVoiceEntry *voice, const QString &text)
 {
     TSpeechAPI::PlayToFile(voice, text);
-    AudioStopped = false;
     try {
         Engine->Speak(filtered(text, voice));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("TSapi4.PlayToFile: ") + ExceptionText(e));
         throw;
     }
-}
-
-void TSapi4::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int startOffset)
-{
-    TSpeechAPI::PlayStreamToFile(voice, fileName, startOffset);
-    AudioStopped = false;
 }
 
 // ---- notifications ---------------------------------------------------------------------------
@@ -420,7 +410,6 @@ void TSapi4::audioStopHandler()
             UtilsClass::LogMessageW(QStringLiteral("Sapi4 output Exception: ") + ExceptionText(e));
             ErrorCode = uint32_t(e.ErrorCode()) == 0x80030070u ? 2 : 3;
             ResetRequested = true;
-            AudioStopped = true;
             TTSFinishedHandler();
             return;
         }
@@ -430,7 +419,6 @@ void TSapi4::audioStopHandler()
         return;
     }
     UtilsClass::LogMessage("Processing AudioStop");
-    AudioStopped = true;
     TTSFinishedHandler();
 }
 

@@ -21,8 +21,6 @@ public:
     // ---- fields ---------------------------------------------------------------------
     std::unique_ptr<TTTS> Engine;
     int CharSize = 2;
-    // The engine reported the end of the audio of the run.
-    bool AudioStopped = false;
 
     // ---- operations -----------------------------------------------------------------
     void SetActive(bool active) override;
@@ -34,7 +32,6 @@ public:
     void PlayText(const QString &text) override;
     void PlayToFileInit(TVoiceEntry *voice, const QString &fileName) override;
     void PlayToFile(TVoiceEntry *voice, const QString &text) override;
-    void PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int startOffset) override;
     int FileRunRate(const TVoiceEntry *voice) const override;
     bool WritesFile() const override { return m_fileRun; }
     void Skip() override;
