@@ -298,13 +298,11 @@ bool TForm1::FormCreate()
     if (wanted.isEmpty()) {
         // No voice chosen yet: a voice of the user's language (the part the
         // system's own voices play elsewhere), else an English one.
-        // The newer interface's voices come first, as in FindEnglishVoice.
         const int language = os::languageIdFromTag(QLocale::system().name().replace(u'_', u'-'));
-        for (const bool newer : {true, false})
-            for (int i = 0; i < m_tts->Voices->Count() && language > 0 && wanted.isEmpty(); ++i)
-                if (const TVoiceEntry *v = m_tts->Voices->Item(i); v->Engine && v->Engine->Language == language && v->Favorite &&
-                                                                   (!newer || v->Engine->Interface == QLatin1String("Sapi5")))
-                    wanted = v->Name;
+        if (const TVoiceEntry *v = m_tts->FirstVoice([language](const TVoiceEntry &v) {
+                return language > 0 && v.Engine->Language == language && v.Favorite;
+            }))
+            wanted = v->Name;
         if (wanted.isEmpty())
             if (const TVoiceEntry *en = m_tts->FindEnglishVoice())
                 wanted = en->Name;

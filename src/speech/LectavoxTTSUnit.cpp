@@ -256,13 +256,16 @@ TVoiceEntry *TLectavoxTTS::FindEnglishVoice() const
     for (int i = 0; i < Voices->Count(); ++i)
         if (known.contains(Voices->Item(i)->Name))
             return Voices->Item(i);
-    // The newer interface's voices first: they know the regional variants of the language.
+    return FirstVoice([](const TVoiceEntry &v) { return LanguageTable::LanguageCode(v.Engine->Language) == QLatin1String("eng"); });
+}
+
+TVoiceEntry *TLectavoxTTS::FirstVoice(const std::function<bool(const TVoiceEntry &)> &matches) const
+{
     for (const bool newer : {true, false})
         for (int i = 0; i < Voices->Count(); ++i) {
-            const TVoiceEntry *v = Voices->Item(i);
-            if (v->Engine && (!newer || v->Engine->Interface == QLatin1String("Sapi5")) &&
-                LanguageTable::LanguageCode(v->Engine->Language) == QLatin1String("eng"))
-                return Voices->Item(i);
+            TVoiceEntry *v = Voices->Item(i);
+            if (v->Engine && (!newer || v->Engine->Interface == QLatin1String("Sapi5")) && matches(*v))
+                return v;
         }
     return nullptr;
 }

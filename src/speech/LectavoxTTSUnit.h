@@ -71,6 +71,9 @@ public:
     void SaveVoiceSettings(bool flush = true);
     void SaveVoiceSetting(TVoiceEntry *voice, bool flush);
     TVoiceEntry *FindEnglishVoice() const;
+    // The first voice that `matches`, the newer interface's voices first: they know the
+    // regional variants of a language.
+    TVoiceEntry *FirstVoice(const std::function<bool(const TVoiceEntry &)> &matches) const;
     bool HasATTVoices() const;
     void GetVoiceNames(int languageId, const QString &interface, QStringList &strings) const;
     // The names of the favourite voices whose engine is enabled.
