@@ -33,13 +33,9 @@ class Sapi4AdapterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UtilsClass::GetDataFolder();
-        QFile::remove(reg::CurrentUser().FilePath());
-        reg::CurrentUser().Reload();
         QFile::remove(UtilsClass::ResellerFileName());
         QFile::remove(UtilsClass::GetDataFolder() + QStringLiteral("UserTranslations.chl"));
-        prefs = std::make_unique<TPreferences>();
-        prefs->Load();
+        prefs = testsupport::freshPreferences();
         // Files are written as fast as the engine goes.
         prefs->SetTTS_WaveConvRate(150 * 256);
         filter = std::make_unique<TTTSFilter>();
