@@ -21,20 +21,12 @@ class PlayerSink : public AudioSink {
 public:
     ~PlayerSink() override { stop(); }
 
-    // Audio comes at `rate`; an output open at another rate is opened again.
+    // Audio comes at `rate` (the rate of the output's first opening; each voice run makes an
+    // output of its own).
     bool open(const QString &sink, int rate, QString *error, bool *busy)
     {
-        if (m_player.isOpen() && rate == m_rate)
+        if (m_player.isOpen())
             return true;
-        if (m_player.isOpen()) {
-            stop();
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = false;
-            m_queue.clear();
-            m_queuedFrames = 0;
-            m_scheduled.clear();
-            m_played = 0;
-        }
         if (!m_player.open(sink, rate, 1, error, busy))
             return false;
         m_rate = rate;

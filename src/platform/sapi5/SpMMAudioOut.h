@@ -27,7 +27,8 @@ public:
     void SetFormatType(int type) { m_type = type; }
     int FormatType() const { return m_type; }
     WaveFormat Format() const { return FormatOfType(m_type); }
-    // The rate of the 16-bit mono audio the engine writes (the output plays it at that rate).
+    // The rate of the 16-bit mono audio the engine writes (the output plays it at that rate);
+    // set before Open.
     void SetEngineRate(int rate) { m_engineRate = rate; }
     int EngineRate() const { return m_engineRate; }
 
