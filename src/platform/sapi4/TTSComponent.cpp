@@ -466,8 +466,6 @@ void TTTS::SetPitch(int hz)
 {
     requireActive("Pitch");
     m_pitch = std::clamp(hz, sapi4::kMinPitchHz, sapi4::kMaxPitchHz);
-    if (OnAttribChanged)
-        OnAttribChanged(this, PitchAttribute);
 }
 
 int TTTS::MinPitch()
@@ -492,8 +490,6 @@ void TTTS::SetSpeed(int wordsPerMinute)
 {
     requireActive("Speed");
     m_speed = std::clamp(wordsPerMinute, sapi4::kMinWpm, sapi4::kMaxWpm);
-    if (OnAttribChanged)
-        OnAttribChanged(this, SpeedAttribute);
 }
 
 int TTTS::MinSpeed()
@@ -524,16 +520,12 @@ void TTTS::SetLeftVolume(int volume)
 {
     requireActive("LeftVolume");
     m_left = std::clamp(volume, 0, kMaxVolume);
-    if (OnAttribChanged)
-        OnAttribChanged(this, VolumeAttribute);
 }
 
 void TTTS::SetRightVolume(int volume)
 {
     requireActive("RightVolume");
     m_right = std::clamp(volume, 0, kMaxVolume);
-    if (OnAttribChanged)
-        OnAttribChanged(this, VolumeAttribute);
 }
 
 int TTTS::MinVolume()

@@ -110,13 +110,10 @@ public:
     std::function<void(TTTS *, qint64 time, int byteOffset)> OnWordPosition;
     std::function<void(TTTS *)> OnTextDataStarted;
     std::function<void(TTTS *)> OnTextDataDone;
-    std::function<void(TTTS *, int attribute)> OnAttribChanged;
     // odOther: must assign the destination.
     std::function<void(TTTS *, std::shared_ptr<sapi5::AudioSink> &dest)> OnMakeOtherDest;
     // odDirect: the audio, on the engine's thread (dropped when not set); false stops the text.
     std::function<bool(const int16_t *samples, size_t count)> OnDirectAudio;
-
-    enum Attribute { PitchAttribute = 1, SpeedAttribute = 2, VolumeAttribute = 4 };
 
 private:
     struct Job;
