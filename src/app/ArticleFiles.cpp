@@ -59,7 +59,7 @@ QString DocumentToTextFile(const QString &source, const QString &folder, int uni
     // The reader is made first: an unsupported extension is refused before anything else.
     std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(source);
     if (QFileInfo(source).size() == 0)
-        throw EEmptyFileException(QStringLiteral("the file is empty"));
+        throw EEmptyFileException(QCoreApplication::translate("articlefiles", "the file is empty"));
     if (!parser)
         return source;
     parser->FileName = source;
@@ -69,7 +69,7 @@ QString DocumentToTextFile(const QString &source, const QString &folder, int uni
     try {
         parser->SaveAsText(text);
         if (QFileInfo(text).size() == 0)
-            throw EEmptyFileException(QStringLiteral("the document holds no text"));
+            throw EEmptyFileException(QCoreApplication::translate("articlefiles", "the document holds no text"));
     } catch (...) {
         QFile::remove(text);
         throw;
@@ -116,11 +116,11 @@ OpenedFile Open(const QString &path, int unicodePdf, qint64 maxArticleSize, cons
     out.path = path;
     const QFileInfo info(path);
     if (!info.exists()) {
-        out.error = QStringLiteral("Input File ") + path + QStringLiteral(" does not exist");
+        out.error = QCoreApplication::translate("articlefiles", "Input File %1 does not exist").arg(path);
         return out;
     }
     if (info.isFile() && info.size() == 0) {
-        out.error = path + QStringLiteral(" is empty");
+        out.error = QCoreApplication::translate("articlefiles", "%1 is empty").arg(path);
         return out;
     }
     out.title = TitleOf(path);

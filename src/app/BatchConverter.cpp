@@ -78,22 +78,23 @@ QString BatchConverter::CheckRun(int fileCount, const BatchOptions &o, Field *fi
     QString reason;
     if (fileCount == 0) {
         at = Field::FileList;
-        reason = QStringLiteral("File list is empty.  Add at least one file to the list first");
+        reason = tr("File list is empty.  Add at least one file to the list first");
     } else if (o.OutputDir.trimmed().isEmpty()) {
         at = Field::OutputDir;
-        reason = QStringLiteral("Output Directory must be specified");
+        reason = tr("Output Directory must be specified");
     } else if (!QFileInfo(o.OutputDir).isDir()) {
         at = Field::OutputDir;
-        reason = QStringLiteral("Output Directory \"%1\" does not exist").arg(o.OutputDir);
+        reason = tr("Output Directory \"%1\" does not exist").arg(o.OutputDir);
     } else if (!QFileInfo(o.OutputDir).isWritable()) {
         at = Field::OutputDir;
-        reason = QStringLiteral("Output Directory \"%1\" cannot be written").arg(o.OutputDir);
+        reason = tr("Output Directory \"%1\" cannot be written").arg(o.OutputDir);
     } else if (o.ImportITunes && o.Playlist.trimmed().isEmpty()) {
         at = Field::Playlist;
-        reason = QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to update with "
-                                "audio files.\r\nLectavox will create the playlist automatically if it does not exist.");
+        reason = tr("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to update with "
+                    "audio files.\r\nLectavox will create the playlist automatically if it does not exist.");
     } else if (o.Format == 1 && !LameUnit::IsLameLoaded()) {
-        reason = QStringLiteral("Lame Encoder DLL is not installed on your system\r\n\r\n") + LXConstants::SupportContactText();
+        reason = tr("Lame Encoder DLL is not installed on your system") + QStringLiteral("\r\n\r\n") +
+                 LXConstants::SupportContactText();
     }
     if (field)
         *field = at;
@@ -111,7 +112,7 @@ QString BatchConverter::FailureText(const BatchFailure &f, bool offerNext)
     if (!text.contains(support))
         text += QStringLiteral("\r\n\r\n") + support;
     if (offerNext)
-        text += QStringLiteral("\r\n\r\nPress Ok to continue with next file, or Cancel to abort");
+        text += QStringLiteral("\r\n\r\n") + tr("Press Ok to continue with next file, or Cancel to abort");
     return text;
 }
 
@@ -126,7 +127,7 @@ QString BatchConverter::OutputName(const QString &source, const QString &folder,
 void BatchConverter::Start(const QStringList &files, const BatchOptions &options)
 {
     if (m_running)
-        throw Exception(QStringLiteral("A batch conversion is already running"));
+        throw Exception(tr("A batch conversion is already running"));
     if (const QString reason = CheckRun(int(files.size()), options); !reason.isEmpty())
         throw Exception(reason);
     QString error;
@@ -161,10 +162,10 @@ void BatchConverter::doTTS(int index)
     m_workFile.clear();
     const QString source = m_files[index];
     m_front.FileStarted(index, source);
-    m_front.SetMainStatus(QStringLiteral("File: ") + QFileInfo(source).fileName());
-    m_front.SetStatus1(QStringLiteral("File %1 of %2").arg(index + 1).arg(m_files.size()));
-    m_front.SetStatus2(QStringLiteral("Voice: "));
-    m_front.SetStatus3(QStringLiteral("Reading document"));
+    m_front.SetMainStatus(tr("File: %1").arg(QFileInfo(source).fileName()));
+    m_front.SetStatus1(tr("File %1 of %2").arg(index + 1).arg(m_files.size()));
+    m_front.SetStatus2(tr("Voice: %1").arg(QString()));
+    m_front.SetStatus3(tr("Reading document"));
     m_front.ResetProgress();
     UtilsClass::LogMessageW(QStringLiteral("Batch file %1 of %2: %3").arg(index + 1).arg(m_files.size()).arg(source));
     // Documents are read off this thread: an extractor may take minutes, and a cancel must be
@@ -217,13 +218,13 @@ void BatchConverter::startRendering()
         const QFileInfo target(m_target);
         if (m_options.KeepReadOnlyTargets && target.exists() &&
             (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))
-            throw EReadOnlyTarget(QStringLiteral("%1 exists and is read-only").arg(m_target));
+            throw EReadOnlyTarget(tr("%1 exists and is read-only").arg(m_target));
         m_voice = m_tts.Voices->CanonicalName(m_chooser.Next(m_options.VoiceSelection, m_options.Voice));
         if (m_voice.isEmpty() || !m_tts.Voices->FindVoice(QStringLiteral("*"), m_voice, false))
-            throw Exception(QStringLiteral("There is no voice \"%1\" to speak this file with").arg(m_voice));
-        m_front.SetStatus2(QStringLiteral("Voice: ") + m_voice);
+            throw Exception(tr("There is no voice \"%1\" to speak this file with").arg(m_voice));
+        m_front.SetStatus2(tr("Voice: %1").arg(m_voice));
         m_front.ResetProgress();
-        m_front.SetProgressText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(0));
+        m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(0));
         m_characters = std::max<qint64>(1, QFileInfo(m_textFile).size());
         m_shownPercent = -1;
         // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
@@ -242,9 +243,10 @@ void BatchConverter::startRendering()
         m_tts.PlayToFileInit(m_voice, m_workFile);
         // An engine that cannot encode as it renders writes a wave file, converted afterwards.
         m_encoded = m_encoded && m_tts.EncodesToFile();
-        m_front.SetStatus3(m_encoded ? QStringLiteral("Converting to ") + (m_options.Format == 2 ? QStringLiteral("WMA")
-                                                                                                 : QStringLiteral("MP3"))
-                                     : QStringLiteral("Writing wav file"));
+        m_front.SetStatus3(
+            m_encoded
+                ? tr("Converting to %1").arg(m_options.Format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3"))
+                : tr("Writing wav file"));
         m_tts.PlayStreamToFile(m_voice, m_textFile, 0, false);
     } catch (const std::exception &e) {
         m_phase = Phase::Idle;
@@ -260,10 +262,10 @@ void BatchConverter::onWord(int position, int total)
     if (total < 0) {
         // An encoded run tells the size of the file it writes, not of a wave file.
         if (m_encoded)
-            m_front.SetProgressText((m_options.Format == 2 ? QStringLiteral("WMA Output: ") : QStringLiteral("MP3 Output: ")) +
+            m_front.SetProgressText((m_options.Format == 2 ? tr("WMA Output: ") : tr("MP3 Output: ")) +
                                     UtilsClass::FormatFileSize(QFileInfo(m_workFile).size()));
         else
-            m_front.SetProgressText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
+            m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
     }
     const int percent = int(std::min<qint64>(99, qint64(position) * 100 / m_characters));
@@ -312,9 +314,10 @@ void BatchConverter::finishFile()
         RenderedAudio::Finish(m_tts, m_workFile, m_target, m_voice, m_options.Format, m_options.Quality, temps,
                               [this](RenderedAudio::Stage stage, int percent) {
                                   if (percent == 0)
-                                      m_front.SetStatus3((stage == RenderedAudio::Preparing ? QStringLiteral("Preparing for ")
-                                                                                           : QStringLiteral("Converting to ")) +
-                                                         (m_options.Format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3")));
+                                      m_front.SetStatus3((stage == RenderedAudio::Preparing ? tr("Preparing for %1")
+                                                                                            : tr("Converting to %1"))
+                                                             .arg(m_options.Format == 2 ? QStringLiteral("WMA")
+                                                                                        : QStringLiteral("MP3")));
                                   m_front.SetProgress(percent);
                               },
                               m_encoded);

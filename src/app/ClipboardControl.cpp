@@ -90,7 +90,7 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
     }
     if (nothing) {
         QApplication::beep();
-        StatusPanel0->Announce(QStringLiteral("No text is selected in the program in front"));
+        StatusPanel0->Announce(tr("No text is selected in the program in front"));
     }
 }
 
@@ -113,11 +113,12 @@ void TForm1::ClipboardTextCopied(const QString &text)
             if (m_prefs->SI_ShowBusyDialog()) {
                 bool dontShow = false;
                 MessageRequest r;
-                r.caption = QStringLiteral("Lectavox Busy ...");
-                r.text = QStringLiteral("In Single-Article mode, Lectavox cannot copy from \nthe clipboard while text is being read.");
+                r.caption = tr("Lectavox Busy ...");
+                r.text =
+                    tr("In Single-Article mode, Lectavox cannot copy from \nthe clipboard while text is being read.");
                 r.type = mtInformation;
                 r.buttons = btn(mbOK);
-                r.checkBox = QStringLiteral("Do not show this dialog again");
+                r.checkBox = tr("Do not show this dialog again");
                 r.checkBoxValue = &dontShow;
                 MessageDialog(r);
                 if (dontShow) {
@@ -164,7 +165,7 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
         return;
     }
     if (notify == 1 && TrayIcon && TrayIcon->isVisible())
-        TrayIcon->showMessage(QStringLiteral("Lectavox Import"), QStringLiteral("Lectavox has imported your article."),
+        TrayIcon->showMessage(tr("Lectavox Import"), tr("Lectavox has imported your article."),
                               QSystemTrayIcon::Information, m_prefs->Switches.BalloonHintTimeout);
     if (m_prefs->SI_AutoSpeak())
         speakImported();
@@ -180,7 +181,8 @@ void TForm1::speakImported()
 {
     const int mode = m_prefs->Switches.AutoSpeakToFile ? m_prefs->FileDestination() : 2;
     if (mode != 2 && !QFileInfo(m_prefs->OUT_Directory().trimmed()).isDir()) {
-        ShowUserMessage(QStringLiteral("Output Directory ") + m_prefs->OUT_Directory().trimmed() + QStringLiteral(" does not exist."), mtError);
+        ShowUserMessage(tr("Output Directory %1 does not exist.").arg(m_prefs->OUT_Directory().trimmed()), mtError);
+
         return;
     }
     if (m_list->MultiArticle) {
@@ -198,7 +200,7 @@ void TForm1::speakImported()
     if (State != stIdle)
         StopBtnClick();
     OutputMode = uint8_t(mode);
-    PlaySelected(article, mode, -1, -1, QStringLiteral("Reading from clipboard"));
+    PlaySelected(article, mode, -1, -1, tr("Reading from clipboard"));
 }
 
 // ---- proofreader -----------------------------------------------------------------------------

@@ -37,7 +37,9 @@ public:
     explicit Input(const QString &path) : m_file(path)
     {
         if (!m_file.open(QIODevice::ReadOnly))
-            throw Stop(QStringLiteral("Input File %1 cannot be read: %2").arg(path, m_file.errorString()).toStdString());
+            throw Stop(QCoreApplication::translate("filesplitter", "Input File %1 cannot be read: %2")
+                           .arg(path, m_file.errorString())
+                           .toStdString());
         m_size = m_file.size();
         const QByteArray head = m_file.peek(3);
         if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
@@ -129,21 +131,27 @@ public:
             return;
         m_file.emplace(path);
         if (!m_file->open())
-            throw Stop(QStringLiteral("The piece %1 cannot be written: %2").arg(path, m_file->errorString()).toStdString());
+            throw Stop(QCoreApplication::translate("filesplitter", "The piece %1 cannot be written: %2")
+                           .arg(path, m_file->errorString())
+                           .toStdString());
         if (m_utf16)
             Write(QByteArray("\xFF\xFE", 2));
     }
     void Write(const QByteArray &bytes)
     {
         if (m_file && m_file->write(bytes) != bytes.size())
-            throw Stop(QStringLiteral("The piece %1 cannot be written: %2").arg(m_file->fileName(), m_file->errorString()).toStdString());
+            throw Stop(QCoreApplication::translate("filesplitter", "The piece %1 cannot be written: %2")
+                           .arg(m_file->fileName(), m_file->errorString())
+                           .toStdString());
     }
     void Close()
     {
         if (!m_file)
             return;
         if (!m_file->commit())
-            throw Stop(QStringLiteral("The piece %1 cannot be written: %2").arg(m_file->fileName(), m_file->errorString()).toStdString());
+            throw Stop(QCoreApplication::translate("filesplitter", "The piece %1 cannot be written: %2")
+                           .arg(m_file->fileName(), m_file->errorString())
+                           .toStdString());
         m_result.files << m_file->fileName();
         m_file.reset();
     }
@@ -341,10 +349,12 @@ QStringList Markers(const QString &commaList)
 QString MarkersProblem(const QStringList &markers)
 {
     if (markers.isEmpty())
-        return QStringLiteral("Enter one or more strings to split input file by.");
+        return QCoreApplication::translate("filesplitter", "Enter one or more strings to split input file by.");
     for (const QString &m : markers)
         if (m.size() > kMaxMarkerLength)
-            return QStringLiteral("A string to split by must be shorter than %1 characters").arg(kMaxMarkerLength + 1);
+            return QCoreApplication::translate("filesplitter",
+                                               "A string to split by must be shorter than %1 characters")
+                .arg(kMaxMarkerLength + 1);
     return {};
 }
 
@@ -352,10 +362,13 @@ QString BaseNameProblem(const QString &baseName)
 {
     for (const QChar c : baseName.trimmed()) {
         if (c.unicode() < 32)
-            return QStringLiteral("Base Output Filename contains invalid control characters");
+            return QCoreApplication::translate("filesplitter",
+                                               "Base Output Filename contains invalid control characters");
         if (QStringLiteral("/\\?*:\"<>|.").contains(c))
-            return QStringLiteral("Base Output Filename contains one or more invalid characters.\n\rThe Filename cannot contain any "
-                                  "of the following characters: /\\?*:\"<>|.");
+            return QCoreApplication::translate(
+                "filesplitter",
+                "Base Output Filename contains one or more invalid characters.\n\rThe Filename cannot contain any "
+                "of the following characters: /\\?*:\"<>|.");
     }
     return {};
 }
@@ -364,7 +377,8 @@ QString TargetProblem(const Options &o, const QString &input)
 {
     const QFileInfo in(input), folder(o.outputFolder);
     if (!folder.isWritable())
-        return QStringLiteral("Output Directory ") + o.outputFolder + QStringLiteral(" cannot be written");
+        return QCoreApplication::translate("filesplitter", "Output Directory %1 cannot be written").arg(o.outputFolder);
+
     if (in.canonicalPath() != folder.canonicalFilePath())
         return {};
     // The input's own name among the pieces': "<base>_<number>.txt" or "<number>_<base>.txt".
@@ -373,8 +387,10 @@ QString TargetProblem(const Options &o, const QString &input)
     bool ok = false;
     const int number = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
     if (ok && number >= o.firstNumber && PieceName(o, number) == in.fileName())
-        return QStringLiteral("The input file %1 would be overwritten by a piece of the same name: choose another base name, "
-                              "starting number or output folder")
+        return QCoreApplication::translate(
+                   "filesplitter",
+                   "The input file %1 would be overwritten by a piece of the same name: choose another base name, "
+                   "starting number or output folder")
             .arg(in.fileName());
     return {};
 }

@@ -49,7 +49,10 @@ QString describe(const HotKey &h)
     return text + KeyName(h.key);
 }
 
-const char *const kRowNames[RowCount] = {"Import New", "Speak Text", "Pause / Resume", "Stop Speaking", "Proofread"};
+const char *const kRowNames[RowCount] = {
+    QT_TRANSLATE_NOOP("TForm1", "Import New"), QT_TRANSLATE_NOOP("TForm1", "Speak Text"),
+    QT_TRANSLATE_NOOP("TForm1", "Pause / Resume"), QT_TRANSLATE_NOOP("TForm1", "Stop Speaking"),
+    QT_TRANSLATE_NOOP("TForm1", "Proofread")};
 
 } // namespace
 
@@ -189,12 +192,12 @@ void TForm1::tmrHotKeyTimer()
     }
     UtilsClass::LogMessage("tmrHotKey - second ctrl-c failed, disabling timer");
     m_clipboard->SetPending(ClipboardWatcher::Pending::None);
-    StatusPanel0->Announce(QStringLiteral("Nothing was copied from the program in front"));
+    StatusPanel0->Announce(tr("Nothing was copied from the program in front"));
 }
 
 void TForm1::btnHotKeyClick()
 {
-    const QString unavailable = m_hotkeys->Available() ? QString() : QStringLiteral("Global hotkeys need an X11 session");
+    const QString unavailable = m_hotkeys->Available() ? QString() : tr("Global hotkeys need an X11 session");
     THotKeyDef1 dialog(m_hotkeyRows, unavailable, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -208,11 +211,13 @@ void TForm1::btnHotKeyClick()
         }
         const QString error = applyHotKey(row, h);
         if (!error.isEmpty())
-            refused << QStringLiteral("%1 (%2): %3").arg(QLatin1String(kRowNames[row]), describe(h), error);
+            refused << QStringLiteral("%1 (%2): %3").arg(tr(kRowNames[row]), describe(h), error);
     }
     m_prefs->Save();
     if (!refused.isEmpty())
-        ShowUserMessage(QStringLiteral("These hotkeys could not be set:\n\n") + refused.join(u'\n') +
-                            QStringLiteral("\n\nThey are kept, and tried again when Lectavox starts."),
-                        mtWarning);
+        ShowUserMessage(
+            tr("These hotkeys could not be set:\n\n%1\n\nThey are kept, and tried again when Lectavox starts.")
+                .arg(refused.join(u'\n')),
+
+            mtWarning);
 }

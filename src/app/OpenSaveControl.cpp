@@ -38,14 +38,14 @@ namespace {
 QString externalArticleText(const QString &path)
 {
     return QStringLiteral("~~FILE~~") + path + QStringLiteral("\r\r") +
-           QStringLiteral("Large documents are not loaded into Lectavox.  When speaking, text is read directly from the "
-                          "document. ") +
-           QStringLiteral("Lectavox places this limit because some windows systems can have resource problems with large "
-                          "documents. ") +
-           QStringLiteral("The program will still speak the document correctly, however you cannot see the text as it is "
-                          "spoken and some functions such as bookmarks will not work. ") +
-           QStringLiteral("You may want to split the file into smaller parts using the File->File Splitter Utility on the "
-                          "main menu.  ") +
+           TForm1::tr(
+               "Large documents are not loaded into Lectavox.  When speaking, text is read directly from the "
+               "document. Lectavox places this limit because some windows systems can have resource problems with "
+               "large "
+               "documents. The program will still speak the document correctly, however you cannot see the text as it "
+               "is "
+               "spoken and some functions such as bookmarks will not work. You may want to split the file into smaller "
+               "parts using the File->File Splitter Utility on the main menu.  ") +
            LXConstants::SupportContactText();
 }
 
@@ -59,7 +59,7 @@ void TForm1::ReadFileBtnClick()
         return;
     }
     TFileOpenFilterHelper filter = DocumentOpenFilter(m_prefs->FileOpenType());
-    QFileDialog dialog(this, QStringLiteral("Open"));
+    QFileDialog dialog(this, tr("Open"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -107,7 +107,7 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this](bool cancelled) {
         m_list->ScheduleExport();
         if (cancelled)
-            ShowStatus(QStringLiteral("Opening stopped"));
+            ShowStatus(tr("Opening stopped"));
         if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled)
             speakOpened(e);
         m_speakAfterOpen = false;
@@ -142,7 +142,7 @@ void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWo
     connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this, withWorkingWindow](int, const QString &path) {
         UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
         if (withWorkingWindow)
-            m_working->SetText(QStringLiteral("Reading ") + QFileInfo(path).fileName());
+            m_working->SetText(tr("Reading %1").arg(QFileInfo(path).fileName()));
     });
     // Connected first, so that the callers' own handlers find the window free again.
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this] {
@@ -153,7 +153,7 @@ void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWo
     });
     if (withWorkingWindow) {
         ensureWorkingForm();
-        m_working->Begin(QStringLiteral("Reading ") + QFileInfo(params.paths.value(0)).fileName());
+        m_working->Begin(tr("Reading %1").arg(QFileInfo(params.paths.value(0)).fileName()));
     }
 }
 
@@ -173,10 +173,11 @@ void TForm1::articleFromFile(const articlefiles::OpenedFile &file)
     if (!file.error.isEmpty()) {
         UtilsClass::LogMessageW(QStringLiteral("CreateEntryFromFile Exception: ") + file.error);
         m_working->hide();
-        ShowUserMessage(file.copyProtected
-                            ? QStringLiteral("Permissions Exception. Lectavox cannot open the document because it is copy protected.")
-                            : QStringLiteral("File Open Exception: ") + file.error,
-                        mtError);
+        ShowUserMessage(
+            file.copyProtected
+                ? tr("Permissions Exception. Lectavox cannot open the document because it is copy protected.")
+                : tr("File Open Exception: ") + file.error,
+            mtError);
         return;
     }
     // The voice a file names, when it is installed; else the voice for new articles.
@@ -209,22 +210,22 @@ TMemoEntry *TForm1::addOpenedArticle(const articlefiles::OpenedFile &file, const
 void TForm1::showExternalFileNotice(const QString &path)
 {
     const QString text =
-        QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-        QStringLiteral("\" exceeds the maximum size of a Lectavox article for display of text within the program. "
-                       "Instead of importing text from this document, an article will be created containing a reference to "
-                       "the document. This limitation on directly importing very large files helps prevent windows memory "
-                       "issues.\n\nThe article may be spoken (aloud and to audio file) provided the external file remains on "
-                       "your system. \n\nThe File Splitter Utility (under the File menu) may be used to split large documents "
-                       "into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as "
-                       "several articles.\n\n") +
+        tr("The file \"%1\" exceeds the maximum size of a Lectavox article for display of text within the program. "
+           "Instead of importing text from this document, an article will be created containing a reference to "
+           "the document. This limitation on directly importing very large files helps prevent windows memory "
+           "issues.\n\nThe article may be spoken (aloud and to audio file) provided the external file remains on "
+           "your system. \n\nThe File Splitter Utility (under the File menu) may be used to split large documents "
+           "into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as "
+           "several articles.\n\n")
+            .arg(QFileInfo(path).fileName()) +
         LXConstants::SupportContactText();
     bool dontShow = false;
     MessageRequest r;
-    r.caption = QStringLiteral("External File Information");
+    r.caption = tr("External File Information");
     r.text = text;
     r.type = mtInformation;
     r.buttons = btn(mbOK);
-    r.checkBox = QStringLiteral("Do not display this message in the future");
+    r.checkBox = tr("Do not display this message in the future");
     r.checkBoxValue = &dontShow;
     const bool working = m_working && m_working->isVisible();
     if (working)
@@ -241,14 +242,14 @@ void TForm1::speakOpened(TMemoEntry *e)
     if (!(m_prefs->AutoSpeak() || std::exchange(m_speakAfterOpen, false)) || State != stIdle)
         return;
     if (e->Text().trimmed().isEmpty()) {
-        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        ShowUserMessage(tr("Article is empty"), mtError);
         return;
     }
     const int mode = m_prefs->Switches.AutoSpeakToFile ? 0 : 2;
     setDoneHandler(&TForm1::PlaySelectedFinished);
     OutputMode = uint8_t(mode);
     if (PrePlay(e, mode, false))
-        PlayMemoEntry(QStringLiteral("Reading input text file "), e, -1, -1, mode);
+        PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
 }
 
 // ---- saving ----------------------------------------------------------------------------------
@@ -258,22 +259,22 @@ void TForm1::SaveArticleAs1Click()
     UtilsClass::LogMessage("Entered SaveArticleAs1Click");
     TMemoEntry *e = m_list->CurrentEntry;
     if (!e) {
-        ShowUserMessage(QStringLiteral("Select an article first"), mtError);
+        ShowUserMessage(tr("Select an article first"), mtError);
         return;
     }
     if (!e->ExternalFileName.isEmpty()) {
-        ShowUserMessage(QStringLiteral("Save As is not supported for external files"), mtError);
+        ShowUserMessage(tr("Save As is not supported for external files"), mtError);
         return;
     }
     if (e->Text().trimmed().isEmpty()) {
-        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        ShowUserMessage(tr("Article is empty"), mtError);
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("Save Article As"));
+    QFileDialog dialog(this, tr("Save Article As"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("Text files (*.txt *.TXT)")});
+    dialog.setNameFilters({tr("Text files (*.txt *.TXT)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setDirectory(m_prefs->SaveDlgInitialDir());
     dialog.selectFile(RenderedAudio::SafeFileName(e->Title, QStringLiteral(".txt")));
@@ -287,19 +288,19 @@ void TForm1::SaveArticleAs1Click()
     const QString error = articlefiles::SaveArticleText(path, e->Text(), m_prefs->Switches.ArticleSaveAsAnsi);
     if (!error.isEmpty()) {
         UtilsClass::LogMessageW(QStringLiteral("SaveArticleAsFile Exception: ") + error);
-        ShowUserMessage(QStringLiteral("The article could not be saved as ") + path + QStringLiteral(": ") + error, mtError);
+        ShowUserMessage(tr("The article could not be saved as %1: %2").arg(path, error), mtError);
         return;
     }
-    ShowStatus(QStringLiteral("Saved as ") + path);
+    ShowStatus(tr("Saved as %1").arg(path));
 }
 
 void TForm1::SaveAllArticlesClick()
 {
     FolderQuestion q;
     q.objectName = QStringLiteral("SelectDirectoryForm");
-    q.title = QStringLiteral("Select Directory");
-    q.lines = {QStringLiteral("Enter a directory for saving text files.  One text file will be created for each Lectavox "
-                              "article.")};
+    q.title = tr("Select Directory");
+    q.lines = {tr("Enter a directory for saving text files.  One text file will be created for each Lectavox "
+                  "article.")};
     q.folder = m_prefs->SaveDlgInitialDir();
     const FolderAnswer a = askForFolder(q);
     if (!a.ok)
@@ -329,8 +330,9 @@ void TForm1::SaveAllArticlesClick()
         }
     }
     if (!failed.isEmpty())
-        ShowUserMessage(QStringLiteral("These articles could not be saved:\n") + failed.join(u'\n'), mtError);
-    ShowStatus(QStringLiteral("%1 articles saved in %2").arg(saved).arg(folder));
+        ShowUserMessage(tr("These articles could not be saved:\n") + failed.join(u'\n'), mtError);
+
+    ShowStatus(tr("%1 articles saved in %2").arg(saved).arg(folder));
 }
 
 // ---- drops -------------------------------------------------------------------------------------
@@ -464,7 +466,7 @@ bool TForm1::speakScanned(TMemoEntry *e)
     OutputMode = uint8_t(mode);
     if (!PrePlay(e, mode, false))
         return false;
-    return PlayMemoEntry(QStringLiteral("Reading input text file "), e, -1, -1, mode);
+    return PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
 }
 
 void TForm1::DirScanNextEntry(bool processed)
@@ -505,7 +507,7 @@ void TForm1::mnuAppendCurrentArticleClick()
     const QString path = m_prefs->Switches.AppendFromFile.trimmed();
     TMemoEntry *e = m_list->CurrentEntry;
     if (!QFileInfo(path).isFile()) {
-        ShowUserMessage(QStringLiteral("The file ") + path + QStringLiteral(" does not exist"), mtError);
+        ShowUserMessage(tr("The file %1 does not exist").arg(path), mtError);
         return;
     }
     // Its text is replaced below: not while it is being read.
@@ -541,7 +543,7 @@ void TForm1::mnuOpenFloppyFileClick()
     UtilsClass::LogMessage("Entered mnuOpenFloppyFileClick");
     const QString folder = m_prefs->Switches.ReadFromFloppyPath.trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        ShowUserMessage(QStringLiteral("The folder ") + folder + QStringLiteral(" to read from does not exist"), mtError);
+        ShowUserMessage(tr("The folder %1 to read from does not exist").arg(folder), mtError);
         return;
     }
     // The first file of the first mask that finds any.
@@ -555,5 +557,5 @@ void TForm1::mnuOpenFloppyFileClick()
         OpenFiles({path}, false);
         return;
     }
-    ShowUserMessage(QStringLiteral("No file to read was found in ") + folder, mtInformation);
+    ShowUserMessage(tr("No file to read was found in %1").arg(folder), mtInformation);
 }

@@ -22,6 +22,7 @@
 #include "gui/SearchDialogs.h"
 #include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
+#include "gui/ShortcutDialog.h"
 #include "gui/StatusLine.h"
 #include "integration/DesktopNotifications.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -88,9 +89,11 @@ TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
 {
     setWindowTitle(QStringLiteral("Lectavox"));
     auto *row = new QHBoxLayout(this);
-    for (const char *caption : {"Speak", "To File", "Pause", "Skip", "Stop"}) {
+    for (const char *caption : {QT_TRANSLATE_NOOP("TForm1", "Speak"), QT_TRANSLATE_NOOP("TForm1", "To File"),
+                                QT_TRANSLATE_NOOP("TForm1", "Pause"), QT_TRANSLATE_NOOP("TForm1", "Skip"),
+                                QT_TRANSLATE_NOOP("TForm1", "Stop")}) {
         auto *b = new QToolButton(this);
-        b->setText(QString::fromLatin1(caption));
+        b->setText(TForm1::tr(caption));
         b->setEnabled(false); // the speaking commands drive these
         row->addWidget(b);
     }
@@ -168,8 +171,7 @@ TForm1::~TForm1()
 
 void TForm1::DescribeBar(QSlider *bar)
 {
-    bar->setAccessibleDescription(
-        QStringLiteral("%1 %2 of %3").arg(bar->accessibleName()).arg(bar->value()).arg(bar->maximum()));
+    bar->setAccessibleDescription(tr("%1 %2 of %3").arg(bar->accessibleName()).arg(bar->value()).arg(bar->maximum()));
 }
 
 void TForm1::notifyIfInactive(const QString &summary, const QString &body, bool error)
@@ -219,8 +221,8 @@ bool TForm1::FormCreate()
 
     if (m_prefs->Switches.DeviceCheckAtStartup && audio::waveOutDevices().isEmpty()) {
         UtilsClass::LogMessage("Detected no WaveOut devices installed. Terminating now.");
-        ShowUserMessage(QStringLiteral("Sound Card not found\n\nA Sound Card is required for Lectavox to operate\n\n"
-                                       "Lectavox will exit now."),
+        ShowUserMessage(tr("Sound Card not found\n\nA Sound Card is required for Lectavox to operate\n\n"
+                           "Lectavox will exit now."),
                         mtError);
         return false;
     }
@@ -258,16 +260,16 @@ bool TForm1::FormCreate()
         m_tts->Initialize(false);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QString::fromUtf8(e.what()));
-        ShowUserMessage(QStringLiteral("Lectavox was not able to initialize a speech interface on your machine. "
-                                       "Rebooting your computer will sometimes fix this error.\n\n"
-                                       "See the Lectavox help pages for the speech engines it supports."),
+        ShowUserMessage(tr("Lectavox was not able to initialize a speech interface on your machine. "
+                           "Rebooting your computer will sometimes fix this error.\n\n"
+                           "See the Lectavox help pages for the speech engines it supports."),
                         mtError);
         m_tts.reset();
         return false;
     }
     if (!m_tts->HasSpeechInterface()) {
-        ShowUserMessage(QStringLiteral("Speech Interface Not Found\n\nLectavox needs a speech interface (SAPI 4 or SAPI 5) "
-                                       "to speak. The speech engine could not be started on this computer."),
+        ShowUserMessage(tr("Speech Interface Not Found\n\nLectavox needs a speech interface (SAPI 4 or SAPI 5) "
+                           "to speak. The speech engine could not be started on this computer."),
                         mtError);
         if (m_prefs->SapiVersion() != 1) {
             m_prefs->SetSapiVersion(1);
@@ -277,8 +279,8 @@ bool TForm1::FormCreate()
         return false;
     }
     if (m_tts->Voices->Count() == 0) {
-        ShowUserMessage(QStringLiteral("Text To Speech Engine not found\n\nLectavox needs a speech engine with at least "
-                                       "one voice. Install espeak-ng-data and start Lectavox again."),
+        ShowUserMessage(tr("Text To Speech Engine not found\n\nLectavox needs a speech engine with at least "
+                           "one voice. Install espeak-ng-data and start Lectavox again."),
                         mtError);
         m_tts.reset();
         UtilsClass::LogMessage("Detected no voices installed. Terminating now.");
@@ -288,8 +290,9 @@ bool TForm1::FormCreate()
     m_tts->LoadVoiceSettings();
     // A lexicon file that could not be read was kept aside: say so once, at start.
     if (const QString aside = sapi5::UserLexicon::Instance().LoadProblem(); !aside.isEmpty())
-        ShowUserMessage(QStringLiteral("Your pronunciations with phonemes could not be read. The file was kept as ") + aside +
-                            QStringLiteral(", and the list starts empty."),
+        ShowUserMessage(tr("Your pronunciations with phonemes could not be read. The file was kept as %1, and the list "
+                           "starts empty.")
+                            .arg(aside),
                         mtError);
     UtilsClass::LogMessage("Entering LoadFavoriteVoices");
     FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
@@ -400,27 +403,29 @@ void TForm1::buildLayout()
         tools->addWidget(b);
         return b;
     };
-    ToolButton1 = toolButton(QStringLiteral("Single"), QStringLiteral("ToolButton1"), true);
-    ToolButton2 = toolButton(QStringLiteral("Multi"), QStringLiteral("ToolButton2"), true);
+    ToolButton1 = toolButton(tr("Single"), QStringLiteral("ToolButton1"), true);
+    ToolButton2 = toolButton(tr("Multi"), QStringLiteral("ToolButton2"), true);
     ToolButton1->setCheckable(true);
     ToolButton2->setCheckable(true);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
     tools->addSeparator();
     // The document and speaking commands arrive with their own parts of the program.
-    for (const char *c : {"Open", "Paste"})
-        toolButton(QString::fromLatin1(c), QString::fromLatin1(c) + QStringLiteral("Button"), false);
+    for (const char *c : {QT_TR_NOOP("Open"), QT_TR_NOOP("Paste")})
+        toolButton(tr(c), QString::fromLatin1(c) + QStringLiteral("Button"), false);
     tools->addSeparator();
     const struct {
         const char *caption;
         void (TForm1::*handler)();
-    } speaking[] = {{"Speak", &TForm1::PlayAllBtnClick}, {"Cursor", &TForm1::mnuReadFromCursorClick}, {"To File", &TForm1::PlayFileBtnClick},
-                    {"Pause", &TForm1::PauseBtnClick},   {"Skip", &TForm1::SkipBtnClick},            {"Stop", &TForm1::StopBtnClick}};
+    } speaking[] = {
+        {QT_TR_NOOP("Speak"), &TForm1::PlayAllBtnClick},    {QT_TR_NOOP("Cursor"), &TForm1::mnuReadFromCursorClick},
+        {QT_TR_NOOP("To File"), &TForm1::PlayFileBtnClick}, {QT_TR_NOOP("Pause"), &TForm1::PauseBtnClick},
+        {QT_TR_NOOP("Skip"), &TForm1::SkipBtnClick},        {QT_TR_NOOP("Stop"), &TForm1::StopBtnClick}};
     for (const auto &b : speaking) {
-        QToolButton *button =
-            toolButton(QString::fromLatin1(b.caption), QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
+        QToolButton *button = toolButton(
+            tr(b.caption), QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
         if (b.handler == &TForm1::PlayAllBtnClick)
-            button->setAccessibleName(QStringLiteral("Speak all articles"));
+            button->setAccessibleName(tr("Speak all articles"));
         if (b.handler)
             connect(button, &QToolButton::clicked, this, b.handler);
     }
@@ -429,13 +434,13 @@ void TForm1::buildLayout()
     ArticleListPanel->setObjectName(QStringLiteral("ArticleListPanel"));
     auto *listRow = new QHBoxLayout(ArticleListPanel);
     listRow->setContentsMargins(0, 0, 0, 0);
-    auto *listLabel = new QLabel(QStringLiteral("Article List:"), ArticleListPanel);
+    auto *listLabel = new QLabel(tr("Article List:"), ArticleListPanel);
     listRow->addWidget(listLabel);
     ArticleDropDownList = new QComboBox(ArticleListPanel);
     ArticleDropDownList->setObjectName(QStringLiteral("ArticleDropDownList"));
     // Each field is named by its label (a screen reader says "Article List", not the value).
     listLabel->setBuddy(ArticleDropDownList);
-    ArticleDropDownList->setAccessibleName(QStringLiteral("Article List"));
+    ArticleDropDownList->setAccessibleName(tr("Article List"));
     // Tens of thousands of titles: the box is not sized by measuring each, and the open list
     // lays its rows out as one height.
     ArticleDropDownList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -455,44 +460,49 @@ void TForm1::buildLayout()
     grid->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
-    auto *titleLabel = new QLabel(QStringLiteral("Title:"), props);
+    auto *titleLabel = new QLabel(tr("Title:"), props);
     titleRow->addWidget(titleLabel);
     TitleEdit = new QLineEdit(props);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     titleLabel->setBuddy(TitleEdit);
-    TitleEdit->setAccessibleName(QStringLiteral("Title"));
+    TitleEdit->setAccessibleName(tr("Title"));
     TitleEdit->installEventFilter(this);
     connect(TitleEdit, &QLineEdit::textEdited, this, [this] { TitleEditKeyUp(); });
     titleRow->addWidget(TitleEdit, 1);
     left->addLayout(titleRow);
     auto *voiceRow = new QHBoxLayout;
-    auto *voiceLabel = new QLabel(QStringLiteral("Voice:"), props);
+    auto *voiceLabel = new QLabel(tr("Voice:"), props);
     voiceRow->addWidget(voiceLabel);
     VoiceComboBox = new QComboBox(props);
     VoiceComboBox->setObjectName(QStringLiteral("VoiceComboBox"));
     voiceLabel->setBuddy(VoiceComboBox);
-    VoiceComboBox->setAccessibleName(QStringLiteral("Voice"));
+    VoiceComboBox->setAccessibleName(tr("Voice"));
     connect(VoiceComboBox, &QComboBox::activated, this, &TForm1::VoiceComboBoxChange);
     voiceRow->addWidget(VoiceComboBox, 1);
     left->addLayout(voiceRow);
     grid->addLayout(left, 3);
     auto *right = new QVBoxLayout;
-    for (const char *name : {"Pitch", "Speed", "Volume"}) {
-        const QString base = QString::fromLatin1(name == QByteArray("Volume") ? "WaveVolume" : name);
+    const struct {
+        const char *name, *caption, *unsupported;
+    } bars[] = {{"Pitch", QT_TR_NOOP("Pitch"), QT_TR_NOOP("Voice does not support pitch adjustment")},
+                {"Speed", QT_TR_NOOP("Speed"), QT_TR_NOOP("Voice does not support speed adjustment")},
+                {"WaveVolume", QT_TR_NOOP("Volume"), nullptr}};
+    for (const auto &[name, caption, unsupportedText] : bars) {
+        const QString base = QString::fromLatin1(name);
         auto *row = new QHBoxLayout;
-        auto *label = new QLabel(QString::fromLatin1(name) + u':', props);
+        auto *label = new QLabel(tr(caption) + u':', props);
         row->addWidget(label);
         auto *bar = new QSlider(Qt::Horizontal, props);
         bar->setObjectName(base + QStringLiteral("TrackBar"));
         label->setBuddy(bar);
-        bar->setAccessibleName(QString::fromLatin1(name));
+        bar->setAccessibleName(tr(caption));
         connect(bar, &QSlider::valueChanged, bar, [bar] { DescribeBar(bar); });
         row->addWidget(bar, 1);
         auto *value = new QLabel(QStringLiteral("000"), props);
         value->setObjectName(base + QStringLiteral("ValueLabel"));
         row->addWidget(value);
-        if (base != QLatin1String("WaveVolume")) {
-            auto *unsupported = new QLabel(QStringLiteral("Voice does not support %1 adjustment").arg(QString::fromLatin1(name).toLower()), props);
+        if (unsupportedText) {
+            auto *unsupported = new QLabel(tr(unsupportedText), props);
             unsupported->setObjectName(base + QStringLiteral("NotSupportedLabel"));
             unsupported->hide();
             row->addWidget(unsupported, 1);
@@ -503,17 +513,17 @@ void TForm1::buildLayout()
     volume->setRange(0, 255);
     volume->setPageStep(20);
     auto *buttons = new QHBoxLayout;
-    auto *read = new QPushButton(QStringLiteral("Speak"), props);
+    auto *read = new QPushButton(tr("Speak"), props);
     read->setObjectName(QStringLiteral("ReadButton"));
-    read->setAccessibleName(QStringLiteral("Speak the current article"));
+    read->setAccessibleName(tr("Speak the current article"));
     connect(read, &QPushButton::clicked, this, [this] { ReadButtonClick(); });
     buttons->addWidget(read);
-    auto *toFile = new QPushButton(QStringLiteral("Speak To File"), props);
+    auto *toFile = new QPushButton(tr("Speak To File"), props);
     toFile->setObjectName(QStringLiteral("ReadToFileButton"));
-    toFile->setAccessibleName(QStringLiteral("Speak the current article to a file"));
+    toFile->setAccessibleName(tr("Speak the current article to a file"));
     connect(toFile, &QPushButton::clicked, this, [this] { ReadToFileButtonClick(); });
     buttons->addWidget(toFile);
-    auto *del = new QPushButton(QStringLiteral("Delete"), props);
+    auto *del = new QPushButton(tr("Delete"), props);
     del->setObjectName(QStringLiteral("DeleteButton"));
     connect(del, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     buttons->addWidget(del);
@@ -532,11 +542,11 @@ void TForm1::buildLayout()
     m_list->SaveHeld = [this] { return ReplacingAll(); };
     m_list->OnSaveFailed = [this](const QString &reason) {
         if (reason.isEmpty()) {
-            StatusPanel0->setText(QStringLiteral("The articles are saved again."));
+            StatusPanel0->setText(tr("The articles are saved again."));
             return;
         }
-        StatusPanel0->setText(QStringLiteral("The articles could not be saved (%1); the last saved list is kept and "
-                                             "saving is tried again.")
+        StatusPanel0->setText(tr("The articles could not be saved (%1); the last saved list is kept and "
+                                 "saving is tried again.")
                                   .arg(reason));
         notifyIfInactive(QStringLiteral("Lectavox"), StatusPanel0->text(), true);
     };
@@ -562,7 +572,7 @@ void TForm1::buildLayout()
 
     StatusPanel0 = new StatusLine(this);
     StatusPanel0->setObjectName(QStringLiteral("StatusLine"));
-    StatusPanel1 = new QLabel(QStringLiteral("Speakers"), this);
+    StatusPanel1 = new QLabel(tr("Speakers"), this);
     statusBar()->addWidget(StatusPanel0, 3);
     statusBar()->addWidget(StatusPanel1, 1);
     SavedNotice = new SavedFileNotice(this);
@@ -592,6 +602,7 @@ void TForm1::buildMenus()
                 continue;
             }
             QAction *a = menu->addAction(tr(i.caption));
+            menushortcuts::SetMappingName(a, QString::fromLatin1(i.caption).remove(u'&'));
             a->setObjectName(QString::fromLatin1(i.name));
             a->setShortcut(i.keys);
             a->setEnabled(i.enabled);
@@ -611,7 +622,8 @@ void TForm1::buildMenus()
     QMenu *saveAs = file->addMenu(tr("Save Article As"));
     add(saveAs, {{QT_TR_NOOP("Text File"), "SaveAsTextFile", {}, false}, {QT_TR_NOOP("Audio File"), "SaveAsAudioFile", {}, true}});
     connect(action(QStringLiteral("SaveAsAudioFile")), &QAction::triggered, this, [this] {
-        ShowUserMessage(QStringLiteral("To save a single article as an audio file, use the \"Speak to File\" button."), mtInformation);
+        ShowUserMessage(tr("To save a single article as an audio file, use the \"Speak to File\" button."),
+                        mtInformation);
     });
     add(file, {{QT_TR_NOOP("Save All Articles as Text Files"), "SaveAllArticles", {}, false},
                {QT_TR_NOOP("Speak Floppy e-File"), "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
@@ -645,11 +657,15 @@ void TForm1::buildMenus()
     QMenu *pause = edit->addMenu(tr("Insert Pause"));
     pause->setObjectName(QStringLiteral("InsertPause1"));
     for (const char *v : {"0.25", "0.5", "1", "2", "3", "4", "5", "10"}) {
-        QAction *a = pause->addAction(QString::fromLatin1(v) + QStringLiteral(" seconds"));
+        QAction *a = pause->addAction(tr("%1 seconds").arg(QLocale().toString(QString::fromLatin1(v).toDouble())));
+        menushortcuts::SetMappingName(a, QString::fromLatin1(v) + QStringLiteral(" seconds"));
+
         const QString value = QString::fromLatin1(v);
         connect(a, &QAction::triggered, this, [this, value] { InsertPause(value); });
     }
-    connect(pause->addAction(QStringLiteral("User Defined")), &QAction::triggered, this, [this] {
+    QAction *userPause = pause->addAction(tr("User Defined"));
+    menushortcuts::SetMappingName(userPause, QStringLiteral("User Defined"));
+    connect(userPause, &QAction::triggered, this, [this] {
         const QString v = UserDefinedPause();
         if (!v.isEmpty())
             InsertPause(v);
@@ -726,11 +742,15 @@ void TForm1::buildMenus()
     for (const char *parent : {"SkipLineMItm", "SkipPrevLineMItm"}) {
         auto *menu = new QMenu(this);
         const bool forward = parent == QByteArray("SkipLineMItm");
-        for (const auto &[caption, tag] : {std::pair{"By Line", 1}, std::pair{"By Screen", 0}, std::pair{"By Paragraph", -1},
-                                           std::pair{"25 Lines", 25}, std::pair{"50 Lines", 50}, std::pair{"100 Lines", 100}}) {
-            QAction *item = menu->addAction(QString::fromLatin1(caption));
-            item->setStatusTip((forward ? QStringLiteral("Skip Speaking Forward - ") : QStringLiteral("Skip Speaking Back - ")) +
-                               QString::fromLatin1(caption));
+        for (const auto &[caption, tag] :
+             {std::pair{QT_TR_NOOP("By Line"), 1}, std::pair{QT_TR_NOOP("By Screen"), 0},
+              std::pair{QT_TR_NOOP("By Paragraph"), -1}, std::pair{QT_TR_NOOP("25 Lines"), 25},
+              std::pair{QT_TR_NOOP("50 Lines"), 50}, std::pair{QT_TR_NOOP("100 Lines"), 100}}) {
+            QAction *item = menu->addAction(tr(caption));
+            const char *direction = forward ? QT_TR_NOOP("Skip Speaking Forward") : QT_TR_NOOP("Skip Speaking Back");
+            item->setStatusTip(tr(direction) + QStringLiteral(" - ") + tr(caption));
+            menushortcuts::SetMappingName(item, QString::fromLatin1(direction) + QStringLiteral(" - ") +
+                                                    QString::fromLatin1(caption));
             const int t = tag;
             connect(item, &QAction::triggered, this, [this, forward, t] { forward ? SkipSpeakingForward(t) : SkipSpeakingBack(t); });
         }
@@ -814,7 +834,7 @@ void TForm1::buildMenus()
     connect(action(QStringLiteral("Open1")), &QAction::triggered, this, &TForm1::ReadFileBtnClick);
     QToolButton *openButton = findChild<QToolButton *>(QStringLiteral("OpenButton"));
     openButton->setEnabled(true);
-    openButton->setAccessibleName(QStringLiteral("Open a file as an article"));
+    openButton->setAccessibleName(tr("Open a file as an article"));
     connect(openButton, &QToolButton::clicked, this, &TForm1::ReadFileBtnClick);
     connect(action(QStringLiteral("SaveAsTextFile")), &QAction::triggered, this, &TForm1::SaveArticleAs1Click);
     connect(action(QStringLiteral("SaveAllArticles")), &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
@@ -859,14 +879,14 @@ void TForm1::buildMenus()
     // The article context menu.
     PopupMenu1 = new QMenu(this);
     auto own = [this](const char *caption, const char *name) {
-        QAction *a = PopupMenu1->addAction(QString::fromUtf8(caption));
+        QAction *a = PopupMenu1->addAction(tr(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(false); // commands of the document, bookmark and speaking parts
         return a;
     };
     PopupMenu1->addAction(action(QStringLiteral("NewArticle1")));
     PopupMenu1->addAction(action(QStringLiteral("DeleteSelectedArticle1")));
-    own("&Save Article As", "SaveArticleAs2");
+    own(QT_TR_NOOP("&Save Article As"), "SaveArticleAs2");
     PopupMenu1->addSeparator();
     for (const char *n : {"Cut1", "Copy1", "Paste1", "SelectAll1"})
         PopupMenu1->addAction(action(QString::fromLatin1(n)));
@@ -876,7 +896,7 @@ void TForm1::buildMenus()
     PopupMenu1->addMenu(pause);
     PopupMenu1->addMenu(voiceChange);
     PopupMenu1->addSeparator();
-    QAction *pronounce = own("Pronunciation Editor", "PronunciationEditor2");
+    QAction *pronounce = own(QT_TR_NOOP("Pronunciation Editor"), "PronunciationEditor2");
     pronounce->setEnabled(true);
     // With the selected word to start with.
     connect(pronounce, &QAction::triggered, this, [this] {
@@ -884,24 +904,27 @@ void TForm1::buildMenus()
         PronunciationEditor1Click(e && e->ExternalFileName.isEmpty() ? e->Editor()->SelText().trimmed() : QString());
     });
     PopupMenu1->addSeparator();
-    connect(own("Add Bookmark", "AddBookmark2"), &QAction::triggered, this, &TForm1::AddBookmark1Click);
+    connect(own(QT_TR_NOOP("Add Bookmark"), "AddBookmark2"), &QAction::triggered, this, &TForm1::AddBookmark1Click);
     auto *contextBookmarks = new QMenu(this);
     contextBookmarks->setObjectName(QStringLiteral("GoToBookmarkMenu2"));
-    own("Go To Bookmark", "GoToBookmark2")->setMenu(contextBookmarks);
+    own(QT_TR_NOOP("Go To Bookmark"), "GoToBookmark2")->setMenu(contextBookmarks);
     PopupMenu1->addSeparator();
-    connect(own("Speak Current Article", "SpeakCurrent2"), &QAction::triggered, this, &TForm1::ReadButtonClick);
-    connect(own("Speak from Cursor Aloud", "ReadfromCursor1"), &QAction::triggered, this, &TForm1::ReadfromCursor1Click);
-    connect(own("Speak Selected Text Aloud", "ReadHighlighted1"), &QAction::triggered, this, &TForm1::mnuReadSelectedTextClick);
+    connect(own(QT_TR_NOOP("Speak Current Article"), "SpeakCurrent2"), &QAction::triggered, this,
+            &TForm1::ReadButtonClick);
+    connect(own(QT_TR_NOOP("Speak from Cursor Aloud"), "ReadfromCursor1"), &QAction::triggered, this,
+            &TForm1::ReadfromCursor1Click);
+    connect(own(QT_TR_NOOP("Speak Selected Text Aloud"), "ReadHighlighted1"), &QAction::triggered, this,
+            &TForm1::mnuReadSelectedTextClick);
     PopupMenu1->addSeparator();
-    QAction *definition = PopupMenu1->addAction(QStringLiteral("Look Up Definition"));
+    QAction *definition = PopupMenu1->addAction(tr("Look Up Definition"));
     definition->setObjectName(QStringLiteral("LookupDefinition1"));
     connect(definition, &QAction::triggered, this, [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/")); });
-    QAction *thesaurus = PopupMenu1->addAction(QStringLiteral("Look Up in Thesaurus"));
+    QAction *thesaurus = PopupMenu1->addAction(tr("Look Up in Thesaurus"));
     thesaurus->setObjectName(QStringLiteral("LookupThesaurus1"));
     connect(thesaurus, &QAction::triggered, this,
             [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/Thesaurus:")); });
     PopupMenu1->addSeparator();
-    QAction *codes = PopupMenu1->addAction(QStringLiteral("Display Character Codes"));
+    QAction *codes = PopupMenu1->addAction(tr("Display Character Codes"));
     codes->setObjectName(QStringLiteral("CharacterCodes1"));
     connect(codes, &QAction::triggered, this, [this] {
         if (TMemoEntry *e = m_list->CurrentEntry)
@@ -909,7 +932,7 @@ void TForm1::buildMenus()
     });
 
     // The pause item turns into "Resume" while paused (see applyCustomisation for the keys).
-    action(QStringLiteral("Pause1"))->setProperty("otherMnemonics", QStringLiteral("r"));
+    action(QStringLiteral("Pause1"))->setProperty("otherMnemonics", tr("Resume").left(1).toLower());
 }
 
 QString TForm1::CharacterCodes(const QString &selection)
@@ -964,38 +987,39 @@ void TForm1::lookUp(const QString &address)
 void TForm1::buildTray()
 {
     PopupMenu2 = new QMenu(this);
-    QAction *restore = PopupMenu2->addAction(QStringLiteral("Restore"));
+    QAction *restore = PopupMenu2->addAction(tr("Restore"));
     restore->setObjectName(QStringLiteral("RestoreMItm"));
     PopupMenu2->setDefaultAction(restore);
     connect(restore, &QAction::triggered, this, [this] {
         UtilsClass::LogMessage("Entered RestoreMItemClick");
         AppRestore();
     });
-    QAction *toolbar = PopupMenu2->addAction(QStringLiteral("Show &Toolbar"));
+    QAction *toolbar = PopupMenu2->addAction(tr("Show &Toolbar"));
     toolbar->setObjectName(QStringLiteral("ToolBarPONtry"));
     toolbar->setEnabled(false);
     connect(toolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
     PopupMenu2->addSeparator();
-    QAction *watch = PopupMenu2->addAction(QStringLiteral("&Watch Clipboard"));
+    QAction *watch = PopupMenu2->addAction(tr("&Watch Clipboard"));
     watch->setObjectName(QStringLiteral("MonClipPoNtry"));
     watch->setCheckable(true);
     watch->setChecked(m_prefs->CB_Monitor());
     watch->setEnabled(false); // the clipboard watcher drives it
-    QMenu *opts = PopupMenu2->addMenu(QStringLiteral("&Options"));
-    QAction *si = opts->addAction(QStringLiteral("&Single Article"));
+    QMenu *opts = PopupMenu2->addMenu(tr("&Options"));
+    QAction *si = opts->addAction(tr("&Single Article"));
     si->setObjectName(QStringLiteral("SIPoNtry"));
     si->setCheckable(true);
     connect(si, &QAction::triggered, this, &TForm1::ToolButton1Click);
-    QAction *mi = opts->addAction(QStringLiteral("&Multi Article"));
+    QAction *mi = opts->addAction(tr("&Multi Article"));
     mi->setObjectName(QStringLiteral("MIPoNtry"));
     mi->setCheckable(true);
     connect(mi, &QAction::triggered, this, &TForm1::ToolButton2Click);
     PopupMenu2->addSeparator();
-    for (const auto &[caption, name] : {std::pair{"Speak All Articles &Aloud", "SpeakAllPoNtry"},
-                                        std::pair{"Speak All Articles to &File", "SpeakAllToFilePoNtry"},
-                                        std::pair{"S&kip", "SkipPoNtry"}, std::pair{"&Pause", "PausePoNtry"},
-                                        std::pair{"&Stop", "StopPoNtry"}}) {
-        QAction *a = PopupMenu2->addAction(QString::fromUtf8(caption));
+    for (const auto &[caption, name] :
+         {std::pair{QT_TR_NOOP("Speak All Articles &Aloud"), "SpeakAllPoNtry"},
+          std::pair{QT_TR_NOOP("Speak All Articles to &File"), "SpeakAllToFilePoNtry"},
+          std::pair{QT_TR_NOOP("S&kip"), "SkipPoNtry"}, std::pair{QT_TR_NOOP("&Pause"), "PausePoNtry"},
+          std::pair{QT_TR_NOOP("&Stop"), "StopPoNtry"}}) {
+        QAction *a = PopupMenu2->addAction(tr(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(false); // SetState enables them
     }
@@ -1003,12 +1027,13 @@ void TForm1::buildTray()
     connect(action(QStringLiteral("SpeakAllToFilePoNtry")), &QAction::triggered, this, &TForm1::PlayFileBtnClick);
     connect(action(QStringLiteral("SkipPoNtry")), &QAction::triggered, this, &TForm1::SkipBtnClick);
     connect(action(QStringLiteral("PausePoNtry")), &QAction::triggered, this, &TForm1::PauseBtnClick);
-    action(QStringLiteral("PausePoNtry"))->setProperty("otherMnemonics", QStringLiteral("r")); // "Resume" while paused
+    action(QStringLiteral("PausePoNtry"))
+        ->setProperty("otherMnemonics", tr("Resume").left(1).toLower()); // while paused
     connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);
     PopupMenu2->addSeparator();
-    PopupMenu2->addAction(QStringLiteral("A&bout"))->setEnabled(false);
+    PopupMenu2->addAction(tr("A&bout"))->setEnabled(false);
     PopupMenu2->addSeparator();
-    QAction *exitItem = PopupMenu2->addAction(QStringLiteral("E&xit Lectavox"));
+    QAction *exitItem = PopupMenu2->addAction(tr("E&xit Lectavox"));
     exitItem->setObjectName(QStringLiteral("ExitLectavox"));
     connect(exitItem, &QAction::triggered, this, &TForm1::ExitLectavoxClick);
     setModeControls(m_list->MultiArticle);
@@ -1064,7 +1089,7 @@ void TForm1::loadArticles()
         }
     }
     if (!error.isEmpty())
-        ShowUserMessage(QStringLiteral("Article Import Exception: ") + error, mtError);
+        ShowUserMessage(tr("Article Import Exception: ") + error, mtError);
     m_list->OnDisplayArticle = display;
 }
 
@@ -1230,29 +1255,30 @@ bool TForm1::closePrompt()
 {
     QDialog d(this);
     d.setObjectName(QStringLiteral("CloseWindowPrompt"));
-    d.setWindowTitle(QStringLiteral("Close Window Action"));
+    d.setWindowTitle(tr("Close Window Action"));
     auto *col = new QVBoxLayout(&d);
     // Without a tray to return from, staying means a minimised window.
     const bool trayShown = TrayIcon && TrayIcon->isVisible();
-    auto *text = new QLabel(trayShown ? QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
-                                                       "whether the Lectavox application should exit, or if the window should close and "
-                                                       "leave the Lectavox icon residing in the system tray area (near the clock).")
-                                      : QStringLiteral("You have closed the Lectavox application window. At this point, you can select "
-                                                       "whether the Lectavox application should exit, or if the window should be "
-                                                       "minimized and keep running."),
-                            &d);
+    auto *text =
+        new QLabel(trayShown ? tr("You have closed the Lectavox application window. At this point, you can select "
+                                  "whether the Lectavox application should exit, or if the window should close and "
+                                  "leave the Lectavox icon residing in the system tray area (near the clock).")
+                             : tr("You have closed the Lectavox application window. At this point, you can select "
+                                  "whether the Lectavox application should exit, or if the window should be "
+                                  "minimized and keep running."),
+                   &d);
     text->setWordWrap(true);
     col->addWidget(text);
-    auto *group = new QGroupBox(QStringLiteral("Close Window Action"), &d);
+    auto *group = new QGroupBox(tr("Close Window Action"), &d);
     auto *g = new QVBoxLayout(group);
-    auto *tray = new QRadioButton(trayShown ? QStringLiteral("Reside in the system tray") : QStringLiteral("Minimize the window"), group);
+    auto *tray = new QRadioButton(trayShown ? tr("Reside in the system tray") : tr("Minimize the window"), group);
     tray->setObjectName(QStringLiteral("StayRadioButton"));
-    auto *exitChoice = new QRadioButton(QStringLiteral("Exit Lectavox"), group);
+    auto *exitChoice = new QRadioButton(tr("Exit Lectavox"), group);
     g->addWidget(tray);
     g->addWidget(exitChoice);
     (m_prefs->CloseWindowAction() == QLatin1String("Exit") ? exitChoice : tray)->setChecked(true);
     col->addWidget(group);
-    auto *again = new QCheckBox(QStringLiteral("Do not display this message again"), &d);
+    auto *again = new QCheckBox(tr("Do not display this message again"), &d);
     col->addWidget(again);
     auto *ok = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
     connect(ok, &QDialogButtonBox::accepted, &d, &QDialog::accept);
@@ -1435,7 +1461,7 @@ TMemoEntry *TForm1::AddMemo(const QString &text, const QString &title, bool quie
     } catch (const EMemoEntryLocked &) {
         if (quiet)
             throw;
-        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+        ShowUserMessage(tr("This item is currently being read and cannot be deleted"), mtError,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
         return nullptr;
     } catch (const std::exception &e) {
@@ -1465,7 +1491,7 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
     const QSignalBlocker block(VoiceComboBox);
     try {
         TitleEdit->setText(entry->Title);
-        entry->Editor()->setAccessibleName(QStringLiteral("Article: ") + entry->Title);
+        entry->Editor()->setAccessibleName(tr("Article: ") + entry->Title);
         CurrentVoice = m_tts ? m_tts->Voices->FindVoiceExact(entry->VoiceName) : nullptr;
         if (!CurrentVoice && m_tts) {
             UtilsClass::LogMessageW(QStringLiteral("DisplayArticleHandler - Voice not found: ") + entry->VoiceName);
@@ -1538,7 +1564,7 @@ void TForm1::DeleteButtonClick()
         }
         m_list->SaveInBackground();
     } catch (const EMemoEntryLocked &) {
-        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+        ShowUserMessage(tr("This item is currently being read and cannot be deleted"), mtError,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("Delete Exception: ") + QString::fromUtf8(e.what()));
@@ -1562,7 +1588,7 @@ void TForm1::DelSelPopupClick()
         else
             DisplayArticleHandler(m_list->CurrentEntry);
     } catch (const EMemoEntryLocked &) {
-        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError,
+        ShowUserMessage(tr("This item is currently being read and cannot be deleted"), mtError,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundArticleIsLocked")));
     }
     m_list->SaveInBackground();
@@ -1572,7 +1598,7 @@ void TForm1::DelSelPopupClick()
 
 void TForm1::mnuDeleteAllArticlesClick()
 {
-    if (ShowUserMessage(QStringLiteral("Would you like to delete all articles from Lectavox ?"), mtConfirmation, QString(), 0,
+    if (ShowUserMessage(tr("Would you like to delete all articles from Lectavox ?"), mtConfirmation, QString(), 0,
                         mbYesNo) != mrYes)
         return;
     try {
@@ -1580,7 +1606,7 @@ void TForm1::mnuDeleteAllArticlesClick()
         ArticleDropDownList->clear();
         AddNewArticle();
     } catch (const std::exception &e) {
-        ShowUserMessage(QStringLiteral("Delete All Articles: ") + QString::fromUtf8(e.what()), mtError);
+        ShowUserMessage(tr("Delete All Articles: ") + QString::fromUtf8(e.what()), mtError);
     }
 }
 
@@ -1608,16 +1634,16 @@ void TForm1::ToolButton1Click()
     }
     if (m_list->Count() >= 2) {
         if (State != stIdle) {
-            ShowUserMessage(QStringLiteral("Lectavox is currently speaking multiple articles and cannot switch to "
-                                           "Single-Article mode at this time.\n\nPlease wait for speaking to finish before "
-                                           "switching to Single-Article mode"),
+            ShowUserMessage(tr("Lectavox is currently speaking multiple articles and cannot switch to "
+                               "Single-Article mode at this time.\n\nPlease wait for speaking to finish before "
+                               "switching to Single-Article mode"),
                             mtError);
             setModeControls(true);
             return;
         }
-        if (ShowUserMessage(QStringLiteral("Switching to Single-Article mode will delete articles loaded in Lectavox (with "
-                                           "the exception of the current article).\nPress OK to continue, or Cancel to "
-                                           "remain in Multi-Article mode"),
+        if (ShowUserMessage(tr("Switching to Single-Article mode will delete articles loaded in Lectavox (with "
+                               "the exception of the current article).\nPress OK to continue, or Cancel to "
+                               "remain in Multi-Article mode"),
                             mtConfirmation, QString(), 0, mbOKCancel) != mrOk) {
             setModeControls(true);
             return;
@@ -1635,7 +1661,7 @@ void TForm1::ToolButton1Click()
                 ArticleDropDownList->removeItem(i);
             }
     } catch (const EMemoEntryLocked &) {
-        ShowUserMessage(QStringLiteral("This item is currently being read and cannot be deleted"), mtError);
+        ShowUserMessage(tr("This item is currently being read and cannot be deleted"), mtError);
     }
     m_prefs->SetCurrentArticleIndex(0);
     if (m_list->Count() == 0) {
@@ -1712,7 +1738,7 @@ void TForm1::TitleEditKeyUp()
     ArticleDropDownList->setCurrentIndex(p);
     if (TMemoEntry *e = m_list->Entry(p)) {
         e->Title = TitleEdit->text();
-        e->Editor()->setAccessibleName(QStringLiteral("Article: ") + e->Title);
+        e->Editor()->setAccessibleName(tr("Article: ") + e->Title);
     }
     m_list->ScheduleExport();
 }
@@ -1734,7 +1760,7 @@ void TForm1::VoiceComboBoxChange(int index)
         UpdateVoiceControls(v);
     } catch (const Exception &ex) {
         UtilsClass::LogMessageW(QStringLiteral("VoiceComboBoxChange Exception: ") + ex.Message());
-        ShowUserMessage(QStringLiteral("Error loading voice: ") + ex.Message(), mtError);
+        ShowUserMessage(tr("Error loading voice: ") + ex.Message(), mtError);
     }
     UtilsClass::LogMessage("Exit VoiceComboBoxChange");
 }
@@ -1845,13 +1871,13 @@ void TForm1::fillVoiceChangeMenu()
     menu->clear();
     if (m_prefs->SapiVersion() != 1) {
         // Voice changes need every voice to speak through the same interface.
-        QAction *a = menu->addAction(QStringLiteral("(SAPI 5 only)"));
+        QAction *a = menu->addAction(tr("(SAPI 5 only)"));
         connect(a, &QAction::triggered, this, [this] {
-            ShowUserMessage(QStringLiteral("The option to Insert Voice Changes is available only if SAPI Version is set to "
-                                           "\"Use SAPI5 Only\".\n\rTo change this setting, select \"Voices and File Options\" "
-                                           "from the Options menu and\n\rchange the SAPI Version combo box.\n\r\n\rSome voices in "
-                                           "Lectavox do not support the SAPI5 speech interface, and will not be\n\ravailable "
-                                           "after making this change."),
+            ShowUserMessage(tr("The option to Insert Voice Changes is available only if SAPI Version is set to "
+                               "\"Use SAPI5 Only\".\n\rTo change this setting, select \"Voices and File Options\" "
+                               "from the Options menu and\n\rchange the SAPI Version combo box.\n\r\n\rSome voices in "
+                               "Lectavox do not support the SAPI5 speech interface, and will not be\n\ravailable "
+                               "after making this change."),
                             mtInformation);
         });
         gui::AssignMnemonics(menu);
@@ -1939,18 +1965,18 @@ QString TForm1::UserDefinedPause()
 {
     QDialog d(this);
     d.setObjectName(QStringLiteral("TUserDefinedPause"));
-    d.setWindowTitle(QStringLiteral("User Defined Pause"));
+    d.setWindowTitle(tr("User Defined Pause"));
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Pause (In Secconds) : "), &d);
+    auto *label = new QLabel(tr("Pause (In Secconds) : "), &d);
     row->addWidget(label);
     auto *edit = new QLineEdit(m_prefs->UserDefinedPause(), &d);
     label->setBuddy(edit);
-    edit->setAccessibleName(QStringLiteral("Pause in seconds"));
+    edit->setAccessibleName(tr("Pause in seconds"));
     edit->selectAll();
     row->addWidget(edit);
     auto *buttons = new QDialogButtonBox(&d);
-    buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     auto *col = new QVBoxLayout(&d);
     col->addLayout(row);
     col->addWidget(buttons);
@@ -1975,9 +2001,9 @@ QString TForm1::CheckPauseValue(const QString &text)
     bool number = false;
     const double d = QLocale::c().toDouble(text.trimmed(), &number);
     if (!number)
-        return text + QStringLiteral(" is not a valid number");
+        return text + tr(" is not a valid number");
     if (d <= 0)
-        return QStringLiteral("Pause value must be greater than 0");
+        return tr("Pause value must be greater than 0");
     return QString();
 }
 
@@ -2003,7 +2029,7 @@ void TForm1::btnFontClick()
     // The proofreader shows the articles' look unless it has one of its own.
     if (m_proofreader)
         m_proofreader->RefreshLook();
-    StatusPanel0->Announce(QStringLiteral("Article font and colours changed"));
+    StatusPanel0->Announce(tr("Article font and colours changed"));
 }
 
 void TForm1::LectavoxMP3Options1Click()
@@ -2012,7 +2038,7 @@ void TForm1::LectavoxMP3Options1Click()
     {
         TLXAppPrefForm dialog(*m_prefs, m_tts->GetVoiceNamesArray(), this);
         if (dialog.Execute() == QDialog::Accepted)
-            StatusPanel0->Announce(QStringLiteral("Options saved"));
+            StatusPanel0->Announce(tr("Options saved"));
     }
     // The watcher and both menu items follow the stored choice.
     const bool watch = m_prefs->CB_Monitor();
@@ -2031,7 +2057,7 @@ void TForm1::PronunciationEditor1Click(const QString &word)
     editor.exec();
     // The lexicon is read by every voice as it speaks: nothing to reload.
     if (editor.BasicModified || editor.AdvancedModified)
-        StatusPanel0->Announce(QStringLiteral("Pronunciations saved"));
+        StatusPanel0->Announce(tr("Pronunciations saved"));
 }
 
 void TForm1::VoicesandFileOptions1Click()
@@ -2072,14 +2098,15 @@ void TForm1::VoicesandFileOptions1Click()
     m_voiceChooser.SetFavorites(FavoriteVoices);
     DisplayArticleHandler(m_list->CurrentEntry);
     if (chosen != defaultVoice && m_list->Count() > 0 &&
-        ShowUserMessage(QStringLiteral("The Default Voice was changed.  Would you like reset all currently loaded articles to use the "
-                                       "new default voice ?"),
-                        mtConfirmation, QString(), 0, btn(mbYes) | btn(mbNo)) == mrYes) {
+        ShowUserMessage(
+            tr("The Default Voice was changed.  Would you like reset all currently loaded articles to use the "
+               "new default voice ?"),
+            mtConfirmation, QString(), 0, btn(mbYes) | btn(mbNo)) == mrYes) {
         for (int i = 0; i < m_list->Count(); ++i)
             m_list->Entry(i)->VoiceName = chosen;
         DisplayArticleHandler(m_list->CurrentEntry);
     }
-    StatusPanel0->Announce(QStringLiteral("Voices and file options saved"));
+    StatusPanel0->Announce(tr("Voices and file options saved"));
     TriggerServerEvent(2);
 }
 

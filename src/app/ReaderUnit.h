@@ -414,7 +414,7 @@ private:
     void updatePasteCommands();
     void lookUp(const QString &address);
     void enable(const QStringList &names, bool on);
-    void setPauseCaption(const QString &caption);
+    void setPauseCaption(bool resume);
     void skipArticle(uint8_t direction);
     void speakTitle(TMemoEntry *article);
     void setState(TAppState s);

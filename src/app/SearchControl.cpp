@@ -80,7 +80,7 @@ void TForm1::Replace1Click()
     try {
         m_replaceAllChosen ? replaceAll() : replaceOne();
     } catch (const NotFound &) {
-        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
     } catch (const Aborted &) {
         // Cancel in a confirmation: what was replaced stays replaced.
     }
@@ -100,7 +100,7 @@ void TForm1::findAndShow(bool fromCaret)
         searchArticles(fromCaret, true);
     } catch (const NotFound &) {
         action(QStringLiteral("RepeatSearch1"))->setEnabled(false);
-        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
     }
 }
 
@@ -209,9 +209,10 @@ void TForm1::confirmReplace(bool allMode)
 {
     if (!m_search->promptOnReplace)
         return;
-    const int answer = MessageDialog(QStringLiteral("Replace this occurrence of ") + m_search->searchText + u'?',
-                                     QStringLiteral("Replace"), mtConfirmation,
-                                     btn(mbYes) | btn(mbNo) | (allMode ? btn(mbCancel) : 0u), this);
+    const int answer =
+        MessageDialog(tr("Replace this occurrence of %1?").arg(m_search->searchText), tr("Replace"), mtConfirmation,
+
+                      btn(mbYes) | btn(mbNo) | (allMode ? btn(mbCancel) : 0u), this);
     if (answer == mrNo)
         throw Refused{};
     if (answer != mrYes)
@@ -265,7 +266,7 @@ void TForm1::replaceAll()
         } catch (const NotFound &) {
         }
         m_afterReplacement = -1;
-        ShowStatus(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
+        ShowStatus(tr("%1 occurrences replaced").arg(m_replaceCount));
         return;
     }
     // Every article of the scope in one pass each, on snapshots of their texts; the articles
@@ -334,7 +335,7 @@ void TForm1::replaceMatchesFound(const QList<ReplaceWork> &works)
         lastChanged = w.index;
     }
     if (lastChanged < 0) {
-        ShowUserMessage(QStringLiteral("The string ") + m_search->searchText + QStringLiteral(" was not found"), mtError);
+        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
         return;
     }
     m_replaceTarget = lastChanged;
@@ -391,7 +392,7 @@ void TForm1::applyReplacements()
         m_list->MarkEntry(m_replaceTarget + 1);
         DisplayArticleHandler(m_list->Entry(m_replaceTarget));
     }
-    StatusPanel0->Announce(QStringLiteral("%1 occurrences replaced").arg(m_replaceCount));
+    StatusPanel0->Announce(tr("%1 occurrences replaced").arg(m_replaceCount));
 }
 
 // ---- bookmarks ---------------------------------------------------------------------------------
@@ -405,7 +406,7 @@ void TForm1::AddBookmark1Click()
     if (form.exec() != QDialog::Accepted)
         return;
     e->Editor()->SetSelText(textsearch::BookmarkTag(form.BookmarkName));
-    StatusPanel0->Announce(QStringLiteral("Bookmark ") + form.BookmarkName + QStringLiteral(" added"));
+    StatusPanel0->Announce(tr("Bookmark %1 added").arg(form.BookmarkName));
 }
 
 void TForm1::loadBookmarks(QMenu *menu)
@@ -445,7 +446,7 @@ void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
     const auto [at, length] = textsearch::FindBookmark(article->Editor()->RawText(), name);
     if (at < 0) {
         UtilsClass::LogMessageW(QStringLiteral("GoToBookmark Exception: Bookmark ") + name + QStringLiteral(" not found in text"));
-        throw std::runtime_error(QString(QStringLiteral("Bookmark ") + name + QStringLiteral(" not found in text")).toStdString());
+        throw std::runtime_error(tr("Bookmark %1 not found in text").arg(name).toStdString());
     }
     article->Editor()->Select(int(at), int(length));
     article->CentreCaretLine();

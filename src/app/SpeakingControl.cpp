@@ -95,9 +95,11 @@ void TForm1::enableStop(bool on)
     enable(kSkipInsideGroup, on && OutputMode == 2 && spoken && spoken->ExternalFileName.isEmpty());
 }
 
-void TForm1::setPauseCaption(const QString &caption)
+void TForm1::setPauseCaption(bool resume)
 {
+    const QString caption = resume ? tr("Resume") : tr("Pause");
     action(QStringLiteral("Pause1"))->setText(u'&' + caption);
+    action(QStringLiteral("Pause1"))->setProperty("resume", resume);
     action(QStringLiteral("PausePoNtry"))->setText(u'&' + caption);
     findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->setText(caption);
 }
@@ -120,7 +122,7 @@ void TForm1::SetState(TAppState s)
     try {
         setState(s);
     } catch (const std::exception &e) {
-        ShowUserMessage(QStringLiteral("SetState Exception: ") + QString::fromUtf8(e.what()), mtError);
+        ShowUserMessage(tr("SetState Exception: ") + QString::fromUtf8(e.what()), mtError);
     }
 }
 
@@ -164,7 +166,7 @@ void TForm1::setState(TAppState s)
         findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(true);
         if (!NavigationMode)
             SkipAllowed = false;
-        setPauseCaption(QStringLiteral("Pause"));
+        setPauseCaption(false);
         ResetStatus();
         break;
     case stPause:
@@ -190,8 +192,8 @@ void TForm1::setState(TAppState s)
         // Reading goes on from the caret, so the text may be edited meanwhile.
         if (spoken && spoken->ExternalFileName.isEmpty())
             spoken->SetReadOnly(false);
-        setPauseCaption(QStringLiteral("Resume"));
-        StatusPanel1->setText(QStringLiteral("Pause"));
+        setPauseCaption(true);
+        StatusPanel1->setText(tr("Pause"));
         break;
     case stVoiceInit:
     case stStopping:
@@ -208,13 +210,13 @@ void TForm1::setState(TAppState s)
         if (s != stStopping)
             enable(kVoiceGroup, false);
         if (s == stVoiceInit)
-            ShowStatus(QStringLiteral("Voice initializing ..."));
+            ShowStatus(tr("Voice initializing ..."));
         else if (s == stStopping)
-            ShowStatus(QStringLiteral("Stopping ..."));
+            ShowStatus(tr("Stopping ..."));
         else if (s == stTitle)
-            ShowStatus(QStringLiteral("Reading Article Title ..."));
+            ShowStatus(tr("Reading Article Title ..."));
         else if (s == stPageBreak)
-            ShowStatus(QStringLiteral("Reading Page Break ..."));
+            ShowStatus(tr("Reading Page Break ..."));
         if (s != stMP3 && s != stWMA)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         break;
@@ -248,7 +250,7 @@ QString TForm1::ArticleCountText() const
     int n = m_list->Count();
     if (n == 1 && m_list->Entry(0)->TextLength() == 0)
         n = 0;
-    return n == 0 ? QStringLiteral("No articles") : n == 1 ? QStringLiteral("1 article") : QStringLiteral("%1 articles").arg(n);
+    return n == 0 ? tr("No articles") : n == 1 ? tr("1 article") : tr("%1 articles").arg(n);
 }
 
 void TForm1::ShowArticleCount() { ShowStatus(ArticleCountText()); }
@@ -260,25 +262,25 @@ void TForm1::ShowStatus(const QString &text)
         if (State == stPlay && m_encodedRun && !TempWaveFile.isEmpty()) {
             // The file run is the conversion: the audio is encoded as it is rendered.
             const QString kind = m_prefs->OUT_FileFormat() == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3");
-            brief = QStringLiteral("Converting to ") + kind;
-            detail = QStringLiteral("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+            brief = tr("Converting to %1").arg(kind);
+            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
         } else if (State == stPlay) {
             if (Proofreading && SpokenArticle()) {
-                brief = detail = QStringLiteral("Proofreading");
+                brief = detail = tr("Proofreading");
             } else if (TMemoEntry *a = SpokenArticle()) {
                 const int n = m_list->FindEntry(a);
-                brief = n > 0 ? QStringLiteral("Article %1 of %2").arg(n).arg(m_list->Count()) : ArticleCountText();
+                brief = n > 0 ? tr("Article %1 of %2").arg(n).arg(m_list->Count()) : ArticleCountText();
                 detail = brief + (a->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : ") + a->Title);
             } else {
-                brief = detail = QStringLiteral("Reading Text");
+                brief = detail = tr("Reading Text");
             }
         } else if (State == stMP3 || State == stWMA) {
             const QString kind = State == stMP3 ? QStringLiteral("MP3") : QStringLiteral("WMA");
-            brief = QStringLiteral("Converting to ") + kind;
-            detail = QStringLiteral("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+            brief = tr("Converting to %1").arg(kind);
+            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
             ProgressGauge->show();
         } else if (State == stMP3Prep || State == stWMAPrep) {
-            brief = State == stMP3Prep ? QStringLiteral("Preparing for MP3 Conversion") : QStringLiteral("Preparing for WMA Conversion");
+            brief = State == stMP3Prep ? tr("Preparing for MP3 Conversion") : tr("Preparing for WMA Conversion");
             detail = brief + QStringLiteral(" ...");
             ProgressGauge->hide();
         } else {
@@ -349,7 +351,7 @@ void TForm1::ReadfromCursor1Click()
 {
     TMemoEntry *e = m_list->CurrentEntry;
     if (!e) {
-        ShowUserMessage(QStringLiteral("There is no article selected.  Select an article first."), mtError);
+        ShowUserMessage(tr("There is no article selected.  Select an article first."), mtError);
         return;
     }
     OutputMode = 2;
@@ -371,7 +373,7 @@ void TForm1::mnuReadSelectedTextClick()
 {
     TMemoEntry *e = m_list->CurrentEntry;
     if (!e) {
-        ShowUserMessage(QStringLiteral("There is no article selected.  Select an article first."), mtError);
+        ShowUserMessage(tr("There is no article selected.  Select an article first."), mtError);
         return;
     }
     OutputMode = 2;
@@ -383,7 +385,7 @@ void TForm1::PlayAll(bool reverse)
 {
     UtilsClass::LogMessage("Entered PlayAll");
     if (VoiceComboBox->currentIndex() < 0) {
-        ShowUserMessage(QStringLiteral("Select a voice from voice combo box"), mtError);
+        ShowUserMessage(tr("Select a voice from voice combo box"), mtError);
         return;
     }
     if (m_list->Count() == 0)
@@ -400,7 +402,7 @@ void TForm1::PlayAll(bool reverse)
         for (TMemoEntry *e : m_list->Entries()) {
             QString problem;
             if (e->Title.trimmed().isEmpty()) {
-                problem = QStringLiteral("A title is required for each article when creating multiple audio files");
+                problem = tr("A title is required for each article when creating multiple audio files");
             } else {
                 try {
                     MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
@@ -427,7 +429,7 @@ void TForm1::PlayAll(bool reverse)
     setDoneHandler(m_prefs->Switches.PauseBetweenArticles && OutputMode == 2 ? &TForm1::EndOfArticlePause : &TForm1::PlayNext);
     TMemoEntry *article = m_list->Entry(position - 1);
     if (PrePlay(article, OutputMode, true))
-        PlayMemoEntry(QStringLiteral("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
+        PlayMemoEntry(tr("Article 1 of %1").arg(m_list->Count()), article, -1, -1, OutputMode);
 }
 
 void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start, const QString &status)
@@ -435,7 +437,7 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start, 
     UtilsClass::LogMessage("Entered PlaySelected");
     unlockAll();
     if (VoiceComboBox->currentIndex() < 0) {
-        ShowUserMessage(QStringLiteral("Select a voice from voice combo box"), mtError);
+        ShowUserMessage(tr("Select a voice from voice combo box"), mtError);
         return;
     }
     if (!article)
@@ -446,7 +448,7 @@ void TForm1::PlaySelected(TMemoEntry *article, int mode, int length, int start, 
     if (State != stSimPause)
         setDoneHandler(&TForm1::PlaySelectedFinished);
     if (PrePlay(article, mode, true))
-        PlayMemoEntry(status.isEmpty() ? QStringLiteral("Reading Selected Article") : status, article, length, start, mode);
+        PlayMemoEntry(status.isEmpty() ? tr("Reading Selected Article") : status, article, length, start, mode);
 }
 
 void TForm1::PlayToSpeakers(TMemoEntry *article)
@@ -465,7 +467,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     if (isVisible())
         article->Editor()->setFocus();
     if (article->TextLength() == 0) {
-        ShowUserMessage(QStringLiteral("Article is empty"), mtError);
+        ShowUserMessage(tr("Article is empty"), mtError);
         PlayFailed(article);
         return false;
     }
@@ -481,7 +483,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     if (!article->ExternalFileName.isEmpty()) {
         if (!QFileInfo(article->ExternalFileName).isFile()) {
             PlayFailed(article);
-            ShowUserMessage(QStringLiteral("File ") + article->ExternalFileName + QStringLiteral(" not found"), mtError);
+            ShowUserMessage(tr("File %1 not found").arg(article->ExternalFileName), mtError);
             return false;
         }
         // Documents other than text files are read through their text conversion, made again
@@ -581,11 +583,11 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         } else {
             const QString folder = m_prefs->OUT_Directory().trimmed();
             if (!QFileInfo(folder).isDir()) {
-                ShowUserMessage(QStringLiteral("Output directory ") + folder + QStringLiteral(" is not valid"), mtError);
+                ShowUserMessage(tr("Output directory %1 is not valid").arg(folder), mtError);
                 PlayFailed(article);
                 return false;
             }
-            ShowStatus(statusText + QStringLiteral(" to file ") + QFileInfo(TargetFile).fileName());
+            ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(TargetFile).fileName()));
             article->Locked = true;
             article->SetReadOnly(true);
             if (State != stPlay)
@@ -652,10 +654,10 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         ProgressGauge->hide();
         // An encoded run tells the size of the file it is writing, not of a wave file.
         if (m_encodedRun && !TempWaveFile.isEmpty())
-            StatusPanel1->setText((m_prefs->OUT_FileFormat() == 2 ? QStringLiteral("WMA Output: ") : QStringLiteral("MP3 Output: ")) +
+            StatusPanel1->setText((m_prefs->OUT_FileFormat() == 2 ? tr("WMA Output: ") : tr("MP3 Output: ")) +
                                   UtilsClass::FormatFileSize(QFileInfo(TempWaveFile).size()));
         else
-            StatusPanel1->setText(QStringLiteral("Wav Output: ") + UtilsClass::FormatFileSize(position));
+            StatusPanel1->setText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
     }
     if (m_clientWindows && m_clientWindows->HasWordTarget()) {
@@ -820,7 +822,7 @@ void TForm1::PlayNext()
     DisplayArticleHandler(next);
     if (m_tts->PlayMode == 1 && !PrePlay(next, 1, true))
         return;
-    PlayMemoEntry(QStringLiteral("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
+    PlayMemoEntry(tr("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
     SpeakTitleNext = false;
 }
 
@@ -855,7 +857,7 @@ void TForm1::PlaySelectedFinished()
     }
     if (LoopMode == 1) {
         if (TMemoEntry *a = SpokenArticle()) {
-            PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, -1, 2);
+            PlayMemoEntry(tr("Reading Selected Article"), a, -1, -1, 2);
             return;
         }
     }
@@ -924,7 +926,7 @@ int TForm1::PostPlay(bool cancelled)
                                       m_prefs->AudioQuality(), temps, progress, m_encodedRun);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
                 SavedNotice->Show(TargetFile);
-                notifyIfInactive(QStringLiteral("File written"), SavedNotice->Text());
+                notifyIfInactive(tr("File written"), SavedNotice->Text());
                 // The playlist hand-off never fails the run.
                 if (format == 1 && m_prefs->ImportITunes())
                     TITunes::AddFileToPlaylist(TargetFile,
@@ -940,7 +942,7 @@ int TForm1::PostPlay(bool cancelled)
             } catch (const std::exception &e) {
                 code = 3;
                 if (!m_tts->ConversionCancelled)
-                    ShowUserMessage(QStringLiteral("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
+                    ShowUserMessage(tr("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
             }
         }
         for (const QString &f : std::as_const(temps))
@@ -964,9 +966,10 @@ void TForm1::PauseBtnClick()
     if (!m_tts->IsActive() && State != stSimPause)
         return;
     UtilsClass::LogMessage("Processing Pause");
-    const bool resume = action(QStringLiteral("Pause1"))->text() == QLatin1String("&Resume");
+    const bool resume = action(QStringLiteral("Pause1"))->property("resume").toBool();
+
     if (resume) {
-        setPauseCaption(QStringLiteral("Pause"));
+        setPauseCaption(false);
         StatusPanel1->clear();
         if (PausedArticle)
             m_list->MarkEntry(m_list->FindEntry(PausedArticle));
@@ -1011,22 +1014,22 @@ void TForm1::PauseBtnClick()
     try {
         m_tts->Pause();
         SetState(stPause);
-        setPauseCaption(QStringLiteral("Resume"));
-        StatusPanel1->setText(QStringLiteral("Pause"));
+        setPauseCaption(true);
+        StatusPanel1->setText(tr("Pause"));
     } catch (const ETTSEngineBusy &e) {
         showEngineBusy(e);
     } catch (const ETTSEngineIdle &e) {
         UtilsClass::LogMessageW(QStringLiteral("Pause: ") + QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
-        ShowUserMessage(QStringLiteral("Pause failed: ") + QString::fromUtf8(e.what()), mtError);
+        ShowUserMessage(tr("Pause failed: ") + QString::fromUtf8(e.what()), mtError);
     }
 }
 
 void TForm1::showEngineBusy(const std::exception &e)
 {
     UtilsClass::LogMessageW(QString::fromUtf8(e.what()));
-    ShowUserMessage(QStringLiteral("Lectavox has detected that the Speech Engine is busy and cannot process this request.\n\r"
-                                   "Please try again shortly."),
+    ShowUserMessage(tr("Lectavox has detected that the Speech Engine is busy and cannot process this request.\n\r"
+                       "Please try again shortly."),
                     mtWarning);
 }
 
@@ -1046,7 +1049,7 @@ void TForm1::StopPlay(bool forPause)
         return;
     const TAppState old = State;
     SetState(stStopping);
-    setPauseCaption(QStringLiteral("Pause"));
+    setPauseCaption(false);
     if (old == stSimPause) {
         try {
             m_tts->Stop();
@@ -1080,7 +1083,7 @@ bool TForm1::Abort()
             UtilsClass::LogMessage("Allow Interrupt is enabled, exception ignored");
             return true;
         }
-        ShowUserMessage(QStringLiteral("Audio Reset Failed: ") + QString::fromUtf8(e.what()), mtError);
+        ShowUserMessage(tr("Audio Reset Failed: ") + QString::fromUtf8(e.what()), mtError);
         return false;
     }
 }
@@ -1179,7 +1182,7 @@ void TForm1::skipArticle(uint8_t direction)
             } else {
                 m_tts->Skip(); // the chain goes on when the engine has stopped
             }
-            setPauseCaption(QStringLiteral("Pause"));
+            setPauseCaption(false);
         } else if (!forward) {
             playSound("SoundSkipAheadFailed");
         } else {
@@ -1191,7 +1194,7 @@ void TForm1::skipArticle(uint8_t direction)
             PlayNext();
         }
     } catch (const std::exception &e) {
-        ShowUserMessage(QStringLiteral("Skip Failed: ") + QString::fromUtf8(e.what()), mtError);
+        ShowUserMessage(tr("Skip Failed: ") + QString::fromUtf8(e.what()), mtError);
     }
 }
 
@@ -1205,7 +1208,7 @@ void TForm1::PlayFileBtnClick()
     const QString folder = m_prefs->OUT_Directory().trimmed();
     if (!QFileInfo(folder).isDir()) {
         AppRestore();
-        ShowUserMessage(QStringLiteral("Output Directory ") + folder + QStringLiteral(" does not exist."), mtError);
+        ShowUserMessage(tr("Output Directory %1 does not exist.").arg(folder), mtError);
         return;
     }
     if (m_tts->IsActive())
@@ -1229,7 +1232,7 @@ void TForm1::PlayToFile(TMemoEntry *article)
         StopBtnClick();
     const QString folder = m_prefs->OUT_Directory().trimmed();
     if (!QFileInfo(folder).isDir()) {
-        ShowUserMessage(QStringLiteral("Output Directory ") + folder + QStringLiteral(" does not exist."), mtError);
+        ShowUserMessage(tr("Output Directory %1 does not exist.").arg(folder), mtError);
         return;
     }
     OutputMode = 0;
@@ -1252,11 +1255,11 @@ bool TForm1::ConfirmOutputDirectory()
         return true;
     FolderQuestion q;
     q.objectName = QStringLiteral("OutputDirectoryForm");
-    q.title = QStringLiteral("Confirm Output Directory");
-    q.lines = {QStringLiteral("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
-                              "different directory. "),
-               QStringLiteral("The directory can also be set on the File Options panel.  See Voices and File Options under "
-                              "the Options menu.")};
+    q.title = tr("Confirm Output Directory");
+    q.lines = {tr("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
+                  "different directory. "),
+               tr("The directory can also be set on the File Options panel.  See Voices and File Options under "
+                  "the Options menu.")};
     q.folder = m_prefs->OUT_Directory();
     q.withCheckBox = true;
     const FolderAnswer a = askForFolder(q);
@@ -1282,19 +1285,19 @@ TForm1::FolderAnswer TForm1::askForFolder(const FolderQuestion &q)
         layout->addWidget(label);
     }
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(QStringLiteral("Directory:"), &d);
+    auto *label = new QLabel(tr("Directory:"), &d);
     row->addWidget(label);
     auto *edit = new QLineEdit(q.folder, &d);
     edit->setObjectName(QStringLiteral("DirectoryEdit"));
     label->setBuddy(edit);
-    edit->setAccessibleName(QStringLiteral("Directory"));
+    edit->setAccessibleName(tr("Directory"));
     edit->setMinimumWidth(320);
     row->addWidget(edit, 1);
-    auto *browse = new QPushButton(QStringLiteral("Browse"), &d);
+    auto *browse = new QPushButton(tr("Browse"), &d);
     browse->setObjectName(QStringLiteral("BrowseButton"));
     row->addWidget(browse);
     layout->addLayout(row);
-    auto *box = new QCheckBox(QStringLiteral("Do not display this dialog in the future"), &d);
+    auto *box = new QCheckBox(tr("Do not display this dialog in the future"), &d);
     box->setObjectName(QStringLiteral("DontShowCheckBox"));
     box->setVisible(q.withCheckBox);
     layout->addWidget(box);
@@ -1307,7 +1310,7 @@ TForm1::FolderAnswer TForm1::askForFolder(const FolderQuestion &q)
         try {
             const QString typed = edit->text().trimmed();
             const QString from = QFileInfo(typed).isDir() ? typed : q.folder;
-            const QString chosen = QFileDialog::getExistingDirectory(&d, QStringLiteral("Browse"), from);
+            const QString chosen = QFileDialog::getExistingDirectory(&d, tr("Browse"), from);
             if (!chosen.isEmpty()) {
                 edit->setText(QDir::toNativeSeparators(chosen));
                 a.edited = true;
@@ -1320,9 +1323,9 @@ TForm1::FolderAnswer TForm1::askForFolder(const FolderQuestion &q)
     connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
         const QString folder = edit->text().trimmed();
         if (folder.isEmpty())
-            ShowUserMessage(QStringLiteral("Output Directory cannot be blank"), mtError);
+            ShowUserMessage(tr("Output Directory cannot be blank"), mtError);
         else if (!QFileInfo(folder).isDir())
-            ShowUserMessage(QStringLiteral("The directory ") + folder + QStringLiteral(" does not exist"), mtError);
+            ShowUserMessage(tr("The directory %1 does not exist").arg(folder), mtError);
         else
             d.accept();
     });
@@ -1366,12 +1369,12 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
 
     QDialog d(isVisible() ? this : nullptr);
     d.setObjectName(QStringLiteral("PauseSupportForm"));
-    d.setWindowTitle(QStringLiteral("Automatic Pauses Not Supported"));
+    d.setWindowTitle(tr("Automatic Pauses Not Supported"));
     auto *layout = new QVBoxLayout(&d);
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Article Title:"), &d), 0, 0);
+    grid->addWidget(new QLabel(tr("Article Title:"), &d), 0, 0);
     grid->addWidget(new QLabel(article->Title, &d), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Voice:"), &d), 1, 0);
+    grid->addWidget(new QLabel(tr("Voice:"), &d), 1, 0);
     grid->addWidget(new QLabel(voice->Name, &d), 1, 1);
     layout->addLayout(grid);
     auto *text = new QPlainTextEdit(&d);
@@ -1379,17 +1382,17 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setPlainText(voice->Engine->Interface +
-                       QStringLiteral(" pause tags are not supported by all speech engines, including versions \n"
-                                      "of AT&T prior to version 1.4.  Pause tags in the text will be ignored for this voice. \n"
-                                      " This includes all automatically generated and manually inserted pauses.\n"
-                                      "\n"
-                                      "For help, see the Audio Help menu or contact the distributor of your speech engine.\n"
-                                      "Newer versions of many engines support pauses."));
+                       tr(" pause tags are not supported by all speech engines, including versions \n"
+                          "of AT&T prior to version 1.4.  Pause tags in the text will be ignored for this voice. \n"
+                          " This includes all automatically generated and manually inserted pauses.\n"
+                          "\n"
+                          "For help, see the Audio Help menu or contact the distributor of your speech engine.\n"
+                          "Newer versions of many engines support pauses."));
     layout->addWidget(text);
-    auto *box = new QCheckBox(QStringLiteral("Disable this dialog in the future"), &d);
+    auto *box = new QCheckBox(tr("Disable this dialog in the future"), &d);
     box->setObjectName(QStringLiteral("DisableCheckBox"));
     layout->addWidget(box);
-    auto *continueButton = new QPushButton(QStringLiteral("Continue"), &d);
+    auto *continueButton = new QPushButton(tr("Continue"), &d);
     continueButton->setObjectName(QStringLiteral("ContinueButton"));
     layout->addWidget(continueButton, 0, Qt::AlignRight);
     bool boxClicked = false;
@@ -1409,7 +1412,7 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
 void TForm1::MakeTargetNames(const QString &folder, const QString &title)
 {
     if (!QFileInfo(folder).isDir())
-        throw Exception(QStringLiteral("Output Directory (") + folder + QStringLiteral("} does not exist"));
+        throw Exception(tr("Output Directory (%1) does not exist").arg(folder));
     static const char *const ext[] = {".wav", ".mp3", ".wma"};
     const int format = qBound(0, m_prefs->OUT_FileFormat(), 2);
     TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, QLatin1String(ext[format])));
@@ -1420,11 +1423,12 @@ int TForm1::overwritePrompt(bool yesToAll)
 {
     bool dontAsk = false;
     MessageRequest r;
-    r.caption = QStringLiteral("File Exists");
-    r.text = QStringLiteral("The target audio file\n") + TargetFile + QStringLiteral("\nalready exists.  Do you want to overwrite the file ?");
+    r.caption = tr("File Exists");
+    r.text = tr("The target audio file\n%1\nalready exists.  Do you want to overwrite the file ?").arg(TargetFile);
+
     r.type = mtConfirmation;
     r.buttons = btn(mbYes) | btn(mbCancel) | (yesToAll ? btn(mbYesToAll) : 0u);
-    r.checkBox = QStringLiteral("Do not display this message again");
+    r.checkBox = tr("Do not display this message again");
     r.checkBoxValue = &dontAsk;
     r.owner = isVisible() ? this : nullptr;
     const int answer = MessageDialog(r);
@@ -1460,8 +1464,8 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
             if (!interactive)
                 throw Exception(QStringLiteral("Article title is required"));
             AppRestore();
-            ShowUserMessage(QStringLiteral("A title is required to output speech to a file\r\rIn Single Article mode, you can "
-                                           "use the Generate\rDefault Article Titles option to generate titles\rautomatically"),
+            ShowUserMessage(tr("A title is required to output speech to a file\r\rIn Single Article mode, you can "
+                               "use the Generate\rDefault Article Titles option to generate titles\rautomatically"),
                             mtError);
             return false;
         }
@@ -1484,9 +1488,10 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
             throw;
         if (const auto *ole = dynamic_cast<const EOleSysError *>(&e)) {
             if (uint32_t(ole->ErrorCode()) == 0x80030002u) // the file cannot be found or opened
-                ShowUserMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\r\n\rCheck if the file '") + workFile +
-                                    QStringLiteral("' is already open by another application."),
+                ShowUserMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\r\n\r") +
+                                    tr("Check if the file '%1' is already open by another application.").arg(workFile),
                                 mtError);
+
             else
                 m_tts->ShowSpeechError(e, QStringLiteral("TForm1.PrePlay"));
         } else if (!dynamic_cast<const ETTSCancelException *>(&e)) {
@@ -1646,7 +1651,7 @@ void TForm1::RestartAtPosition(TMemoEntry *article, const QString &sound)
     if (!sound.isEmpty())
         ShowUserMessage(QString(), mtInformation, sound);
     if (State != stSimPause && PrePlay(article, m_tts->PlayMode, true))
-        PlayMemoEntry(QStringLiteral("Reading Selected Article"), article, -1, LastPosition, m_tts->PlayMode);
+        PlayMemoEntry(tr("Reading Selected Article"), article, -1, LastPosition, m_tts->PlayMode);
 }
 
 // ---- skipping inside the spoken article --------------------------------------------------
@@ -1736,7 +1741,7 @@ void TForm1::SkipSpeakingBack(int tag)
         target = j;
     }
     if (target < 0) {
-        ShowUserMessage(QStringLiteral("Top of article reached"), mtInformation,
+        ShowUserMessage(tr("Top of article reached"), mtInformation,
                         m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
         return;
     }
@@ -1799,7 +1804,7 @@ void TForm1::restartAtLine(TMemoEntry *a, int line, bool pastLine, const QString
             return;
         }
         if (PrePlay(a, m_tts->PlayMode, true))
-            PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
+            PlayMemoEntry(tr("Reading Selected Article"), a, -1, m->SelStart(), m_tts->PlayMode);
     } catch (const std::exception &e) {
         ShowUserMessage(QString::fromUtf8(e.what()), mtError);
     }
@@ -1836,7 +1841,7 @@ void TForm1::NavigateArticle(bool forward, int unit)
     }
     // After a stop the single-article end applies; a run's chain is not followed while navigating.
     setDoneHandler(&TForm1::PlaySelectedFinished);
-    setPauseCaption(QStringLiteral("Pause"));
+    setPauseCaption(false);
     if (!a)
         return;
     m_tts->CurrentArticle = a;
@@ -1891,7 +1896,7 @@ void TForm1::NavigateArticle(bool forward, int unit)
             ++end;
         m->Select(found.first, unit == 0 ? 1 : end - found.first);
     }
-    if (PlayMemoEntry(QStringLiteral("Reading Selected Article"), a, found.second, found.first, m_tts->PlayMode) &&
+    if (PlayMemoEntry(tr("Reading Selected Article"), a, found.second, found.first, m_tts->PlayMode) &&
         unit == TMemoEntry::LineUnit) {
         enable(kStopGroup, true);
         enable(kPauseGroup, true);
@@ -1954,7 +1959,7 @@ void TForm1::prepareExternalText(const QString &document, std::function<void()> 
     connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [failed](const articlefiles::OpenedFile &f) { *failed = f.error; });
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, failed, document, then](bool cancelled) {
         if (!failed->isEmpty())
-            ShowUserMessage(QStringLiteral("File Open Exception: ") + *failed, mtError);
+            ShowUserMessage(tr("File Open Exception: ") + *failed, mtError);
         else if (!cancelled && !articlefiles::KeptConversion(document).isEmpty())
             then();
     });

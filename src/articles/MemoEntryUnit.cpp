@@ -436,8 +436,7 @@ void TMemoEntry::ShowFilePart(const QString &part, int start, int length)
         m_filePart->SetHighlightColours(colours.first, colours.second);
         layout()->addWidget(m_filePart);
     }
-    m_filePart->setAccessibleName(QStringLiteral("The part of ") + QFileInfo(ExternalFileName).fileName() +
-                                  QStringLiteral(" being read"));
+    m_filePart->setAccessibleName(tr("The part of %1 being read").arg(QFileInfo(ExternalFileName).fileName()));
     // The same piece comes with every word of it: it is set once, not compared each time.
     if (!m_shownPart.isSharedWith(part)) {
         m_shownPart = part;

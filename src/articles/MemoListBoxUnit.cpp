@@ -108,7 +108,7 @@ TMemoEntry *TMemoListBox::addEntry(const QString &text, const QString &voiceName
 {
     const int limit = maxArticleCount();
     if (limit >= 0 && Count() >= limit)
-        throw EMemoListMaxCountExceeded(QStringLiteral("Maximum article count exceeded"));
+        throw EMemoListMaxCountExceeded(tr("Maximum article count exceeded"));
     ListLock lock(this, true);
     log("Add");
     TMemoEntry *entry = nullptr;
@@ -651,7 +651,7 @@ QString TMemoListBox_2::appendStored(const QList<ArticleListFile::StoredArticle>
         if (!blanks.isEmpty()) {
             e = blanks.takeFirst();
         } else if (limit >= 0 && Count() >= limit) {
-            error = QStringLiteral("Maximum article count exceeded");
+            error = tr("Maximum article count exceeded");
             break;
         } else {
             if (!MultiArticle) {
@@ -709,8 +709,8 @@ QString TMemoListBox_2::applyJournal(const QString &path, const ArticleListFile:
     if (!j.error.isEmpty()) {
         const QString aside = ArticleListFile::KeepAside(journal);
         UtilsClass::LogMessageW(QStringLiteral("Article journal not used: ") + j.error);
-        return QStringLiteral("The recovery journal of the article list could not be read (%1), so the changes it holds were "
-                              "not applied. It was kept as %2.")
+        return tr("The recovery journal of the article list could not be read (%1), so the changes it holds were "
+                  "not applied. It was kept as %2.")
             .arg(j.error, aside.isEmpty() ? journal : aside);
     }
     if (!(j.base == read)) {

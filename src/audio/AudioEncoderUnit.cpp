@@ -70,11 +70,13 @@ void TBaseAudioEncoder::SetQuality(const QString &quality)
 void TBaseAudioEncoder::PrepareFiles(const QString &outputDir, const QString &tempDir, const QString &baseName)
 {
     if (!QFileInfo(outputDir).isDir())
-        throw Exception(QStringLiteral("Output Directory (") + outputDir + QStringLiteral("} does not exist"));
+        throw Exception(
+            QCoreApplication::translate("TBaseAudioEncoder", "Output Directory (%1) does not exist").arg(outputDir));
     if (!tempDir.trimmed().isEmpty() && !QFileInfo(tempDir).isDir()) {
         UtilsClass::LogMessageW(QStringLiteral("Creating Temp Directory ") + tempDir);
         if (!QDir().mkpath(tempDir))
-            throw Exception(QStringLiteral("Error creating temporary directory: ") + tempDir);
+            throw Exception(QCoreApplication::translate("TBaseAudioEncoder", "Error creating temporary directory: %1")
+                                .arg(tempDir));
     }
     QString out = outputDir;
     while (out.size() > 1 && out.endsWith(u'/'))

@@ -5,6 +5,7 @@
 #include "platform/os/OsServices.h"
 #include "util/FileUtils.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,7 +25,8 @@ public:
     ConversionGuard()
     {
         if (g_converting.exchange(true))
-            throw EDocumentError(QStringLiteral("Another document is being converted; try again when it is done"));
+            throw EDocumentError(QCoreApplication::translate(
+                "TDocParser", "Another document is being converted; try again when it is done"));
     }
     ~ConversionGuard() { g_converting = false; }
     ConversionGuard(const ConversionGuard &) = delete;
@@ -55,7 +57,7 @@ void TDocParser::WriteText(const QString &output, const QString &text)
     lf.replace(u'\r', u'\n');
     // Whole or not at all: a failed write never leaves a shorter text that looks complete.
     if (const QString error = os::writeFileAtomically(output, lf.toUtf8()); !error.isEmpty())
-        throw EDocumentError(QStringLiteral("Cannot write file %1: %2").arg(output, error));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "Cannot write file %1: %2").arg(output, error));
 }
 
 void TDocParser::deliver(const QString &piece)
@@ -76,14 +78,18 @@ QByteArray TDocParser::readFile() const
 {
     QFile f(FileName);
     if (QFileInfo(FileName).isDir())
-        throw EDocumentError(QStringLiteral("%1 is a folder, not a document").arg(FileName));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1 is a folder, not a document").arg(FileName));
     if (!f.open(QIODevice::ReadOnly))
-        throw EDocumentError(QStringLiteral("Cannot open file %1: %2").arg(FileName, f.errorString()));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "Cannot open file %1: %2").arg(FileName, f.errorString()));
     if (f.size() > kMaxUnpackedBytes)
-        throw EDocumentError(QStringLiteral("%1 is too large to convert (over %2 MB)").arg(FileName).arg(kMaxUnpackedBytes >> 20));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1 is too large to convert (over %2 MB)")
+                                 .arg(FileName)
+                                 .arg(kMaxUnpackedBytes >> 20));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        throw EDocumentError(QStringLiteral("Cannot read file %1: %2").arg(FileName, f.errorString()));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "Cannot read file %1: %2").arg(FileName, f.errorString()));
     return bytes;
 }
 
@@ -150,11 +156,12 @@ void TDocParser::CheckInput(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (info.isDir())
-        throw EDocumentError(QStringLiteral("is a folder, not a document"));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "is a folder, not a document"));
     if (!info.exists())
-        throw EDocumentError(QStringLiteral("file not found"));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "file not found"));
     if (!info.isFile())
-        throw EDocumentError(QStringLiteral("is not a regular file (a pipe, socket or device)"));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "is not a regular file (a pipe, socket or device)"));
 }
 
 QString TDocParser::DocumentText(const QString &fileName, const std::function<bool()> &cancelled)

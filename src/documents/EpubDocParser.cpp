@@ -5,6 +5,7 @@
 #include "documents/HtmlDocParser.h"
 #include "documents/ZipArchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QUrl>
@@ -25,7 +26,8 @@ QString packagePath(const ZipArchive &zip, const QString &book, qint64 &budget)
             if (!path.isEmpty())
                 return path;
         }
-    throw EDocumentError(QStringLiteral("%1 is no EPUB book: its container names no package").arg(book));
+    throw EDocumentError(
+        QCoreApplication::translate("TDocParser", "%1 is no EPUB book: its container names no package").arg(book));
 }
 
 // The documents of the spine, in reading order, as paths inside the archive.
@@ -45,7 +47,8 @@ QStringList spineDocuments(const QByteArray &package, const QString &packageFile
             order << a.value(QLatin1String("idref")).toString();
     }
     if (r.hasError())
-        throw EDocumentError(QStringLiteral("%1: the book's package is damaged (%2)").arg(book, r.errorString()));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1: the book's package is damaged (%2)")
+                                 .arg(book, r.errorString()));
     const qsizetype slash = packageFile.lastIndexOf(u'/');
     const QString folder = slash < 0 ? QString() : packageFile.left(slash + 1);
     QStringList documents;
@@ -81,7 +84,8 @@ QString TEpubDocParser::BookText(const ZipArchive &zip, const QString &zipPath)
             parts << text;
     }
     if (documents.isEmpty())
-        throw EDocumentError(QStringLiteral("%1: the book lists no chapters to read").arg(zipPath));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "%1: the book lists no chapters to read").arg(zipPath));
     return parts.join(QStringLiteral("\n\n"));
 }
 

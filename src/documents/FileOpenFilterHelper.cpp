@@ -2,6 +2,26 @@
 
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The descriptions of the program's file dialogs. They are stored in the settings in this
+// form; only the dialog shows them translated (NameFilters).
+[[maybe_unused]] const char *const kDescriptions[] = {
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "All files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Text files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Word files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "RTF files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Default Encoding"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Unicode"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "HTML files"),
+    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "EPUB books"),
+};
+
+} // namespace
+
 TFileOpenFilterHelper::TFileOpenFilterHelper(const QString &lastChosen, const QString &allDescription)
     : m_lastChosen(lastChosen), m_allDescription(allDescription)
 {
@@ -48,7 +68,9 @@ QStringList TFileOpenFilterHelper::NameFilters() const
             for (const QString &form : {p.trimmed().toLower(), p.trimmed().toUpper()})
                 if (!form.isEmpty() && !patterns.contains(form))
                     patterns << form;
-        filters << m_descriptions[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
+        const QString shown =
+            QCoreApplication::translate("TFileOpenFilterHelper", m_descriptions[i].toUtf8().constData());
+        filters << shown + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return filters;
 }

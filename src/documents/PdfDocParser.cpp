@@ -9,6 +9,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ TPDFDocParser::TPDFDocParser()
     if (m_extractor.isEmpty()) {
         UtilsClass::LogMessage("TPDFDocParser Create: pdftotext not found");
         UtilsClass::LogMessageW(QStringLiteral("Searched: ") + qEnvironmentVariable("PATH"));
-        throw EDocumentError(QStringLiteral("PDFToText utility not found"));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "PDFToText utility not found"));
     }
 }
 
@@ -117,5 +118,5 @@ void TPDFDocParser::writeTo(const QString &output, const QString &text)
         bytes.append(static_cast<char>(u >> 8));
     }
     if (const QString error = os::writeFileAtomically(output, bytes); !error.isEmpty())
-        throw EDocumentError(QStringLiteral("Cannot write file %1: %2").arg(output, error));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "Cannot write file %1: %2").arg(output, error));
 }

@@ -3,6 +3,7 @@
 #include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
@@ -141,7 +142,8 @@ QString Reader::run()
         const char c = m_in[m_pos++];
         if (c == '{') {
             if (m_stack.size() >= TRTFDocParser::kMaxDepth)
-                throw ERtfError(QStringLiteral("The RTF document is nested too deeply (more than %1 groups)")
+                throw ERtfError(QCoreApplication::translate(
+                                    "TDocParser", "The RTF document is nested too deeply (more than %1 groups)")
                                     .arg(TRTFDocParser::kMaxDepth));
             m_stack.push_back(m_g);
             m_pendingSkip = 0;
@@ -236,7 +238,7 @@ QString Reader::run()
 QString TRTFDocParser::RtfText(const QByteArray &rtf)
 {
     if (!rtf.startsWith("{\\rtf"))
-        throw ERtfError(QStringLiteral("The file is no RTF document"));
+        throw ERtfError(QCoreApplication::translate("TDocParser", "The file is no RTF document"));
     Reader reader(rtf);
     return reader.run();
 }

@@ -9,6 +9,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -28,7 +29,7 @@ const QLatin1String kOdfOffice("urn:oasis:names:tc:opendocument:xmlns:office:1.0
 void failOnXmlError(const QXmlStreamReader &r, const QString &part)
 {
     if (r.hasError())
-        throw EDocumentError(QStringLiteral("The document's %1 is damaged (%2 at line %3)")
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "The document's %1 is damaged (%2 at line %3)")
                                  .arg(part, r.errorString())
                                  .arg(r.lineNumber()));
 }
@@ -73,7 +74,8 @@ QString antiwordText(const QString &file, const std::function<bool()> &cancelled
 {
     const QString antiword = QStandardPaths::findExecutable(QStringLiteral("antiword"));
     if (antiword.isEmpty())
-        throw EDocumentError(QStringLiteral("Word 97-2003 documents (.doc) need antiword, which is not installed"));
+        throw EDocumentError(QCoreApplication::translate(
+            "TDocParser", "Word 97-2003 documents (.doc) need antiword, which is not installed"));
     const QFileInfo info(file);
     const ExtractorRun run = RunExtractor(antiword,
                                           {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"),
@@ -83,17 +85,19 @@ QString antiwordText(const QString &file, const std::function<bool()> &cancelled
     case ExtractorRun::End::Exited:
         if (run.exitCode == 0)
             return QString::fromUtf8(run.output);
-        throw EDocumentError(QStringLiteral("antiword cannot read %1: %2")
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "antiword cannot read %1: %2")
                                  .arg(file, run.errorOutput.isEmpty() ? QStringLiteral("exit code %1").arg(run.exitCode)
                                                                       : run.errorOutput));
     case ExtractorRun::End::FailedToStart:
-        throw EDocumentError(QStringLiteral("antiword could not be started"));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "antiword could not be started"));
     case ExtractorRun::End::Crashed:
-        throw EDocumentError(QStringLiteral("antiword crashed while reading %1").arg(file));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "antiword crashed while reading %1").arg(file));
     case ExtractorRun::End::TimedOut:
-        throw EDocumentError(QStringLiteral("antiword took too long to read %1 and was stopped").arg(file));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "antiword took too long to read %1 and was stopped").arg(file));
     case ExtractorRun::End::TooMuchOutput:
-        throw EDocumentError(QStringLiteral("%1 holds more text than can be converted").arg(file));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "%1 holds more text than can be converted").arg(file));
     case ExtractorRun::End::Cancelled:
         throw EDocumentCancelled(QStringLiteral("The conversion of %1 was cancelled").arg(file));
     }
@@ -211,7 +215,9 @@ QString TWordDocParser::PackageText(const ZipArchive &zip, const QString &name)
         return OdtText(zip.Read(QStringLiteral("content.xml"), budget));
     const QString main = docxMainPart(zip, budget);
     if (!zip.Contains(main))
-        throw EDocumentError(QStringLiteral("%1 is a zip archive but no Word or OpenDocument text").arg(name));
+        throw EDocumentError(
+            QCoreApplication::translate("TDocParser", "%1 is a zip archive but no Word or OpenDocument text")
+                .arg(name));
     return DocxText(zip.Read(main, budget));
 }
 
@@ -228,8 +234,10 @@ QString TWordDocParser::text()
     if (bytes.startsWith("\xD0\xCF\x11\xE0"))
         return antiwordText(FileName, Cancelled);
     if (bytes.isEmpty())
-        throw EDocumentError(QStringLiteral("%1 is empty").arg(FileName));
-    throw EDocumentError(QStringLiteral("%1 is no Word document (.docx, .odt, .doc or RTF) by its content").arg(FileName));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1 is empty").arg(FileName));
+    throw EDocumentError(
+        QCoreApplication::translate("TDocParser", "%1 is no Word document (.docx, .odt, .doc or RTF) by its content")
+            .arg(FileName));
 }
 
 void TWordDocParser::ReadParagraphs()

@@ -1,6 +1,7 @@
 #include "documents/ZipArchive.h"
 #include "documents/DocParser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <zip.h>
@@ -46,9 +47,11 @@ ZipArchive::ZipArchive(const QByteArray &bytes, const QString &name) : m_path(na
 
 void ZipArchive::unreadable(const QString &why) const
 {
-    throw EDocumentError(QStringLiteral("%1 cannot be read as a zip archive (%2): the file is damaged, incomplete or "
-                                        "of another type")
-                             .arg(m_path, why));
+    throw EDocumentError(
+        QCoreApplication::translate("TDocParser",
+                                    "%1 cannot be read as a zip archive (%2): the file is damaged, incomplete or "
+                                    "of another type")
+            .arg(m_path, why));
 }
 
 ZipArchive::~ZipArchive()
@@ -72,7 +75,7 @@ QByteArray ZipArchive::Read(const QString &member, qint64 &budget) const
 {
     const long long index = locate(member);
     if (index < 0)
-        throw EDocumentError(QStringLiteral("%1 lacks its part \"%2\"").arg(m_path, member));
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1 lacks its part \"%2\"").arg(m_path, member));
     const QString tooLarge = QStringLiteral("%1 unpacks to more than %2 MB: it is refused as too large (or built to fill "
                                             "the memory)")
                                  .arg(m_path)
@@ -86,7 +89,7 @@ QByteArray ZipArchive::Read(const QString &member, qint64 &budget) const
         throw EDocumentError(tooLarge);
     zip_file_t *file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
     if (!file)
-        throw EDocumentError(QStringLiteral("%1: the part \"%2\" cannot be read (%3)")
+        throw EDocumentError(QCoreApplication::translate("TDocParser", "%1: the part \"%2\" cannot be read (%3)")
                                  .arg(m_path, member, QString::fromUtf8(zip_strerror(m_zip))));
     QByteArray bytes;
     char chunk[65536];
@@ -95,7 +98,8 @@ QByteArray ZipArchive::Read(const QString &member, qint64 &budget) const
         if (n < 0) {
             const QString why = QString::fromUtf8(zip_file_strerror(file));
             zip_fclose(file);
-            throw EDocumentError(QStringLiteral("%1: the part \"%2\" is damaged (%3)").arg(m_path, member, why));
+            throw EDocumentError(QCoreApplication::translate("TDocParser", "%1: the part \"%2\" is damaged (%3)")
+                                     .arg(m_path, member, why));
         }
         if (n == 0)
             break;

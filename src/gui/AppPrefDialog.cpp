@@ -60,7 +60,8 @@ template <typename W> W *field(QWidget *panel, const QString &caption, W *w, con
 QComboBox *styleCombo()
 {
     auto *c = new QComboBox;
-    c->addItems({QStringLiteral("Small"), QStringLiteral("Large with captions"), QStringLiteral("Large without captions")});
+    c->addItems({TLXAppPrefForm::tr("Small"), TLXAppPrefForm::tr("Large with captions"),
+                 TLXAppPrefForm::tr("Large without captions")});
     return c;
 }
 
@@ -70,7 +71,7 @@ TLXAppPrefForm::TLXAppPrefForm(TPreferences &prefs, const QStringList &voices, Q
     : TBasePrefForm(prefs, parent), m_voices(voices)
 {
     setObjectName(QStringLiteral("LXAppPrefForm"));
-    setWindowTitle(QStringLiteral("Lectavox Options"));
+    setWindowTitle(tr("Lectavox Options"));
     articlePage();
     clipboardPage();
     pausePage();
@@ -80,43 +81,43 @@ TLXAppPrefForm::TLXAppPrefForm(TPreferences &prefs, const QStringList &voices, Q
 
 void TLXAppPrefForm::articlePage()
 {
-    QWidget *p = AddPanel(1, QStringLiteral("Article Options"), "ArticlePanel");
+    QWidget *p = AddPanel(1, tr("Article Options"), "ArticlePanel");
     new QVBoxLayout(p);
-    radios(p, QStringLiteral("Single-Article Options: Voice Selection"), "SI_Voice", {QStringLiteral("&Default"), QStringLiteral("&Random")});
-    check(p, QStringLiteral("Automatically &Speak New Text"), "SI_AutoSpeak");
-    check(p, QStringLiteral("&Generate Default Article Titles"), "SI_DefaultTitles");
-    radios(p, QStringLiteral("Multi-Article Options: Voice Selection"), "MI_Voice",
-           {QStringLiteral("D&efault"), QStringLiteral("R&andom"), QStringLiteral("Round R&obin")});
-    radios(p, QStringLiteral("File Output"), "OUT_FileDest", {QStringLiteral("Single &File"), QStringLiteral("&Multiple Files")});
-    check(p, QStringLiteral("Automatically &Delete Text after play"), "ML_AutoDelete");
+    radios(p, tr("Single-Article Options: Voice Selection"), "SI_Voice", {tr("&Default"), tr("&Random")});
+    check(p, tr("Automatically &Speak New Text"), "SI_AutoSpeak");
+    check(p, tr("&Generate Default Article Titles"), "SI_DefaultTitles");
+    radios(p, tr("Multi-Article Options: Voice Selection"), "MI_Voice",
+           {tr("D&efault"), tr("R&andom"), tr("Round R&obin")});
+    radios(p, tr("File Output"), "OUT_FileDest", {tr("Single &File"), tr("&Multiple Files")});
+    check(p, tr("Automatically &Delete Text after play"), "ML_AutoDelete");
 }
 
 void TLXAppPrefForm::clipboardPage()
 {
-    QWidget *p = AddPanel(2, QStringLiteral("Clipboard Options"), "ClipboardPanel");
+    QWidget *p = AddPanel(2, tr("Clipboard Options"), "ClipboardPanel");
     new QVBoxLayout(p);
-    check(p, QStringLiteral("&Watch Clipboard"), "CB_Monitor");
-    m_threshold = field(p, QStringLiteral("Ignore Clipboard Text less than (characters):"), new QLineEdit, "ThreshHoldEdit");
+    check(p, tr("&Watch Clipboard"), "CB_Monitor");
+    m_threshold = field(p, tr("Ignore Clipboard Text less than (characters):"), new QLineEdit, "ThreshHoldEdit");
     m_threshold->setValidator(new QIntValidator(0, 99999999, m_threshold));
     Bind(m_threshold, "CB_ThreshHold");
-    check(p, QStringLiteral("&Ignore Clipboard Updates if text has not changed"), "IgnoreClipboardDuplicates");
-    m_prompt = check(p, QStringLiteral("&Prompt to copy from clipboard"));
-    m_promptTime = field(p, QStringLiteral("Display Prompt for (seconds):"), new QLineEdit, "PromptTimeEdit");
+    check(p, tr("&Ignore Clipboard Updates if text has not changed"), "IgnoreClipboardDuplicates");
+    m_prompt = check(p, tr("&Prompt to copy from clipboard"));
+    m_promptTime = field(p, tr("Display Prompt for (seconds):"), new QLineEdit, "PromptTimeEdit");
     m_promptTime->setValidator(new QIntValidator(0, 999999, m_promptTime));
-    radios(p, QStringLiteral("Default Action:"), "CB_DfltPromptAction",
-           {QStringLiteral("&New"), QStringLiteral("&Append"), QStringLiteral("&Cancel"), QStringLiteral("&Remember Last")});
+    radios(p, tr("Default Action:"), "CB_DfltPromptAction",
+           {tr("&New"), tr("&Append"), tr("&Cancel"), tr("&Remember Last")});
 }
 
 void TLXAppPrefForm::pausePage()
 {
-    QWidget *p = AddPanel(3, QStringLiteral("Predefined Pauses"), "PausePanel");
+    QWidget *p = AddPanel(3, tr("Predefined Pauses"), "PausePanel");
     new QVBoxLayout(p);
-    m_sentencePause = field(p, QStringLiteral("&Sentence Pause Interval:"), new QLineEdit, "SentencePause");
+    m_sentencePause = field(p, tr("&Sentence Pause Interval:"), new QLineEdit, "SentencePause");
     Bind(m_sentencePause, "PauseBetweenSentences");
-    m_paragraphPause = field(p, QStringLiteral("&Paragraph Pause Interval:"), new QLineEdit, "ParagraphPause");
+    m_paragraphPause = field(p, tr("&Paragraph Pause Interval:"), new QLineEdit, "ParagraphPause");
     Bind(m_paragraphPause, "PauseBetweenParagraphs");
-    auto *note = new QLabel(QStringLiteral("All pause interval values are specified in seconds, with a maximum value of 10 seconds "
-                                           "permitted.  You may specifiy fractional values, such as 3.5"),
+    auto *note = new QLabel(tr("All pause interval values are specified in seconds, with a maximum value of 10 seconds "
+                               "permitted.  You may specifiy fractional values, such as 3.5"),
                             p);
     note->setWordWrap(true);
     p->layout()->addWidget(note);
@@ -124,33 +125,33 @@ void TLXAppPrefForm::pausePage()
 
 void TLXAppPrefForm::skinsPage()
 {
-    QWidget *p = AddPanel(4, QStringLiteral("Skins"), "SkinsPanel");
+    QWidget *p = AddPanel(4, tr("Skins"), "SkinsPanel");
     new QVBoxLayout(p);
     m_skin = new QLabel(p);
     m_skin->setObjectName(QStringLiteral("CurrentSkin"));
     p->layout()->addWidget(m_skin);
-    auto *note = new QLabel(QStringLiteral("Lectavox follows the desktop's style; there are no skins to choose."), p);
+    auto *note = new QLabel(tr("Lectavox follows the desktop's style; there are no skins to choose."), p);
     note->setWordWrap(true);
     p->layout()->addWidget(note);
 }
 
 void TLXAppPrefForm::miscellaneousPage()
 {
-    QWidget *p = AddPanel(5, QStringLiteral("Miscellaneous"), "MiscPanel");
+    QWidget *p = AddPanel(5, tr("Miscellaneous"), "MiscPanel");
     new QVBoxLayout(p);
-    m_defaultVoice = field(p, QStringLiteral("Default &Voice:"), new QComboBox, "DfltVoiceCB");
+    m_defaultVoice = field(p, tr("Default &Voice:"), new QComboBox, "DfltVoiceCB");
     m_defaultVoice->addItems(m_voices);
-    m_buttonStyle = field(p, QStringLiteral("&Toolbar Button Style:"), styleCombo(), "ButtonStyleCB");
-    m_floating = field(p, QStringLiteral("Show &Floating Toolbar:"), new QComboBox, "FloatingToolbarCB");
-    m_floating->addItems({QStringLiteral("On request only"), QStringLiteral("When minimized"), QStringLiteral("When minimized and reading starts")});
-    m_floatingStyle = field(p, QStringLiteral("Floating Toolbar &Button Style:"), styleCombo(), "FloatingStyleCB");
-    check(p, QStringLiteral("Floating Toolbar Always On T&op"), "ToolbarOnTop");
-    check(p, QStringLiteral("&Highlight Current Word"), "TTS_HighlightPosition");
-    m_login = check(p, QStringLiteral("Start Lectavox on &Login"));
-    check(p, QStringLiteral("Filter non-alpha s&ymbols"), "TTS_FilterSymbols");
-    check(p, QStringLiteral("Show Splash Screen at St&artup"), "ShowSplashScreen");
-    m_tray = check(p, QStringLiteral("Lectavox resides in system t&ray when window closed"));
-    m_updates = check(p, QStringLiteral("Automatically check for Lectavox &updates"));
+    m_buttonStyle = field(p, tr("&Toolbar Button Style:"), styleCombo(), "ButtonStyleCB");
+    m_floating = field(p, tr("Show &Floating Toolbar:"), new QComboBox, "FloatingToolbarCB");
+    m_floating->addItems({tr("On request only"), tr("When minimized"), tr("When minimized and reading starts")});
+    m_floatingStyle = field(p, tr("Floating Toolbar &Button Style:"), styleCombo(), "FloatingStyleCB");
+    check(p, tr("Floating Toolbar Always On T&op"), "ToolbarOnTop");
+    check(p, tr("&Highlight Current Word"), "TTS_HighlightPosition");
+    m_login = check(p, tr("Start Lectavox on &Login"));
+    check(p, tr("Filter non-alpha s&ymbols"), "TTS_FilterSymbols");
+    check(p, tr("Show Splash Screen at St&artup"), "ShowSplashScreen");
+    m_tray = check(p, tr("Lectavox resides in system t&ray when window closed"));
+    m_updates = check(p, tr("Automatically check for Lectavox &updates"));
 }
 
 void TLXAppPrefForm::CustomLoadValues()
@@ -167,7 +168,7 @@ void TLXAppPrefForm::CustomLoadValues()
     m_tray->setChecked(m_prefs.CloseWindowAction() == QLatin1String("Tray"));
     m_updates->setChecked(m_prefs.AutoCheckForUpdates());
     const QString skin = m_prefs.SkinFile().trimmed();
-    m_skin->setText(QStringLiteral("Current Skin: ") + (skin.isEmpty() ? QStringLiteral("None") : QFileInfo(skin).completeBaseName()));
+    m_skin->setText(tr("Current Skin: %1").arg(skin.isEmpty() ? tr("None") : QFileInfo(skin).completeBaseName()));
 }
 
 void TLXAppPrefForm::CustomSaveValues()
@@ -193,7 +194,7 @@ QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return QStringLiteral("Pause interval cannot be blank");
+        return tr("Pause interval cannot be blank");
     double v = 0;
     try {
         v = UtilsClass::MyStrToFloat(t);
@@ -201,9 +202,9 @@ QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)
         return QString::fromUtf8(e.what());
     }
     if (v < 0)
-        return QStringLiteral("Pause interval must be greater than 0");
+        return tr("Pause interval must be greater than 0");
     if (v > 60)
-        return QStringLiteral("Pause interval cannot exceed %1 seconds").arg(60);
+        return tr("Pause interval cannot exceed %1 seconds").arg(60);
     return {};
 }
 
@@ -211,9 +212,9 @@ bool TLXAppPrefForm::ValidateControl(QWidget *control)
 {
     if (control == m_threshold) {
         if (m_threshold->text().trimmed().isEmpty())
-            return Refuse(m_threshold, QStringLiteral("Ignore Clipboard Text Threshold cannot be blank"));
+            return Refuse(m_threshold, tr("Ignore Clipboard Text Threshold cannot be blank"));
         if (m_promptTime->text().trimmed().isEmpty())
-            return Refuse(m_promptTime, QStringLiteral("Display Prompt Interval cannot be blank"));
+            return Refuse(m_promptTime, tr("Display Prompt Interval cannot be blank"));
     } else if (control == m_sentencePause || control == m_paragraphPause) {
         if (const QString problem = PauseIntervalProblem(static_cast<QLineEdit *>(control)->text()); !problem.isEmpty())
             return Refuse(control, problem);

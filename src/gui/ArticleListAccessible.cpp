@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace gui {
 
@@ -28,7 +29,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && multi(widget()))
-            return QStringLiteral("Articles");
+            return QCoreApplication::translate("ArticleListAccessible", "Articles");
         return QAccessibleWidget::text(t);
     }
 };

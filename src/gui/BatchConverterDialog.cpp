@@ -44,7 +44,7 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy)
 TBatchWorkingDialog::TBatchWorkingDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BatchWorkingDialog"));
-    setWindowTitle(QStringLiteral("Batch Conversion Status"));
+    setWindowTitle(tr("Batch Conversion Status"));
     // No caption buttons: the run ends by Cancel, and a finished run by OK.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
@@ -66,15 +66,15 @@ TBatchWorkingDialog::TBatchWorkingDialog(QWidget *parent) : QDialog(parent)
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setRange(0, 100);
-    m_bar->setAccessibleName(QStringLiteral("Progress"));
+    m_bar->setAccessibleName(tr("Progress"));
     layout->addWidget(m_bar);
     m_text = label("TextProgress1");
     m_text->hide();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QStringLiteral("OkBtn"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelBtn"));
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -82,7 +82,7 @@ TBatchWorkingDialog::TBatchWorkingDialog(QWidget *parent) : QDialog(parent)
     setMinimumWidth(420);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_main->setText(QStringLiteral("Processing cancel request ..."));
+        m_main->setText(tr("Processing cancel request ..."));
         m_cancel->setEnabled(false);
         if (OnCancel)
             OnCancel();
@@ -106,7 +106,7 @@ void TBatchWorkingDialog::ShowFinished(const QString &summary)
     m_cancel->setEnabled(false);
     m_ok->setEnabled(true);
     ResetProgress();
-    m_main->setText(QStringLiteral("Finished"));
+    m_main->setText(tr("Finished"));
     m_status1->setText(summary);
     m_status2->clear();
     m_status3->clear();
@@ -146,7 +146,7 @@ void TBatchWorkingDialog::ShowTextProgress(bool text)
 
 void TBatchWorkingDialog::FileConverted(int, const QString &output)
 {
-    m_status3->setText(QStringLiteral("Written: ") + QFileInfo(output).fileName());
+    m_status3->setText(tr("Written: %1").arg(QFileInfo(output).fileName()));
 }
 
 bool TBatchWorkingDialog::AskContinue(const BatchFailure &failure) { return OnFailure && OnFailure(failure); }
@@ -187,7 +187,7 @@ TBatchTTSForm::TBatchTTSForm(TLectavoxTTS &tts, TPreferences &prefs, const QStri
     : QDialog(parent), m_tts(tts), m_prefs(prefs), m_favorites(favorites), m_setIdle(std::move(setIdle))
 {
     setObjectName(QStringLiteral("BatchTTSForm"));
-    setWindowTitle(QStringLiteral("Batch File Converter"));
+    setWindowTitle(tr("Batch File Converter"));
     buildControls();
     loadSettings();
 }
@@ -197,13 +197,13 @@ void TBatchTTSForm::buildControls()
     auto *grid = new QGridLayout(this);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setHeaderLabels({QStringLiteral("Filename")});
+    ListView1->setHeaderLabels({tr("Filename")});
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *listLabel = buddyLabel(QStringLiteral("&Files to convert:"), ListView1);
+    auto *listLabel = buddyLabel(tr("&Files to convert:"), ListView1);
     // Item views take no name from a buddy label.
-    ListView1->setAccessibleName(QStringLiteral("Files to convert"));
+    ListView1->setAccessibleName(tr("Files to convert"));
     grid->addWidget(listLabel, 0, 0, 1, 3);
     grid->addWidget(ListView1, 1, 0, 1, 3);
 
@@ -214,11 +214,11 @@ void TBatchTTSForm::buildControls()
         b->setAutoDefault(false);
         return b;
     };
-    AddFilesBtn = button("AddFilesBtn", QStringLiteral("&Add Files"));
-    ClearSelectedBtn = button("ClearSelectedBtn", QStringLiteral("&Remove Selected"));
-    ClearListBtn = button("ClearListBtn", QStringLiteral("Remove A&ll"));
-    ConvertBtn = button("ConvertBtn", QStringLiteral("&Convert"));
-    ExitBtn = button("ExitBtn", QStringLiteral("E&xit"));
+    AddFilesBtn = button("AddFilesBtn", tr("&Add Files"));
+    ClearSelectedBtn = button("ClearSelectedBtn", tr("&Remove Selected"));
+    ClearListBtn = button("ClearListBtn", tr("Remove A&ll"));
+    ConvertBtn = button("ConvertBtn", tr("&Convert"));
+    ExitBtn = button("ExitBtn", tr("E&xit"));
     for (QPushButton *b : {AddFilesBtn, ClearSelectedBtn, ClearListBtn})
         listButtons->addWidget(b);
     listButtons->addStretch();
@@ -226,9 +226,9 @@ void TBatchTTSForm::buildControls()
 
     OutputDirEdit = new QLineEdit(this);
     OutputDirEdit->setObjectName(QStringLiteral("OutputDirEdit"));
-    BrowseBtn = button("BrowseBtn", QStringLiteral("&Browse"));
-    BrowseBtn->setAccessibleDescription(QStringLiteral("Choose the output directory"));
-    grid->addWidget(buddyLabel(QStringLiteral("&Output Directory:"), OutputDirEdit), 2, 0);
+    BrowseBtn = button("BrowseBtn", tr("&Browse"));
+    BrowseBtn->setAccessibleDescription(tr("Choose the output directory"));
+    grid->addWidget(buddyLabel(tr("&Output Directory:"), OutputDirEdit), 2, 0);
     grid->addWidget(OutputDirEdit, 2, 1, 1, 2);
     grid->addWidget(BrowseBtn, 2, 3);
 
@@ -238,29 +238,29 @@ void TBatchTTSForm::buildControls()
         c->addItems(items);
         return c;
     };
-    PDFEncodingCbx = combo("PDFEncodingCbx", {QStringLiteral("Default"), QStringLiteral("Unicode")});
-    FileFormatCbx = combo("FileFormatCbx", {QStringLiteral("Wav"), QStringLiteral("MP3"), QStringLiteral("WMA")});
+    PDFEncodingCbx = combo("PDFEncodingCbx", {tr("Default"), tr("Unicode")});
+    FileFormatCbx = combo("FileFormatCbx", {tr("Wav"), tr("MP3"), tr("WMA")});
     AudioQltyCbx = combo("AudioQltyCbx", {});
-    VoiceSelectionCbx = combo("VoiceSelectionCbx", {QStringLiteral("Select"), QStringLiteral("Random"), QStringLiteral("Round Robin")});
+    VoiceSelectionCbx = combo("VoiceSelectionCbx", {tr("Select"), tr("Random"), tr("Round Robin")});
     VoiceCaptionCbx = combo("VoiceCaptionCbx", {});
-    AudioQltyLbl = buddyLabel(QStringLiteral("Audio &Quality:"), AudioQltyCbx);
-    VoiceCaptionLbl = buddyLabel(QStringLiteral("&Voice:"), VoiceCaptionCbx);
-    grid->addWidget(buddyLabel(QStringLiteral("&PDF Text Encoding:"), PDFEncodingCbx), 3, 0);
+    AudioQltyLbl = buddyLabel(tr("Audio &Quality:"), AudioQltyCbx);
+    VoiceCaptionLbl = buddyLabel(tr("&Voice:"), VoiceCaptionCbx);
+    grid->addWidget(buddyLabel(tr("&PDF Text Encoding:"), PDFEncodingCbx), 3, 0);
     grid->addWidget(PDFEncodingCbx, 3, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Audio File &Format:"), FileFormatCbx), 4, 0);
+    grid->addWidget(buddyLabel(tr("Audio File &Format:"), FileFormatCbx), 4, 0);
     grid->addWidget(FileFormatCbx, 4, 1);
     grid->addWidget(AudioQltyLbl, 5, 0);
     grid->addWidget(AudioQltyCbx, 5, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("Voice &Selection"), VoiceSelectionCbx), 6, 0);
+    grid->addWidget(buddyLabel(tr("Voice &Selection"), VoiceSelectionCbx), 6, 0);
     grid->addWidget(VoiceSelectionCbx, 6, 1);
     grid->addWidget(VoiceCaptionLbl, 7, 0);
     grid->addWidget(VoiceCaptionCbx, 7, 1, 1, 2);
 
-    CbxImportITunes = new QCheckBox(QStringLiteral("Add MP3 Audio To iTunes &Playlist:"), this);
+    CbxImportITunes = new QCheckBox(tr("Add MP3 Audio To iTunes &Playlist:"), this);
     CbxImportITunes->setObjectName(QStringLiteral("CbxImportITunes"));
     EditITunesPlaylist = new QLineEdit(this);
     EditITunesPlaylist->setObjectName(QStringLiteral("EditITunesPlaylist"));
-    EditITunesPlaylist->setAccessibleName(QStringLiteral("Playlist name"));
+    EditITunesPlaylist->setAccessibleName(tr("Playlist name"));
     grid->addWidget(CbxImportITunes, 8, 0);
     grid->addWidget(EditITunesPlaylist, 8, 1, 1, 2);
 
@@ -351,7 +351,7 @@ void TBatchTTSForm::AddFiles(QStringList files)
     files.sort();
     for (const QString &f : std::as_const(files))
         if (QFileInfo(f).size() == 0)
-            throw Exception(QStringLiteral("The file \"%1\" has 0 length").arg(QFileInfo(f).fileName()));
+            throw Exception(tr("The file \"%1\" has 0 length").arg(QFileInfo(f).fileName()));
     const QStringList listed = Files();
     for (const QString &f : std::as_const(files)) {
         if (listed.contains(f))
@@ -380,7 +380,7 @@ void TBatchTTSForm::AddFilesBtnClick()
     filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
     filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
     filter.AddAllFilter();
-    QFileDialog dialog(this, QStringLiteral("Add Files"), m_inputDir);
+    QFileDialog dialog(this, tr("Add Files"), m_inputDir);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(filter.NameFilters());
     if (filter.LastChosenIndex() > 0)
@@ -402,7 +402,7 @@ void TBatchTTSForm::ClearSelectedBtnClick()
 {
     const QList<QTreeWidgetItem *> selected = ListView1->selectedItems();
     if (selected.isEmpty()) {
-        showError(QStringLiteral("Select one or more files to be cleared"));
+        showError(tr("Select one or more files to be cleared"));
         return;
     }
     qDeleteAll(selected);
@@ -412,14 +412,14 @@ void TBatchTTSForm::ClearListBtnClick()
 {
     if (ListView1->topLevelItemCount() == 0)
         return;
-    if (MessageDialog(QStringLiteral("This will remove all files from the Batch Conversion list.  Press OK to continue"),
+    if (MessageDialog(tr("This will remove all files from the Batch Conversion list.  Press OK to continue"),
                       windowTitle(), mtConfirmation, mbOKCancel, this) == mrOk)
         ListView1->clear();
 }
 
 void TBatchTTSForm::BrowseBtnClick()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Output Directory"), OutputDirEdit->text());
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Output Directory"), OutputDirEdit->text());
     if (!chosen.isEmpty())
         OutputDirEdit->setText(QDir::toNativeSeparators(chosen));
 }
@@ -522,7 +522,7 @@ bool TBatchTTSForm::askContinue(const BatchFailure &f)
     const QString text = BatchConverter::FailureText(f, f.furtherFile);
     UtilsClass::LogMessageW(QStringLiteral("DoTTS Exception: ") + f.message);
     const int answer =
-        MessageDialog(text, QStringLiteral("Batch File Converter"), mtError, f.furtherFile ? mbOKCancel : btn(mbOK), this);
+        MessageDialog(text, tr("Batch File Converter"), mtError, f.furtherFile ? mbOKCancel : btn(mbOK), this);
     const bool goOn = answer == mrOk && f.furtherFile;
     if (goOn)
         m_status->show();
@@ -536,11 +536,11 @@ void TBatchTTSForm::runEnded(BatchProgress::End how)
         return;
     }
     const int converted = m_converter->Converted(), failed = m_converter->Failed();
-    m_status->ShowFinished(failed == 0 ? QStringLiteral("%1 files converted").arg(converted)
-                                       : QStringLiteral("%1 files converted, %2 failed").arg(converted).arg(failed));
+    m_status->ShowFinished(failed == 0 ? tr("%1 files converted").arg(converted)
+                                       : tr("%1 files converted, %2 failed").arg(converted).arg(failed));
 }
 
 void TBatchTTSForm::showError(const QString &text)
 {
-    MessageDialog(text, QStringLiteral("Batch File Converter"), mtError, btn(mbOK), this);
+    MessageDialog(text, tr("Batch File Converter"), mtError, btn(mbOK), this);
 }

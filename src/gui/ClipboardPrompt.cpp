@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const kHelpIdle = "Hold the mouse over each option for help on what the option does";
+const char *const kHelpIdle =
+    QT_TRANSLATE_NOOP("TCB_PromptForm", "Hold the mouse over each option for help on what the option does");
 const char *const kDefaultHelp = "https://lectavox.example.org/help/clipboard";
 } // namespace
 
@@ -26,20 +27,20 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     setWindowTitle(QStringLiteral("Lectavox"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(QStringLiteral("Copy Clipboard to Speech Buffer ?"), this);
+    auto *heading = new QLabel(tr("Copy Clipboard to Speech Buffer ?"), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     layout->addWidget(heading);
     auto *buttons = new QHBoxLayout;
-    m_new = new QPushButton(QStringLiteral("&New"), this);
+    m_new = new QPushButton(tr("&New"), this);
     m_new->setObjectName(QStringLiteral("NewBtn"));
-    m_append = new QPushButton(QStringLiteral("&Append"), this);
+    m_append = new QPushButton(tr("&Append"), this);
     m_append->setObjectName(QStringLiteral("AppendBtn"));
-    m_append->setToolTip(QStringLiteral("Append text to current article"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_append->setToolTip(tr("Append text to current article"));
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelBtn"));
-    m_cancel->setToolTip(QStringLiteral("Cancel clipboard copy to Lectavox"));
+    m_cancel->setToolTip(tr("Cancel clipboard copy to Lectavox"));
     for (QPushButton *b : {m_new, m_append, m_cancel})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -50,32 +51,32 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
 
     m_detailPanel = new QWidget(this);
     auto *form = new QFormLayout(m_detailPanel);
-    m_watch = new QCheckBox(QStringLiteral("&Watch Clipboard"), m_detailPanel);
+    m_watch = new QCheckBox(tr("&Watch Clipboard"), m_detailPanel);
     m_watch->setObjectName(QStringLiteral("WatchCbx"));
-    m_watch->setWhatsThis(QStringLiteral("Watch Clipboard controls whether Lectavox monitors the clipboard for changes.  If you "
-                                         "uncheck the option here, use the Clipboard Options panel under Lectavox options to "
-                                         "re-enable the clipboard."));
+    m_watch->setWhatsThis(tr("Watch Clipboard controls whether Lectavox monitors the clipboard for changes.  If you "
+                             "uncheck the option here, use the Clipboard Options panel under Lectavox options to "
+                             "re-enable the clipboard."));
     form->addRow(m_watch);
     m_threshold = new QSpinBox(m_detailPanel);
     m_threshold->setObjectName(QStringLiteral("ThresholdSpin"));
     m_threshold->setRange(0, 1000000);
-    m_threshold->setSuffix(QStringLiteral(" characters"));
-    m_threshold->setWhatsThis(QStringLiteral("Ignore Clipboard Text lets you set a minimum length for clipboard text read by "
-                                             "Lectavox.  This allows you to use the clipboard for routine cut and paste "
-                                             "operations without receiving clipboard notifications."));
-    form->addRow(QStringLiteral("&Ignore Clipboard Text less than"), m_threshold);
+    m_threshold->setSuffix(tr(" characters"));
+    m_threshold->setWhatsThis(tr("Ignore Clipboard Text lets you set a minimum length for clipboard text read by "
+                                 "Lectavox.  This allows you to use the clipboard for routine cut and paste "
+                                 "operations without receiving clipboard notifications."));
+    form->addRow(tr("&Ignore Clipboard Text less than"), m_threshold);
     m_delay = new QSpinBox(m_detailPanel);
     m_delay->setObjectName(QStringLiteral("DelaySpin"));
     m_delay->setRange(1, 3600);
-    m_delay->setSuffix(QStringLiteral(" seconds"));
-    m_delay->setWhatsThis(QStringLiteral("Display Prompt allows you to configure the length of time this dialog will be "
-                                         "displayed before automatically closing."));
-    form->addRow(QStringLiteral("&Display Prompt for"), m_delay);
-    m_help = new QLabel(QLatin1String(kHelpIdle), m_detailPanel);
+    m_delay->setSuffix(tr(" seconds"));
+    m_delay->setWhatsThis(tr("Display Prompt allows you to configure the length of time this dialog will be "
+                             "displayed before automatically closing."));
+    form->addRow(tr("&Display Prompt for"), m_delay);
+    m_help = new QLabel(tr(kHelpIdle), m_detailPanel);
     m_help->setWordWrap(true);
     m_help->setMinimumWidth(320);
     form->addRow(m_help);
-    auto *moreInfo = new QPushButton(QStringLiteral("&More Info"), m_detailPanel);
+    auto *moreInfo = new QPushButton(tr("&More Info"), m_detailPanel);
     moreInfo->setObjectName(QStringLiteral("MoreInfoBtn"));
     form->addRow(moreInfo);
     connect(moreInfo, &QPushButton::clicked, this,
@@ -86,7 +87,7 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     m_mode = new QLabel(this);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("CountdownLbl"));
-    m_count->setAccessibleName(QStringLiteral("Seconds left"));
+    m_count->setAccessibleName(tr("Seconds left"));
     for (QLabel *l : {m_mode, m_count}) {
         l->setStyleSheet(QStringLiteral("color: blue"));
         status->addWidget(l);
@@ -117,7 +118,7 @@ void TCB_PromptForm::showDetails(bool on)
 {
     // Whether the panel is shown with the window (the window itself may be hidden yet).
     m_detailPanel->setVisible(on);
-    m_details->setText(on ? QStringLiteral("Hide Detail <<") : QStringLiteral("Show Details >>"));
+    m_details->setText(on ? tr("Hide Detail <<") : tr("Show Details >>"));
 }
 
 TCB_PromptForm::Action TCB_PromptForm::DefaultAction(int defaultAction, int lastAction, bool canAppend)
@@ -145,9 +146,9 @@ void TCB_PromptForm::Prompt(bool canAppend, bool multiArticle)
     }
     m_touched = false;
     m_append->setEnabled(canAppend);
-    m_mode->setText(multiArticle ? QStringLiteral("Current Mode is Multi-Article Mode")
-                                 : QStringLiteral("Current Mode is Single-Article Mode"));
-    m_new->setToolTip(multiArticle ? QStringLiteral("Add new article") : QStringLiteral("Overwrite current article"));
+    m_mode->setText(multiArticle ? tr("Current Mode is Multi-Article Mode")
+                                 : tr("Current Mode is Single-Article Mode"));
+    m_new->setToolTip(multiArticle ? tr("Add new article") : tr("Overwrite current article"));
     m_left = m_prefs.CB_PromptDelay();
     m_count->setText(QString::number(m_left));
     adjustSize();
@@ -225,7 +226,7 @@ bool TCB_PromptForm::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
             m_help->setText(w->whatsThis());
         else if (event->type() == QEvent::Leave)
-            m_help->setText(QLatin1String(kHelpIdle));
+            m_help->setText(tr(kHelpIdle));
     }
     return QDialog::eventFilter(watched, event);
 }

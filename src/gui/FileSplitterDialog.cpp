@@ -27,7 +27,10 @@ using namespace QuillonTools;
 namespace {
 
 const QString kKey = QStringLiteral("Lectavox\\FileSplitter");
-const QString kCaption = QStringLiteral("File Splitter Utility");
+QString caption()
+{
+    return TFileSplitterClass_2::tr("File Splitter Utility");
+}
 
 // A radio group in a titled box; the buttons get the ids 0, 1, … in order.
 QButtonGroup *radioGroup(QWidget *owner, QVBoxLayout *into, const QString &title, const char *name, const QStringList &captions)
@@ -53,7 +56,7 @@ TFileSplitterClass_2::TFileSplitterClass_2(TPreferences &prefs, QString convertF
 {
     UtilsClass::LogMessage("TFileSplitterClass: FormCreate");
     setObjectName(QStringLiteral("FileSplitter"));
-    setWindowTitle(kCaption);
+    setWindowTitle(caption());
     buildLayout();
     OutputFileNameGroup->button(0)->setChecked(true);
     SplitMethodGroup->button(0)->setChecked(true);
@@ -118,48 +121,48 @@ void TFileSplitterClass_2::buildLayout()
         return b;
     };
     Edit1 = edit("Edit1");
-    BrowsInputButton = button("BrowsInputButton", QStringLiteral("&Browse"));
-    BrowsInputButton->setAccessibleName(QStringLiteral("Browse for the input file"));
-    field(QStringLiteral("&Input File Path:"), Edit1, BrowsInputButton);
+    BrowsInputButton = button("BrowsInputButton", tr("&Browse"));
+    BrowsInputButton->setAccessibleName(tr("Browse for the input file"));
+    field(tr("&Input File Path:"), Edit1, BrowsInputButton);
     Edit2 = edit("Edit2");
-    BrowseOutputButton = button("BrowseOutputButton", QStringLiteral("B&rowse"));
-    BrowseOutputButton->setAccessibleName(QStringLiteral("Browse for the output folder"));
-    field(QStringLiteral("&Output File Directory:"), Edit2, BrowseOutputButton);
+    BrowseOutputButton = button("BrowseOutputButton", tr("B&rowse"));
+    BrowseOutputButton->setAccessibleName(tr("Browse for the output folder"));
+    field(tr("&Output File Directory:"), Edit2, BrowseOutputButton);
     Edit4 = edit("Edit4");
-    field(QStringLiteral("Base Output &Filename:"), Edit4, nullptr, QStringLiteral("(Defaults to Input File Name)"));
+    field(tr("Base Output &Filename:"), Edit4, nullptr, tr("(Defaults to Input File Name)"));
     EditN1 = number("EditN1", 1);
-    field(QStringLiteral("Starting Output File Se&quence Number:"), EditN1);
+    field(tr("Starting Output File Se&quence Number:"), EditN1);
 
     auto *groups = new QVBoxLayout;
     column->addLayout(groups);
-    OutputFileNameGroup = radioGroup(this, groups, QStringLiteral("Output File Naming"), "OutputFileNameGroup",
-                                     {QStringLiteral("Sequence Number &After Filename"), QStringLiteral("Sequence Number Before Fi&lename")});
-    SplitMethodGroup = radioGroup(this, groups, QStringLiteral("Split Method"), "SplitMethodGroup",
-                                  {QStringLiteral("By Output &Target File Size"), QStringLiteral("By Specified &Strings in Input File")});
+    OutputFileNameGroup = radioGroup(this, groups, tr("Output File Naming"), "OutputFileNameGroup",
+                                     {tr("Sequence Number &After Filename"), tr("Sequence Number Before Fi&lename")});
+    SplitMethodGroup = radioGroup(this, groups, tr("Split Method"), "SplitMethodGroup",
+                                  {tr("By Output &Target File Size"), tr("By Specified &Strings in Input File")});
     auto *grid2 = new QGridLayout;
     column->addLayout(grid2);
     std::swap(grid, grid2);
     row = 0;
     EditN2 = number("EditN2", 5);
-    field(QStringLiteral("Target Output File Si&ze:"), EditN2, nullptr, QStringLiteral("(Kilobytes)"));
+    field(tr("Target Output File Si&ze:"), EditN2, nullptr, tr("(Kilobytes)"));
     Edit3 = edit("Edit3");
-    field(QStringLiteral("Comma &delimited list of strings:"), Edit3);
+    field(tr("Comma &delimited list of strings:"), Edit3);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setAccessibleName(QStringLiteral("Splitting progress"));
+    Progress->setAccessibleName(tr("Splitting progress"));
     Progress->setRange(0, 100);
     Progress->hide();
     column->addWidget(Progress);
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
-    Status->setAccessibleName(QStringLiteral("Splitter status"));
+    Status->setAccessibleName(tr("Splitter status"));
     column->addWidget(Status);
     auto *buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    PreviewBtn = button("PreviewBtn", QStringLiteral("&Preview"));
-    SplitButton = button("SplitButton", QStringLiteral("S&plit"));
-    DoneButton = button("DoneButton", QStringLiteral("Cancel"));
+    PreviewBtn = button("PreviewBtn", tr("&Preview"));
+    SplitButton = button("SplitButton", tr("S&plit"));
+    DoneButton = button("DoneButton", tr("Cancel"));
     SplitButton->setDefault(true);
     buttons->addStretch();
     for (QPushButton *b : {PreviewBtn, SplitButton, DoneButton})
@@ -228,7 +231,7 @@ void TFileSplitterClass_2::browseInput()
 {
     UtilsClass::LogMessage("TFileSplitterClass: BrowseInputButtonClick");
     const TFileOpenFilterHelper filter = DocumentOpenFilter(m_fileOpenType);
-    QFileDialog dialog(this, QStringLiteral("Input File"));
+    QFileDialog dialog(this, tr("Input File"));
     dialog.setObjectName(QStringLiteral("SplitInputDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -248,8 +251,8 @@ void TFileSplitterClass_2::browseOutput()
 {
     UtilsClass::LogMessage("TFileSplitterClass: BrowseOutputButtonClick");
     const QString start = QFileInfo(Edit2->text().trimmed()).isDir() ? Edit2->text().trimmed() : QDir::homePath();
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Output File Directory"), start,
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Output File Directory"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty())
         Edit2->setText(folder);
 }
@@ -276,20 +279,20 @@ QString TFileSplitterClass_2::Validate(QWidget **focus) const
     };
     const QString input = Edit1->text().trimmed(), output = Edit2->text().trimmed();
     if (input.isEmpty())
-        return wrong(Edit1, QStringLiteral("Input File Name is required"));
+        return wrong(Edit1, tr("Input File Name is required"));
     if (!QFileInfo(input).isFile())
-        return wrong(Edit1, QStringLiteral("Input File ") + input + QStringLiteral(" does not exist"));
+        return wrong(Edit1, tr("Input File %1 does not exist").arg(input));
     if (output.isEmpty())
-        return wrong(Edit2, QStringLiteral("Output File Directory is required"));
+        return wrong(Edit2, tr("Output File Directory is required"));
     if (!QFileInfo(output).isDir())
-        return wrong(Edit2, QStringLiteral("Output Directory ") + output + QStringLiteral(" does not exist"));
+        return wrong(Edit2, tr("Output Directory %1 does not exist").arg(output));
     if (EditN1->text().trimmed().isEmpty())
-        return wrong(EditN1, QStringLiteral("Starting Output File Sequence is required"));
+        return wrong(EditN1, tr("Starting Output File Sequence is required"));
     if (SplitMethodGroup->checkedId() == 0) {
         if (EditN2->text().trimmed().isEmpty())
-            return wrong(EditN2, QStringLiteral("Target File Size is required"));
+            return wrong(EditN2, tr("Target File Size is required"));
         if (EditN2->value() < 1)
-            return wrong(EditN2, QStringLiteral("Target File Size must be greater than 0"));
+            return wrong(EditN2, tr("Target File Size must be greater than 0"));
     } else if (const QString problem = filesplitter::MarkersProblem(filesplitter::Markers(Edit3->text())); !problem.isEmpty()) {
         return wrong(Edit3, problem);
     }
@@ -312,7 +315,7 @@ void TFileSplitterClass_2::start(bool preview)
     if (const QString problem = Validate(&focus); !problem.isEmpty()) {
         if (focus)
             focus->setFocus();
-        MessageDialog(problem, kCaption, mtError, btn(mbOK), this);
+        MessageDialog(problem, caption(), mtError, btn(mbOK), this);
         return;
     }
     filesplitter::SplitJob::Params p;
@@ -324,7 +327,8 @@ void TFileSplitterClass_2::start(bool preview)
     p.keepConversion = true;
     p.options = options();
     m_job = new filesplitter::SplitJob(p, this);
-    connect(m_job, &filesplitter::SplitJob::converting, this, [this] { Status->setText(QStringLiteral("Converting to Text ...")); });
+    connect(m_job, &filesplitter::SplitJob::converting, this,
+            [this] { Status->setText(tr("Converting to Text ...")); });
     connect(m_job, &filesplitter::SplitJob::conversionKept, this, [this](const QString &kept) {
         if (!kept.isEmpty())
             m_conversion = kept;
@@ -336,10 +340,10 @@ void TFileSplitterClass_2::start(bool preview)
     connect(m_job, &filesplitter::SplitJob::failed, this, [this](const QString &message) {
         setRunning(false);
         Status->setText(message);
-        MessageDialog(message, kCaption, mtError, btn(mbOK), this);
+        MessageDialog(message, caption(), mtError, btn(mbOK), this);
     });
     setRunning(true);
-    Status->setText(preview ? QStringLiteral("Counting the pieces ...") : QStringLiteral("Splitting ..."));
+    Status->setText(preview ? tr("Counting the pieces ...") : tr("Splitting ..."));
     m_job->Start();
 }
 
@@ -363,25 +367,25 @@ void TFileSplitterClass_2::finished(const filesplitter::Result &r, qint64 inputB
     setRunning(false);
     const QString name = QFileInfo(Edit1->text().trimmed()).fileName();
     if (r.cancelled) {
-        const QString text = QStringLiteral("Splitting stopped: %1 complete files were written").arg(r.files.size());
+        const QString text = tr("Splitting stopped: %1 complete files were written").arg(r.files.size());
         Status->setText(text);
-        MessageDialog(text, kCaption, mtInformation, btn(mbOK), this);
+        MessageDialog(text, caption(), mtInformation, btn(mbOK), this);
         return;
     }
     if (preview) {
         const qint64 count = SplitMethodGroup->checkedId() == 0 ? filesplitter::EstimatePieces(inputBytes, qint64(EditN2->value()) * 1024)
                                                                 : r.pieces;
-        const QString text = name + QStringLiteral(" will be split into ") +
-                             (SplitMethodGroup->checkedId() == 0 ? QStringLiteral("(approximately) ") : QString()) +
-                             QString::number(count) + QStringLiteral(" files.");
+        const QString text = SplitMethodGroup->checkedId() == 0
+                                 ? tr("%1 will be split into (approximately) %2 files.").arg(name).arg(count)
+                                 : tr("%1 will be split into %2 files.").arg(name).arg(count);
         Status->setText(text);
-        MessageDialog(text, kCaption, mtInformation, btn(mbOK), this);
+        MessageDialog(text, caption(), mtInformation, btn(mbOK), this);
         raise();
         return;
     }
-    const QString text = name + QStringLiteral(" was split into %1 files.").arg(r.pieces);
+    const QString text = tr("%1 was split into %2 files.").arg(name).arg(r.pieces);
     Status->setText(text);
-    MessageDialog(text, kCaption, mtInformation, btn(mbOK), this);
+    MessageDialog(text, caption(), mtInformation, btn(mbOK), this);
     storeSettings();
     accept();
 }
@@ -391,7 +395,7 @@ void TFileSplitterClass_2::reject()
     // Cancel while it works stops the work; the window stays for another try.
     if (m_job) {
         m_job->Cancel();
-        Status->setText(QStringLiteral("Stopping ..."));
+        Status->setText(tr("Stopping ..."));
         return;
     }
     QDialog::reject();

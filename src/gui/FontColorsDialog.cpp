@@ -153,19 +153,19 @@ bool TLXColorDialog::Execute(const QColor &initial)
 TLXFontDialog::TLXFontDialog(TBaseRegistryClass &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("LXFontDialog"));
-    setWindowTitle(QStringLiteral("Article Font and Colors"));
+    setWindowTitle(tr("Article Font and Colors"));
     auto *layout = new QVBoxLayout(this);
 
     // The font: a family (typed or picked), its style and a size.
     auto *fontRow = new QHBoxLayout;
     auto *familyColumn = new QVBoxLayout;
-    auto *familyLabel = new QLabel(QStringLiteral("&Font:"), this);
+    auto *familyLabel = new QLabel(tr("&Font:"), this);
     m_familyEdit = new QLineEdit(this);
     m_familyEdit->setObjectName(QStringLiteral("FamilyEdit"));
     familyLabel->setBuddy(m_familyEdit);
     m_families = new QListWidget(this);
     m_families->setObjectName(QStringLiteral("FamilyList"));
-    m_families->setAccessibleName(QStringLiteral("Fonts"));
+    m_families->setAccessibleName(tr("Fonts"));
     // Fonts that can show the Latin script, as the texts read here mostly are.
     m_families->addItems(QFontDatabase::families(QFontDatabase::Latin));
     for (QWidget *w : std::initializer_list<QWidget *>{familyLabel, m_familyEdit, m_families})
@@ -174,27 +174,29 @@ TLXFontDialog::TLXFontDialog(TBaseRegistryClass &settings, QWidget *parent) : QD
     auto *form = new QFormLayout;
     m_styles = new QComboBox(this);
     m_styles->setObjectName(QStringLiteral("StyleBox"));
-    form->addRow(QStringLiteral("Font st&yle:"), m_styles);
+    form->addRow(tr("Font st&yle:"), m_styles);
     m_size = new QSpinBox(this);
     m_size->setObjectName(QStringLiteral("SizeSpin"));
     m_size->setRange(4, 144);
-    form->addRow(QStringLiteral("&Size:"), m_size);
+    form->addRow(tr("&Size:"), m_size);
     fontRow->addLayout(form, 2);
     layout->addLayout(fontRow);
 
     // The colours, and a preview of text and highlight in the chosen font.
     auto *bottom = new QHBoxLayout;
-    auto *group = new QGroupBox(QStringLiteral("Article Color Settings"), this);
+    auto *group = new QGroupBox(tr("Article Color Settings"), this);
     group->setObjectName(QStringLiteral("ColourGroup"));
     auto *grid = new QGridLayout(group);
-    const char *captions[] = {"Normal &Foreground", "Normal &Background", "&Highlight Foreground", "Highlight B&ackground"};
+    const char *captions[] = {QT_TR_NOOP("Normal &Foreground"), QT_TR_NOOP("Normal &Background"),
+                              QT_TR_NOOP("&Highlight Foreground"), QT_TR_NOOP("Highlight B&ackground")};
     const char *names[] = {"NormalForegroundBtn", "NormalBackgroundBtn", "HighlightForegroundBtn", "HighlightBackgroundBtn"};
     for (int i = 0; i < 4; ++i) {
-        auto *b = new QPushButton(QLatin1String(captions[i]), group);
+        auto *b = new QPushButton(tr(captions[i]), group);
         b->setObjectName(QLatin1String(names[i]));
         m_swatches[i] = new QLabel(group);
         m_swatches[i]->setFixedSize(15, 15);
-        m_swatches[i]->setAccessibleName(QString(QLatin1String(captions[i])).remove(u'&') + QStringLiteral(" colour"));
+        m_swatches[i]->setAccessibleName(tr("%1 colour").arg(tr(captions[i]).remove(u'&')));
+
         grid->addWidget(b, i, 0);
         grid->addWidget(m_swatches[i], i, 1);
         connect(b, &QPushButton::clicked, this, [this, i, b] { chooseColour(Colour(i), b->text().remove(u'&')); });
@@ -205,9 +207,9 @@ TLXFontDialog::TLXFontDialog(TBaseRegistryClass &settings, QWidget *parent) : QD
     preview->setAutoFillBackground(true);
     auto *previewRow = new QHBoxLayout(preview);
     previewRow->setSpacing(0);
-    SampleLabel = new QLabel(QStringLiteral("Sample "), preview);
+    SampleLabel = new QLabel(tr("Sample "), preview);
     SampleLabel->setObjectName(QStringLiteral("SampleLabel"));
-    TextLabel = new QLabel(QStringLiteral("Text"), preview);
+    TextLabel = new QLabel(tr("Text"), preview);
     TextLabel->setObjectName(QStringLiteral("TextLabel"));
     for (QLabel *l : {SampleLabel, TextLabel}) {
         l->setAutoFillBackground(true);

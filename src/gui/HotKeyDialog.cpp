@@ -18,26 +18,28 @@ struct RowInfo {
     const char *label, *list, *name; // caption (with its mnemonic), key list, check boxes' part
 };
 // In the order of hotkeys::Row.
-const RowInfo kRows[RowCount] = {{"&Import New", "ComboBox1", "Import"},
-                                 {"&Speak Text", "ComboBox2", "ReadWindow"},
-                                 {"&Pause / Resume Speaking", "ComboBox4", "PauseResume"},
-                                 {"S&top Speaking", "ComboBox3", "StopSpeak"},
-                                 {"P&roofread", "ComboBox5", "Proofread"}};
+const RowInfo kRows[RowCount] = {
+    {QT_TRANSLATE_NOOP("THotKeyDef1", "&Import New"), "ComboBox1", "Import"},
+    {QT_TRANSLATE_NOOP("THotKeyDef1", "&Speak Text"), "ComboBox2", "ReadWindow"},
+    {QT_TRANSLATE_NOOP("THotKeyDef1", "&Pause / Resume Speaking"), "ComboBox4", "PauseResume"},
+    {QT_TRANSLATE_NOOP("THotKeyDef1", "S&top Speaking"), "ComboBox3", "StopSpeak"},
+    {QT_TRANSLATE_NOOP("THotKeyDef1", "P&roofread"), "ComboBox5", "Proofread"}};
 
 } // namespace
 
 THotKeyDef1::THotKeyDef1(const HotKey (&rows)[RowCount], const QString &unavailable, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("HotKeyDef"));
-    setWindowTitle(QStringLiteral("HotKey Setup"));
+    setWindowTitle(tr("HotKey Setup"));
     auto *column = new QVBoxLayout(this);
     if (!unavailable.isEmpty()) {
-        auto *why = new QLabel(unavailable + QStringLiteral(": this session does not let programs take keys for the whole desktop. "
-                                                            "The hotkeys set here are kept and work when Lectavox runs in an X11 session."),
-                               this);
+        auto *why =
+            new QLabel(unavailable + tr(": this session does not let programs take keys for the whole desktop. "
+                                        "The hotkeys set here are kept and work when Lectavox runs in an X11 session."),
+                       this);
         why->setObjectName(QStringLiteral("HotKeysUnavailable"));
         why->setWordWrap(true);
-        why->setAccessibleName(QStringLiteral("Global hotkeys unavailable"));
+        why->setAccessibleName(tr("Global hotkeys unavailable"));
         why->setAccessibleDescription(why->text());
         column->addWidget(why);
     }
@@ -45,7 +47,7 @@ THotKeyDef1::THotKeyDef1(const HotKey (&rows)[RowCount], const QString &unavaila
     column->addLayout(grid);
     const QStringList names = KeyListNames();
     for (int r = 0; r < RowCount; ++r) {
-        const QString caption = QString::fromLatin1(kRows[r].label);
+        const QString caption = tr(kRows[r].label);
         const QString plain = QString(caption).remove(u'&');
         auto *label = new QLabel(caption, this);
         QFont bold = label->font();
@@ -56,15 +58,16 @@ THotKeyDef1::THotKeyDef1(const HotKey (&rows)[RowCount], const QString &unavaila
         c.keys->setObjectName(QLatin1String(kRows[r].list));
         c.keys->addItems(names);
         label->setBuddy(c.keys);
-        auto box = [&](const char *which) {
-            auto *b = new QCheckBox(QLatin1String(which), this);
+        auto box = [&](const char *which, const QString &shown) {
+            auto *b = new QCheckBox(shown, this);
             b->setObjectName(QStringLiteral("ckbx") + QLatin1String(which) + QLatin1String(kRows[r].name));
-            b->setAccessibleName(plain + u' ' + QLatin1String(which));
+            b->setAccessibleName(plain + u' ' + shown);
             return b;
         };
-        c.ctrl = box("Ctrl");
-        c.alt = box("Alt");
-        c.shift = box("Shift");
+        c.ctrl = box("Ctrl", tr("Ctrl"));
+        c.alt = box("Alt", tr("Alt"));
+        c.shift = box("Shift", tr("Shift"));
+
         grid->addWidget(label, r, 0);
         grid->addWidget(c.ctrl, r, 1);
         grid->addWidget(c.alt, r, 2);

@@ -57,17 +57,17 @@ TLexEditForm::TLexEditForm(TPreferences &prefs, TLectavoxTTS &tts, QWidget *pare
 {
     UtilsClass::LogMessage("LexEdit - Entered FormCreate");
     setObjectName(QStringLiteral("LexEditForm"));
-    setWindowTitle(QStringLiteral("Pronunciation Editor"));
+    setWindowTitle(tr("Pronunciation Editor"));
     AdvancedAvailable = m_prefs.Switches.AdvancedEditEnabled && m_tts.Engines->HasEngineForLanguage(QStringLiteral("*"), QStringLiteral("Sapi5"), kLanguage);
     auto *column = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("Pages"));
-    Pages->setAccessibleName(QStringLiteral("Editor pages"));
+    Pages->setAccessibleName(tr("Editor pages"));
     QWidget *basic = basicPage(), *advanced = advancedPage();
-    basic->setAccessibleName(QStringLiteral("Basic Editing"));
-    advanced->setAccessibleName(QStringLiteral("Advanced Pronunciation Editing with Phonemes (US English)"));
-    Pages->addTab(basic, QStringLiteral("&Basic Editing"));
-    Pages->addTab(advanced, QStringLiteral("Ad&vanced Pronunciation Editing with Phonemes (US English)"));
+    basic->setAccessibleName(tr("Basic Editing"));
+    advanced->setAccessibleName(tr("Advanced Pronunciation Editing with Phonemes (US English)"));
+    Pages->addTab(basic, tr("&Basic Editing"));
+    Pages->addTab(advanced, tr("Ad&vanced Pronunciation Editing with Phonemes (US English)"));
     Pages->tabBar()->setVisible(AdvancedAvailable);
     column->addWidget(Pages);
     connect(Pages, &QTabWidget::currentChanged, this, [this](int page) {
@@ -96,10 +96,11 @@ QWidget *TLexEditForm::buttonRow(QWidget *page, QPushButton **buttons, const cha
     auto *row = new QWidget(page);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const char *captions[] = {"&New", "&Apply", "De&lete", "&Test", "D&one"};
+    const char *captions[] = {QT_TR_NOOP("&New"), QT_TR_NOOP("&Apply"), QT_TR_NOOP("De&lete"), QT_TR_NOOP("&Test"),
+                              QT_TR_NOOP("D&one")};
     const char *names[] = {"NewBtn", "ApplyBtn", "DeleteBtn", "TestBtn", "DoneBtn"};
     for (int i = 0; i < 5; ++i) {
-        auto *b = new QPushButton(QLatin1String(captions[i]), row);
+        auto *b = new QPushButton(tr(captions[i]), row);
         b->setObjectName(QLatin1String(prefix) + QLatin1String(names[i]));
         b->setAutoDefault(false);
         layout->addWidget(b);
@@ -118,24 +119,24 @@ QWidget *TLexEditForm::basicPage()
 {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
-    BaLexListView = listView(page, "BaLexListView", {QStringLiteral("Word"), QStringLiteral("Pronounce As"), QStringLiteral("Case Sensitive")},
-                             QStringLiteral("Custom pronunciations"));
+    BaLexListView = listView(page, "BaLexListView", {tr("Word"), tr("Pronounce As"), tr("Case Sensitive")},
+                             tr("Custom pronunciations"));
     BaLexListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(BaLexListView, 0, 0, 1, 2);
     BaWordEdit = new QLineEdit(page);
     BaWordEdit->setObjectName(QStringLiteral("BaWordEdit"));
     BaPronunciationEdit = new QLineEdit(page);
     BaPronunciationEdit->setObjectName(QStringLiteral("BaPronunciationEdit"));
-    BaCaseSensChkBox = new QCheckBox(QStringLiteral("&Case Sensitive"), page);
+    BaCaseSensChkBox = new QCheckBox(tr("&Case Sensitive"), page);
     BaCaseSensChkBox->setObjectName(QStringLiteral("BaCaseSensChkBox"));
     BaVoiceComboBox = new QComboBox(page);
     BaVoiceComboBox->setObjectName(QStringLiteral("BaVoiceComboBox"));
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Word:"), BaWordEdit), 1, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("&Word:"), BaWordEdit), 1, 0);
     grid->addWidget(BaWordEdit, 1, 1);
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Pronunciation:"), BaPronunciationEdit), 2, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("&Pronunciation:"), BaPronunciationEdit), 2, 0);
     grid->addWidget(BaPronunciationEdit, 2, 1);
     grid->addWidget(BaCaseSensChkBox, 3, 1);
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("Test &Voice:"), BaVoiceComboBox), 4, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("Test &Voice:"), BaVoiceComboBox), 4, 0);
     grid->addWidget(BaVoiceComboBox, 4, 1);
     QPushButton *buttons[4];
     grid->addWidget(buttonRow(page, buttons, "Ba"), 5, 0, 1, 2);
@@ -147,7 +148,7 @@ QWidget *TLexEditForm::basicPage()
             return;
         BaWordEdit->setText(rows[0]->text(0));
         BaPronunciationEdit->setText(rows[0]->text(1));
-        BaCaseSensChkBox->setChecked(rows[0]->text(2) == QLatin1String("Yes"));
+        BaCaseSensChkBox->setChecked(rows[0]->text(2) == tr("Yes"));
     });
     connect(BaNewBtn, &QPushButton::clicked, this, [this] {
         BaWordEdit->clear();
@@ -163,7 +164,7 @@ QWidget *TLexEditForm::basicPage()
         const QString word = BaWordEdit->text().trimmed();
         if (word.compare(QLatin1String("{{import}}"), Qt::CaseInsensitive) == 0 ||
             word.compare(QLatin1String("{{export}}"), Qt::CaseInsensitive) == 0) {
-            refuse(QStringLiteral("Import/Export not supported from Basic Pronunciation Editor"), BaWordEdit);
+            refuse(tr("Import/Export not supported from Basic Pronunciation Editor"), BaWordEdit);
             return;
         }
         bool onWord = true;
@@ -182,10 +183,10 @@ QWidget *TLexEditForm::advancedPage()
 {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
-    LexListView = listView(page, "LexListView", {QStringLiteral("Word")}, QStringLiteral("Words with phonemes"));
+    LexListView = listView(page, "LexListView", {tr("Word")}, tr("Words with phonemes"));
     LexListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    PhonemeListView = listView(page, "PhonemeListView", {QStringLiteral("Phoneme"), QStringLiteral("Sounds Like ....")},
-                               QStringLiteral("Phonemes (double-click or Enter inserts one)"));
+    PhonemeListView = listView(page, "PhonemeListView", {tr("Phoneme"), tr("Sounds Like ....")},
+                               tr("Phonemes (double-click or Enter inserts one)"));
     grid->addWidget(LexListView, 0, 0, 1, 2);
     grid->addWidget(PhonemeListView, 0, 2, 6, 1);
     WordEdit = new QLineEdit(page);
@@ -195,18 +196,18 @@ QWidget *TLexEditForm::advancedPage()
     epImage2 = new QLabel(page);
     epImage2->setObjectName(QStringLiteral("epImage2"));
     epImage2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
-    epImage2->setAccessibleName(QStringLiteral("The pronunciation holds a phoneme that is not in the list"));
+    epImage2->setAccessibleName(tr("The pronunciation holds a phoneme that is not in the list"));
     epImage2->hide();
     VoiceComboBox = new QComboBox(page);
     VoiceComboBox->setObjectName(QStringLiteral("VoiceComboBox"));
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Word:"), WordEdit), 1, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("&Word:"), WordEdit), 1, 0);
     grid->addWidget(WordEdit, 1, 1);
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("&Pronunciation:"), PronunciationEdit), 2, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("&Pronunciation:"), PronunciationEdit), 2, 0);
     auto *pron = new QHBoxLayout;
     pron->addWidget(PronunciationEdit);
     pron->addWidget(epImage2);
     grid->addLayout(pron, 2, 1);
-    grid->addWidget(gui::BuddyLabel(page, QStringLiteral("Test &Voice:"), VoiceComboBox), 3, 0);
+    grid->addWidget(gui::BuddyLabel(page, tr("Test &Voice:"), VoiceComboBox), 3, 0);
     grid->addWidget(VoiceComboBox, 3, 1);
     QPushButton *buttons[4];
     grid->addWidget(buttonRow(page, buttons, ""), 4, 0, 1, 2);
@@ -236,22 +237,23 @@ QString TLexEditForm::BasicProblem(const QString &rawWord, const QString &pronun
         return message;
     };
     if (word.isEmpty())
-        return fail(true, QStringLiteral("Enter a word first, then how you would like the word pronounced"));
-    const QString reserved = QStringLiteral("The character '~' is reserved and cannot be used in the Basic Pronunciation Editor");
+        return fail(true, tr("Enter a word first, then how you would like the word pronounced"));
+    const QString reserved = tr("The character '~' is reserved and cannot be used in the Basic Pronunciation Editor");
     if (word.contains(u'~'))
         return fail(true, reserved);
     if ((word.startsWith(QLatin1String("{{mask="), Qt::CaseInsensitive) || word.startsWith(QLatin1String("{{re="), Qt::CaseInsensitive)) &&
         word.indexOf(QLatin1String("}}")) != word.size() - 2)
-        return fail(true, QStringLiteral("Regular Expressions and Mask Strings must end with trailing '}}' characters."));
+        return fail(true, tr("Regular Expressions and Mask Strings must end with trailing '}}' characters."));
     if (pronunciation.trimmed().isEmpty())
-        return fail(false, QStringLiteral("Enter a pronunciation for the word '") + word + u'\'');
+        return fail(false, tr("Enter a pronunciation for the word '%1'").arg(word));
     if (pronunciation.contains(u'~'))
         return fail(false, reserved);
     if (isExpression(word) || !lexiconChecked)
         return QString();
     if (inLexicon)
-        return fail(false, QStringLiteral("The word ") + word + QStringLiteral(" is already defined in the advanced editor.\n\r") +
-                               QStringLiteral("Delete the word from advanced editor before defining in basic."));
+        return fail(false, tr("The word %1 is already defined in the advanced editor.\n\rDelete the word from advanced "
+                              "editor before defining in basic.")
+                               .arg(word));
     return QString();
 }
 
@@ -265,21 +267,23 @@ QString TLexEditForm::AdvancedProblem(const QString &rawWord, const QString &pro
         return message;
     };
     if (word.isEmpty())
-        return fail(true, QStringLiteral("Enter a word first, then how you would like the word pronounced"));
+        return fail(true, tr("Enter a word first, then how you would like the word pronounced"));
     if (isExpression(word))
-        return fail(true, QStringLiteral("Regular Expressions and Mask Strings are supported only in the Basic Pronunciation Editor"));
+        return fail(true,
+                    tr("Regular Expressions and Mask Strings are supported only in the Basic Pronunciation Editor"));
     if (word.contains(u'<') || word.contains(u'>'))
-        return fail(true, QStringLiteral("A word with phonemes cannot hold '<' or '>'"));
+        return fail(true, tr("A word with phonemes cannot hold '<' or '>'"));
     if (pronunciation.trimmed().isEmpty())
-        return fail(false, QStringLiteral("Enter a pronunciation for the word '") + word + u'\'');
+        return fail(false, tr("Enter a pronunciation for the word '%1'").arg(word));
     if (inTable)
-        return fail(true, QStringLiteral("The word ") + word + QStringLiteral(" is already defined in the basic editor.\n\r") +
-                              QStringLiteral("Delete the word from basic editor before defining in advanced."));
+        return fail(true, tr("The word %1 is already defined in the basic editor.\n\rDelete the word from basic editor "
+                             "before defining in advanced.")
+                              .arg(word));
     for (const QString &token : pronunciation.split(u' ', Qt::SkipEmptyParts))
         if (!phonemeSet.contains(u'|' + token + u'|')) {
             if (badToken)
                 *badToken = token;
-            return fail(false, QStringLiteral("Invalid phoneme - ") + token);
+            return fail(false, tr("Invalid phoneme - %1").arg(token));
         }
     return QString();
 }
@@ -329,13 +333,15 @@ void TLexEditForm::showEvent(QShowEvent *event)
         m_filter.UserTable().SaveToFile();
     }
     if (!file.isEmpty() && QFile::exists(file) && !QFileInfo(file).isWritable())
-        MessageDialog(QStringLiteral("Warning - the translation file ") + file + QStringLiteral(" is read only.  \r\n\r\n") +
-                          QStringLiteral("You must change the read only attribute of the file before using the Pronunciation Editor"),
+        MessageDialog(tr("Warning - the translation file %1 is read only.  \r\n\r\nYou must change the read only "
+                         "attribute of the file before using the Pronunciation Editor")
+                          .arg(file),
                       windowTitle(), mtWarning, btn(mbOK), this);
     const QString problem = sapi5::UserLexicon::Instance().LoadProblem();
     if (!problem.isEmpty())
-        MessageDialog(QStringLiteral("Your pronunciations with phonemes could not be read. The file was kept as ") + problem +
-                          QStringLiteral(", and the list starts empty."),
+        MessageDialog(tr("Your pronunciations with phonemes could not be read. The file was kept as %1, and the list "
+                         "starts empty.")
+                          .arg(problem),
                       windowTitle(), mtError, btn(mbOK), this);
     fillBasicList();
     if (!InitialWord.isEmpty()) {
@@ -356,7 +362,7 @@ void TLexEditForm::fillBasicList()
     const TLookupTable &table = m_filter.UserTable();
     for (int i = 0; i < table.Count(); ++i) {
         const TLookupRecord &r = table.Item(i);
-        new QTreeWidgetItem(BaLexListView, {r.Key, r.Pronunciation, r.MatchCase ? QStringLiteral("Yes") : QStringLiteral(" ")});
+        new QTreeWidgetItem(BaLexListView, {r.Key, r.Pronunciation, r.MatchCase ? tr("Yes") : QStringLiteral(" ")});
     }
     BaLexListView->sortItems(0, Qt::AscendingOrder);
     UtilsClass::LogMessageW(QStringLiteral("Exit UserTranslations - Loaded %1 entries").arg(table.Count()));
@@ -422,9 +428,9 @@ void TLexEditForm::showRow(QTreeWidget *list, const QString &word)
 
 bool TLexEditForm::confirmDeletion(const QString &word, int selected)
 {
-    const QString subject = selected > 1 ? QStringLiteral("selected words") : QStringLiteral("word '") + word + u'\'';
-    return MessageDialog(QStringLiteral("Delete the ") + subject + QStringLiteral(" from your custom pronunciations ?"), windowTitle(),
-                         mtConfirmation, btn(mbOK) | btn(mbCancel), this) == mrOk;
+    const QString question = selected > 1 ? tr("Delete the selected words from your custom pronunciations ?")
+                                          : tr("Delete the word '%1' from your custom pronunciations ?").arg(word);
+    return MessageDialog(question, windowTitle(), mtConfirmation, btn(mbOK) | btn(mbCancel), this) == mrOk;
 }
 
 void TLexEditForm::fail(const char *context, const std::exception &e)
@@ -446,7 +452,7 @@ QString TLexEditForm::wordToDelete(QLineEdit *field)
 {
     const QString word = field->text().trimmed();
     if (word.isEmpty())
-        refuse(QStringLiteral("Enter the word you want deleted from your custom pronunciation list"), field);
+        refuse(tr("Enter the word you want deleted from your custom pronunciation list"), field);
     return word;
 }
 
@@ -454,7 +460,8 @@ bool TLexEditForm::saveTable()
 {
     const QString error = m_filter.UserTable().SaveToFile();
     if (!error.isEmpty())
-        MessageDialog(QStringLiteral("Your custom pronunciations could not be saved: ") + error, windowTitle(), mtError, btn(mbOK), this);
+        MessageDialog(tr("Your custom pronunciations could not be saved: %1").arg(error), windowTitle(), mtError,
+                      btn(mbOK), this);
     return error.isEmpty();
 }
 
@@ -481,7 +488,7 @@ void TLexEditForm::basicWordLeft()
         if (row->text(0).compare(word, Qt::CaseInsensitive) != 0)
             continue;
         ++sameLetters;
-        if (row->text(2) != QLatin1String("Yes") && !found) {
+        if (row->text(2) != tr("Yes") && !found) {
             found = row;
             break;
         }
@@ -494,7 +501,7 @@ void TLexEditForm::basicWordLeft()
         found->setSelected(true);
         BaLexListView->scrollToItem(found);
         BaPronunciationEdit->setText(found->text(1));
-        BaCaseSensChkBox->setChecked(found->text(2) == QLatin1String("Yes"));
+        BaCaseSensChkBox->setChecked(found->text(2) == tr("Yes"));
         BaCaseSensChkBox->setEnabled(sameLetters == 1);
     } else {
         BaCaseSensChkBox->setChecked(sameLetters > 0);
@@ -548,7 +555,8 @@ void TLexEditForm::basicDelete()
     } else if (table.Exists(word)) {
         table.Remove(word);
     } else {
-        MessageDialog(word + QStringLiteral(" is not defined in your custom pronunciation list"), windowTitle(), mtError, btn(mbOK), this);
+        MessageDialog(tr("%1 is not defined in your custom pronunciation list").arg(word), windowTitle(), mtError,
+                      btn(mbOK), this);
         return;
     }
     saveTable();
@@ -625,7 +633,9 @@ void TLexEditForm::advancedDelete()
         const QString old = lexiconPronunciation(w);
         try {
             if (old.isEmpty() || !sapi5::UserLexicon::Instance().RemovePronunciation(w, kLanguage, old, 0)) {
-                MessageDialog(w + QStringLiteral(" is not defined in your custom pronunciation list"), windowTitle(), mtError, btn(mbOK),
+                MessageDialog(tr("%1 is not defined in your custom pronunciation list").arg(w), windowTitle(), mtError,
+                              btn(mbOK),
+
                               this);
                 break;
             }
@@ -677,7 +687,7 @@ void TLexEditForm::advancedTest()
 void TLexEditForm::insertPhoneme(const QString &phone)
 {
     if (WordEdit->text().trimmed().isEmpty()) {
-        refuse(QStringLiteral("First enter a new word, or select a word you have already defined"), WordEdit);
+        refuse(tr("First enter a new word, or select a word you have already defined"), WordEdit);
         return;
     }
     QString text = PronunciationEdit->text();
@@ -687,7 +697,7 @@ void TLexEditForm::insertPhoneme(const QString &phone)
     } else {
         const bool before = at > 0 && !text[at - 1].isSpace(), after = at < text.size() && !text[at].isSpace();
         if (before && after) {
-            refuse(QStringLiteral("Invalid phoneme symbol insertion.  Position cursor between phoneme strings"), PronunciationEdit);
+            refuse(tr("Invalid phoneme symbol insertion.  Position cursor between phoneme strings"), PronunciationEdit);
             return;
         }
         const QString piece = (before ? QStringLiteral(" ") : QString()) + phone + (after || at >= text.size() ? QStringLiteral(" ") : QString());
@@ -777,7 +787,7 @@ void TLexEditForm::ExportToFile(const QString &given)
     const QString path = resolve(given);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
-        throw std::runtime_error(QStringLiteral("The path %1 does not exist").arg(folder).toStdString());
+        throw std::runtime_error(tr("The path %1 does not exist").arg(folder).toStdString());
     QStringList phones;
     for (int i = 0; i < PhonemeListView->topLevelItemCount(); ++i)
         phones << PhonemeListView->topLevelItem(i)->text(0);
@@ -805,14 +815,14 @@ void TLexEditForm::ExportToFile(const QString &given)
         }
     }
     tree.SaveToFile(path);
-    MessageDialog(QStringLiteral("Export Complete."), windowTitle(), mtInformation, btn(mbOK), this);
+    MessageDialog(tr("Export Complete."), windowTitle(), mtInformation, btn(mbOK), this);
 }
 
 void TLexEditForm::ImportFromFile(const QString &given)
 {
     const QString path = resolve(given);
     if (!QFileInfo(path).isFile())
-        throw std::runtime_error(QStringLiteral("Import File %1 does not exist").arg(path).toStdString());
+        throw std::runtime_error(tr("Import File %1 does not exist").arg(path).toStdString());
     GrabBaseClass tree;
     tree.LoadFromFile(path);
     QStringList groups;
@@ -839,10 +849,10 @@ void TLexEditForm::ImportFromFile(const QString &given)
                 if (mode == KeepAll)
                     continue;
                 if (mode == Ask) {
-                    const int answer = MessageDialog(QStringLiteral("Pronunciation for the word \"") + word +
-                                                         QStringLiteral("\" already exists.  Replace it ?"),
-                                                     windowTitle(), mtConfirmation,
-                                                     btn(mbYes) | btn(mbNo) | btn(mbNoToAll) | btn(mbYesToAll), this);
+                    const int answer = MessageDialog(
+                        tr("Pronunciation for the word \"%1\" already exists.  Replace it ?").arg(word),
+
+                        windowTitle(), mtConfirmation, btn(mbYes) | btn(mbNo) | btn(mbNoToAll) | btn(mbYesToAll), this);
                     if (answer == mrNoToAll)
                         mode = KeepAll;
                     else if (answer == mrYesToAll)
@@ -856,5 +866,5 @@ void TLexEditForm::ImportFromFile(const QString &given)
             AdvancedModified = true;
         }
     }
-    MessageDialog(QStringLiteral("Import Complete."), windowTitle(), mtInformation, btn(mbOK), this);
+    MessageDialog(tr("Import Complete."), windowTitle(), mtInformation, btn(mbOK), this);
 }

@@ -88,11 +88,11 @@ void save(QWidget *w, TPreferences &prefs, const QString &name)
 
 TBasePrefForm::TBasePrefForm(TPreferences &prefs, QWidget *parent) : QDialog(parent), m_prefs(prefs)
 {
-    setWindowTitle(QStringLiteral("Setting Preferences"));
+    setWindowTitle(tr("Setting Preferences"));
     auto *column = new QVBoxLayout(this);
     Pages = new QTabWidget(this);
     Pages->setObjectName(QStringLiteral("PageControl"));
-    Pages->setAccessibleName(QStringLiteral("Option pages"));
+    Pages->setAccessibleName(tr("Option pages"));
     column->addWidget(Pages);
     auto *buttons = new QDialogButtonBox(this);
     OKButton = buttons->addButton(QDialogButtonBox::Ok);

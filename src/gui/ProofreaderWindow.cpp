@@ -39,7 +39,7 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
     : QWidget(owner, Qt::Window), m_prefs(prefs), m_tts(tts), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("ProofReaderForm"));
-    setWindowTitle(QStringLiteral("Lectavox Proofread"));
+    setWindowTitle(tr("Lectavox Proofread"));
     // Above the program the text came from, from its first showing on.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -47,7 +47,7 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
     auto *layout = new QVBoxLayout(this);
     m_entry = new TMemoEntry(this);
     m_entry->setObjectName(QStringLiteral("TextEntry"));
-    m_entry->Editor()->setAccessibleName(QStringLiteral("Proofread text"));
+    m_entry->Editor()->setAccessibleName(tr("Proofread text"));
     m_entry->Editor()->viewport()->installEventFilter(this);
     layout->addWidget(m_entry, 1);
 
@@ -55,19 +55,19 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     fillVoices();
-    m_voiceLabel = new QLabel(QStringLiteral("&Voice:"), this);
+    m_voiceLabel = new QLabel(tr("&Voice:"), this);
     m_voiceLabel->setBuddy(ComboBox1);
     SpeedTrackBar = new QSlider(Qt::Horizontal, this);
     SpeedTrackBar->setObjectName(QStringLiteral("SpeedTrackBar"));
-    m_speedLabel = new QLabel(QStringLiteral("&Speed:"), this);
+    m_speedLabel = new QLabel(tr("&Speed:"), this);
     m_speedLabel->setBuddy(SpeedTrackBar);
     SpeedValueLabel = new QLabel(this);
     SpeedValueLabel->setObjectName(QStringLiteral("SpeedValueLabel"));
-    SpeedNotSupportedLabel = new QLabel(QStringLiteral("Voice does not support speed adjustment"), this);
+    SpeedNotSupportedLabel = new QLabel(tr("Voice does not support speed adjustment"), this);
     SpeedNotSupportedLabel->setObjectName(QStringLiteral("SpeedNotSupportedLabel"));
-    auto *font = new QPushButton(QStringLiteral("&Font / Colors"), this);
+    auto *font = new QPushButton(tr("&Font / Colors"), this);
     font->setObjectName(QStringLiteral("FontButton"));
-    AutoCloseCheckBox = new QCheckBox(QStringLiteral("&Close Window When Speaking Finished"), this);
+    AutoCloseCheckBox = new QCheckBox(tr("&Close Window When Speaking Finished"), this);
     AutoCloseCheckBox->setObjectName(QStringLiteral("AutoCloseCheckBox"));
     for (QWidget *w : std::initializer_list<QWidget *>{m_voiceLabel, ComboBox1, m_speedLabel, SpeedTrackBar, SpeedValueLabel,
                                                        SpeedNotSupportedLabel, font, AutoCloseCheckBox})

@@ -90,7 +90,7 @@ TLXWideSearchDialog::TLXWideSearchDialog(SearchSettings &settings, bool replace,
     : QDialog(parent), m_settings(settings), m_replace(replace)
 {
     setObjectName(replace ? QStringLiteral("LXWideReplaceDialog") : QStringLiteral("LXWideSearchDialog"));
-    setWindowTitle(replace ? QStringLiteral("LXWideReplaceDialog") : QStringLiteral("Search For Text"));
+    setWindowTitle(replace ? tr("LXWideReplaceDialog") : tr("Search For Text"));
     auto *column = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
     column->addLayout(fields);
@@ -107,9 +107,9 @@ TLXWideSearchDialog::TLXWideSearchDialog(SearchSettings &settings, bool replace,
         fields->addWidget(c, row, 1);
         return c;
     };
-    ComboTextToFind = combo(QStringLiteral("&Text to Find:"), "ComboTextToFind", settings.searchHistory);
+    ComboTextToFind = combo(tr("&Text to Find:"), "ComboTextToFind", settings.searchHistory);
     if (replace)
-        ComboReplaceWith = combo(QStringLiteral("R&eplace With:"), "ComboReplaceWith", settings.replaceHistory);
+        ComboReplaceWith = combo(tr("R&eplace With:"), "ComboReplaceWith", settings.replaceHistory);
 
     auto *groups = new QGridLayout;
     column->addLayout(groups);
@@ -131,39 +131,39 @@ TLXWideSearchDialog::TLXWideSearchDialog(SearchSettings &settings, bool replace,
         box->layout()->addWidget(r);
         return r;
     };
-    QGroupBox *options = group(QStringLiteral("Options"), 0, 0);
-    CBoxCaseSensitive = check(options, QStringLiteral("&Case Sensitive"), "CBoxCaseSensitive");
-    CBoxWholeWords = check(options, QStringLiteral("&Whole words only"), "CBoxWholeWords");
-    CBoxIncludeTitles = check(options, QStringLiteral("&Include Article Titles in Search"), "CBoxIncludeTitles");
+    QGroupBox *options = group(tr("Options"), 0, 0);
+    CBoxCaseSensitive = check(options, tr("&Case Sensitive"), "CBoxCaseSensitive");
+    CBoxWholeWords = check(options, tr("&Whole words only"), "CBoxWholeWords");
+    CBoxIncludeTitles = check(options, tr("&Include Article Titles in Search"), "CBoxIncludeTitles");
     if (replace) {
         CBoxIncludeTitles->hide(); // titles are never replaced
-        CBoxPromptOnReplace = check(options, QStringLiteral("&Prompt On Replace"), "CBoxPromptOnReplace");
+        CBoxPromptOnReplace = check(options, tr("&Prompt On Replace"), "CBoxPromptOnReplace");
     }
-    QGroupBox *direction = group(QStringLiteral("Direction"), 0, 1);
-    RadioForward = radio(direction, QStringLiteral("&Forward"), "RadioForward");
-    RadioBackward = radio(direction, QStringLiteral("&Backward"), "RadioBackward");
-    QGroupBox *scope = group(QStringLiteral("Scope"), 1, 0);
-    RadioScopeGlobal = radio(scope, QStringLiteral("&All Articles"), "RadioScopeGlobal");
-    RadioScopeCurrent = radio(scope, QStringLiteral("C&urrent Article"), "RadioScopeCurrent");
-    RadioScopeSelected = radio(scope, QStringLiteral("&Selected Text"), "RadioScopeSelected");
-    QGroupBox *origin = group(QStringLiteral("Origin"), 1, 1);
-    RadioOriginEntireScope = radio(origin, QStringLiteral("E&ntire Scope"), "RadioOriginEntireScope");
-    RadioOriginCursor = radio(origin, QStringLiteral("From Cu&rsor"), "RadioOriginCursor");
+    QGroupBox *direction = group(tr("Direction"), 0, 1);
+    RadioForward = radio(direction, tr("&Forward"), "RadioForward");
+    RadioBackward = radio(direction, tr("&Backward"), "RadioBackward");
+    QGroupBox *scope = group(tr("Scope"), 1, 0);
+    RadioScopeGlobal = radio(scope, tr("&All Articles"), "RadioScopeGlobal");
+    RadioScopeCurrent = radio(scope, tr("C&urrent Article"), "RadioScopeCurrent");
+    RadioScopeSelected = radio(scope, tr("&Selected Text"), "RadioScopeSelected");
+    QGroupBox *origin = group(tr("Origin"), 1, 1);
+    RadioOriginEntireScope = radio(origin, tr("E&ntire Scope"), "RadioOriginEntireScope");
+    RadioOriginCursor = radio(origin, tr("From Cu&rsor"), "RadioOriginCursor");
 
     auto *buttons = new QHBoxLayout;
     column->addLayout(buttons);
     buttons->addStretch();
-    OkButton = new QPushButton(QStringLiteral("Ok"), this);
+    OkButton = new QPushButton(tr("Ok"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setDefault(true);
     buttons->addWidget(OkButton);
     if (replace) {
-        ReplaceAllButton = new QPushButton(QStringLiteral("Replace A&ll"), this);
+        ReplaceAllButton = new QPushButton(tr("Replace A&ll"), this);
         ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
         buttons->addWidget(ReplaceAllButton);
         connect(ReplaceAllButton, &QPushButton::clicked, this, [this] { confirm(ReplaceAll); });
     }
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     buttons->addWidget(CancelButton);
     connect(OkButton, &QPushButton::clicked, this, [this] { confirm(Ok); });
@@ -213,7 +213,7 @@ void TLXWideSearchDialog::storeControls()
 void TLXWideSearchDialog::confirm(Result how)
 {
     if (ComboTextToFind->currentText().trimmed().isEmpty()) {
-        MessageDialog(QStringLiteral("The search string cannot be blank"), windowTitle(), mtError, btn(mbOK), this);
+        MessageDialog(tr("The search string cannot be blank"), windowTitle(), mtError, btn(mbOK), this);
         ComboTextToFind->setFocus();
         return;
     }
@@ -226,11 +226,11 @@ void TLXWideSearchDialog::confirm(Result how)
 TAddBookmarkForm::TAddBookmarkForm(const QStringList &existingNames, QWidget *parent) : QDialog(parent), m_existing(existingNames)
 {
     setObjectName(QStringLiteral("AddBookmarkForm"));
-    setWindowTitle(QStringLiteral("Add Bookmark"));
+    setWindowTitle(tr("Add Bookmark"));
     auto *column = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
     column->addLayout(row);
-    auto *label = new QLabel(QStringLiteral("&Bookmark:"), this);
+    auto *label = new QLabel(tr("&Bookmark:"), this);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     label->setBuddy(Edit1);

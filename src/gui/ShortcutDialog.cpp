@@ -24,9 +24,15 @@ using keymapping::Shortcut;
 
 namespace {
 
-const QString kCaptionHeader = QStringLiteral("Menu Selection");
-const QString kMappingHeader = QStringLiteral("ShortCut");
-enum Role { CodeRole = Qt::UserRole, GroupRole, ModifiersRole };
+QString captionHeader()
+{
+    return TShortCutKeyMapping::tr("Menu Selection");
+}
+QString mappingHeader()
+{
+    return TShortCutKeyMapping::tr("ShortCut");
+}
+enum Role { CodeRole = Qt::UserRole, GroupRole, ModifiersRole, MappingRole };
 
 // Every leaf item below `menu`, depth first.
 void forEachLeaf(const QMenu *menu, const std::function<void(QAction *)> &f)
@@ -115,9 +121,9 @@ private:
 QPushButton *addButtonRow(QWidget *dialog, QVBoxLayout *column, QPushButton *first, QPushButton **cancelOut)
 {
     auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    auto *ok = new QPushButton(TShortCutKeyMapping::tr("Ok"), dialog);
     ok->setObjectName(QStringLiteral("OkButton"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    auto *cancel = new QPushButton(TShortCutKeyMapping::tr("Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     buttons->addWidget(first);
     buttons->addStretch(1);
@@ -136,6 +142,17 @@ QString ItemName(const QAction *a)
 {
     const QString hint = a->statusTip().trimmed();
     return hint.isEmpty() ? QString(a->text()).remove(u'&') : a->statusTip();
+}
+
+QString MappingName(const QAction *a)
+{
+    const QVariant name = a->property("mappingName");
+    return name.isValid() ? name.toString() : ItemName(a);
+}
+
+void SetMappingName(QAction *a, const QString &name)
+{
+    a->setProperty("mappingName", name);
 }
 
 QKeySequence ToSequence(const Shortcut &s)
@@ -164,7 +181,7 @@ bool ApplyToMenu(QMenuBar *menu, GrabBaseClass &store, const QString &mappingFil
     for (const QString &name : std::as_const(bad))
         UtilsClass::LogMessageW(QStringLiteral("SetShortCuts: no key for ") + name);
     forEachLeaf(menu, [&](QAction *a) {
-        const QString name = ItemName(a);
+        const QString name = MappingName(a);
         if (bad.contains(name))
             return; // a damaged entry leaves the item as it is
         const auto it = map.constFind(name);
@@ -203,31 +220,32 @@ TKeyMappingEditForm::TKeyMappingEditForm(const QString &name, const QString &map
     : QDialog(parent), m_conflict(std::move(conflict))
 {
     setObjectName(QStringLiteral("KeyMappingEditForm"));
-    setWindowTitle(QStringLiteral("Shortcut Edit"));
+    setWindowTitle(tr("Shortcut Edit"));
     // Only Ok, Cancel and Escape close it.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto *column = new QVBoxLayout(this);
-    auto *instructions = new QLabel(QStringLiteral("Press the combination of keys that you would like to assign to this %1.  "
-                                                   "For example, press Ctrl+Shift+F1")
-                                        .arg(kCaptionHeader),
+    auto *instructions = new QLabel(tr("Press the combination of keys that you would like to assign to this %1.  "
+                                       "For example, press Ctrl+Shift+F1")
+                                        .arg(captionHeader()),
                                     this);
     instructions->setWordWrap(true);
     column->addWidget(instructions);
-    auto *caption = new QLabel(kCaptionHeader + QStringLiteral(": ") + name, this);
+    auto *caption = new QLabel(tr("%1: %2").arg(captionHeader(), name), this);
     caption->setObjectName(QStringLiteral("CaptionLabel"));
     column->addWidget(caption);
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(kMappingHeader + u':', this);
+    auto *label = new QLabel(mappingHeader() + u':', this);
     m_field = new QLineEdit(mappingText, this);
     m_field->setObjectName(QStringLiteral("MappingEdit"));
     m_field->setReadOnly(true);
-    m_field->setAccessibleName(QStringLiteral("Shortcut of ") + name);
+    m_field->setAccessibleName(tr("Shortcut of %1").arg(name));
+
     m_field->setAccessibleDescription(instructions->text());
     label->setBuddy(m_field);
     row->addWidget(label);
     row->addWidget(m_field, 1);
     column->addLayout(row);
-    auto *clear = new QPushButton(QStringLiteral("Clear"), this);
+    auto *clear = new QPushButton(tr("Clear"), this);
     clear->setObjectName(QStringLiteral("ClearButton"));
     QPushButton *cancel = nullptr;
     QPushButton *ok = addButtonRow(this, column, clear, &cancel);
@@ -303,8 +321,9 @@ void TKeyMappingEditForm::accept()
     if (!text.trimmed().isEmpty()) {
         const QString other = m_conflict(text);
         if (!other.isEmpty()) {
-            QuillonTools::MessageDialog(QStringLiteral("%1 %2 is already assigned to %3 %4").arg(kMappingHeader, text, kCaptionHeader, other),
-                                        windowTitle(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
+            QuillonTools::MessageDialog(
+                tr("%1 %2 is already assigned to %3 %4").arg(mappingHeader(), text, captionHeader(), other),
+                windowTitle(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
             return;
         }
     }
@@ -317,14 +336,14 @@ TShortCutKeyMapping::TShortCutKeyMapping(QMenuBar *menu, const QString &mappingF
     : QDialog(parent), m_menu(menu), m_file(mappingFile)
 {
     setObjectName(QStringLiteral("ShortCutKeyMapping"));
-    setWindowTitle(QStringLiteral("%1 + Shortcuts").arg(QApplication::applicationDisplayName()));
+    setWindowTitle(tr("%1 + Shortcuts").arg(QApplication::applicationDisplayName()));
     UtilsClass::LogMessageW(QStringLiteral("Key Mapping File: ") + m_file);
     auto *column = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("&Commands and their shortcuts:"), this);
+    auto *label = new QLabel(tr("&Commands and their shortcuts:"), this);
     column->addWidget(label);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ShortcutList"));
-    m_list->setHeaderLabels({kCaptionHeader, kMappingHeader});
+    m_list->setHeaderLabels({captionHeader(), mappingHeader()});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -333,16 +352,16 @@ TShortCutKeyMapping::TShortCutKeyMapping(QMenuBar *menu, const QString &mappingF
     m_list->setMinimumSize(380, 360);
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     label->setBuddy(m_list);
-    m_list->setAccessibleName(QStringLiteral("Commands and their shortcuts"));
+    m_list->setAccessibleName(tr("Commands and their shortcuts"));
     column->addWidget(m_list, 1);
-    m_popupEdit = new QAction(QStringLiteral("Edit"), m_list);
-    m_popupClear = new QAction(QStringLiteral("Clear"), m_list);
+    m_popupEdit = new QAction(tr("Edit"), m_list);
+    m_popupClear = new QAction(tr("Clear"), m_list);
     m_popupClear->setObjectName(QStringLiteral("ClearItem"));
     m_popupClear->setShortcut(QKeySequence(Qt::Key_Delete));
     m_popupClear->setShortcutContext(Qt::WidgetShortcut);
     m_list->addAction(m_popupEdit);
     m_list->addAction(m_popupClear);
-    m_edit = new QPushButton(QStringLiteral("&Edit"), this);
+    m_edit = new QPushButton(tr("&Edit"), this);
     m_edit->setObjectName(QStringLiteral("EditButton"));
     QPushButton *cancel = nullptr;
     QPushButton *ok = addButtonRow(this, column, m_edit, &cancel);
@@ -374,6 +393,7 @@ void TShortCutKeyMapping::addItems(QMenu *menu)
         }
         auto *row = new QTreeWidgetItem(m_list, {menushortcuts::ItemName(a)});
         row->setData(0, GroupRole, false);
+        row->setData(0, MappingRole, menushortcuts::MappingName(a));
         setRowShortcut(row, fromSequence(a->shortcut()));
     }
 }
@@ -411,7 +431,8 @@ QString TShortCutKeyMapping::conflictOf(const QString &text, const QTreeWidgetIt
 {
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *other = m_list->topLevelItem(i);
-        if (other != row && !other->data(0, GroupRole).toBool() && other->text(0) != row->text(0) && other->text(1) == text)
+        if (other != row && !other->data(0, GroupRole).toBool() &&
+            other->data(0, MappingRole) != row->data(0, MappingRole) && other->text(1) == text)
             return other->text(0);
     }
     // Alt and a letter open a menu by its underlined letter.
@@ -448,7 +469,7 @@ bool TShortCutKeyMapping::SaveMapping()
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = m_list->topLevelItem(i);
         if (!row->data(0, GroupRole).toBool())
-            rows.append({row->text(0), rowShortcut(row)});
+            rows.append({row->data(0, MappingRole).toString(), rowShortcut(row)});
     }
     GrabBaseClass store;
     try {
@@ -459,8 +480,8 @@ bool TShortCutKeyMapping::SaveMapping()
         // The tree just written is what the menu takes.
         menushortcuts::ApplyToMenu(m_menu, store, m_file);
     } catch (const std::exception &e) {
-        QuillonTools::MessageDialog(QStringLiteral("The shortcuts could not be saved to %1:\n%2").arg(m_file, ExceptionText(e)), windowTitle(),
-                                    QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
+        QuillonTools::MessageDialog(tr("The shortcuts could not be saved to %1:\n%2").arg(m_file, ExceptionText(e)),
+                                    windowTitle(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK), this);
         return false;
     }
     return true;

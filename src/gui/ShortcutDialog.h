@@ -21,9 +21,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace menushortcuts {
-// A menu item's name in the mapping: its hint (status tip) when not blank, else its caption
-// without the "&" marks.
+// A menu item's name as the user reads it: its hint (status tip) when not blank, else its
+// caption without the "&" marks.
 QString ItemName(const QAction *a);
+// The item's name in mapping files: the untranslated name given by SetMappingName, so that a
+// mapping keeps working in every language; ItemName for items without one.
+QString MappingName(const QAction *a);
+void SetMappingName(QAction *a, const QString &name);
+
 QKeySequence ToSequence(const keymapping::Shortcut &s);
 // Applies the mapping file to the leaf items of `menu`: the items it names get its shortcut,
 // the others lose theirs. A missing file, or one without the mapping group, leaves the menu

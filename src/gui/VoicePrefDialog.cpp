@@ -50,7 +50,7 @@ TLXTTSPrefForm::TLXTTSPrefForm(TPreferences &prefs, TLectavoxTTS &tts, bool idle
     : TBasePrefForm(prefs, parent), m_tts(tts), m_idle(idle)
 {
     setObjectName(QStringLiteral("LXTTSPrefForm"));
-    setWindowTitle(QStringLiteral("Voices and File Options"));
+    setWindowTitle(tr("Voices and File Options"));
     voicesPage();
     filesPage();
 }
@@ -59,18 +59,18 @@ TLXTTSPrefForm::~TLXTTSPrefForm() = default;
 
 void TLXTTSPrefForm::voicesPage()
 {
-    QWidget *p = AddPanel(1, QStringLiteral("Engines / Voices"), "VoicesPanel");
+    QWidget *p = AddPanel(1, tr("Engines / Voices"), "VoicesPanel");
     auto *column = new QVBoxLayout(p);
     SapiVersionCB = new QComboBox(p);
     SapiVersionCB->setObjectName(QStringLiteral("SapiVersionCB"));
-    SapiVersionCB->addItems({QStringLiteral("Use SAPI4 only"), QStringLiteral("Use SAPI5 only"), QStringLiteral("Use Both")});
+    SapiVersionCB->addItems({tr("Use SAPI4 only"), tr("Use SAPI5 only"), tr("Use Both")});
     SapiVersionCB->setEnabled(m_idle);
-    column->addWidget(gui::BuddyLabel(p, QStringLiteral("SAPI &Version:"), SapiVersionCB));
+    column->addWidget(gui::BuddyLabel(p, tr("SAPI &Version:"), SapiVersionCB));
     column->addWidget(SapiVersionCB);
     EngineVoicesTV = new QTreeWidget(p);
     EngineVoicesTV->setObjectName(QStringLiteral("EngineVoicesTV"));
     EngineVoicesTV->setHeaderHidden(true);
-    EngineVoicesTV->setAccessibleName(QStringLiteral("Engines and voices"));
+    EngineVoicesTV->setAccessibleName(tr("Engines and voices"));
     column->addWidget(EngineVoicesTV);
     auto *buttons = new QHBoxLayout;
     column->addLayout(buttons);
@@ -80,11 +80,11 @@ void TLXTTSPrefForm::voicesPage()
         buttons->addWidget(b);
         return b;
     };
-    EnableButton = button(QStringLiteral("&Enable"), "EnableButton");
-    SetDefaultButton = button(QStringLiteral("Set &Default"), "SetDefaultButton");
-    TestButton = button(QStringLiteral("&Test"), "TestButton");
-    ResetButton = button(QStringLiteral("Reset Defa&ults"), "ResetButton");
-    ReloadButton = button(QStringLiteral("Re&load Voices"), "ReloadButton");
+    EnableButton = button(tr("&Enable"), "EnableButton");
+    SetDefaultButton = button(tr("Set &Default"), "SetDefaultButton");
+    TestButton = button(tr("&Test"), "TestButton");
+    ResetButton = button(tr("Reset Defa&ults"), "ResetButton");
+    ReloadButton = button(tr("Re&load Voices"), "ReloadButton");
     // A new catalogue replaces the voices a reading uses: only while nothing is read.
     ReloadButton->setEnabled(m_idle);
     connect(ReloadButton, &QPushButton::clicked, this, [this] { reloadVoices(SapiVersionCB->currentIndex()); });
@@ -95,9 +95,13 @@ void TLXTTSPrefForm::voicesPage()
     for (int i = 0; i < 3; ++i) {
         auto *bar = new QSlider(Qt::Horizontal, p);
         bar->setObjectName(QStringLiteral("TrkBar") + QLatin1String(kBarNames[i]));
-        bars->addWidget(gui::BuddyLabel(p, QLatin1String(kBarNames[i]), bar), i, 0);
+        const char *const captions[] = {QT_TR_NOOP("Pitch"), QT_TR_NOOP("Speed"), QT_TR_NOOP("Volume")};
+        const char *const unsupported[] = {QT_TR_NOOP("Voice does not support pitch adjustment"),
+                                           QT_TR_NOOP("Voice does not support speed adjustment"),
+                                           QT_TR_NOOP("Voice does not support volume adjustment")};
+        bars->addWidget(gui::BuddyLabel(p, tr(captions[i]), bar), i, 0);
         bars->addWidget(bar, i, 1);
-        m_unsupported[i] = new QLabel(QStringLiteral("Voice does not support %1 adjustment").arg(QString::fromLatin1(kBarNames[i]).toLower()), p);
+        m_unsupported[i] = new QLabel(tr(unsupported[i]), p);
         m_unsupported[i]->hide();
         bars->addWidget(m_unsupported[i], i, 2);
         *slots[i] = bar;
@@ -113,7 +117,7 @@ void TLXTTSPrefForm::voicesPage()
         if (item->data(0, Qt::UserRole).toInt() != VoiceNode)
             return;
         if (SelectedVoice() && SelectedVoice()->Name == m_defaultVoice)
-            MessageDialog(m_defaultVoice + QStringLiteral(" is the default voice"), windowTitle(), mtError, btn(mbOK), this);
+            MessageDialog(tr("%1 is the default voice").arg(m_defaultVoice), windowTitle(), mtError, btn(mbOK), this);
         else
             enableClick();
     });
@@ -131,69 +135,73 @@ void TLXTTSPrefForm::voicesPage()
 
 void TLXTTSPrefForm::filesPage()
 {
-    QWidget *p = AddPanel(2, QStringLiteral("File Options"), "FilesPanel");
+    QWidget *p = AddPanel(2, tr("File Options"), "FilesPanel");
     auto *column = new QVBoxLayout(p);
     FileFormatCBox = new QComboBox(p);
     FileFormatCBox->setObjectName(QStringLiteral("FileFormatCBox"));
-    FileFormatCBox->addItems({QStringLiteral("Wav"), QStringLiteral("MP3"), QStringLiteral("WMA")});
-    column->addWidget(gui::BuddyLabel(p, QStringLiteral("Audio File &Format:"), FileFormatCBox));
+    FileFormatCBox->addItems({tr("Wav"), tr("MP3"), tr("WMA")});
+    column->addWidget(gui::BuddyLabel(p, tr("Audio File &Format:"), FileFormatCBox));
     column->addWidget(FileFormatCBox);
     AudioQltyCbx = new QComboBox(p);
     AudioQltyCbx->setObjectName(QStringLiteral("AudioQltyCbx"));
-    m_qualityLabel = gui::BuddyLabel(p, QStringLiteral("&Bit / Sample Rate:"), AudioQltyCbx);
+    m_qualityLabel = gui::BuddyLabel(p, tr("&Bit / Sample Rate:"), AudioQltyCbx);
     column->addWidget(m_qualityLabel);
     column->addWidget(AudioQltyCbx);
     cbxTTSWavRate = new QComboBox(p);
     cbxTTSWavRate->setObjectName(QStringLiteral("cbxTTSWavRate"));
-    column->addWidget(gui::BuddyLabel(p, QStringLiteral("&Write to File Speed:"), cbxTTSWavRate));
+    column->addWidget(gui::BuddyLabel(p, tr("&Write to File Speed:"), cbxTTSWavRate));
     auto *rateRow = new QHBoxLayout;
     rateRow->addWidget(cbxTTSWavRate);
-    auto *moreInfo = new QPushButton(QStringLiteral("&More Info"), p);
-    moreInfo->setAccessibleName(QStringLiteral("More information on the write speed"));
+    auto *moreInfo = new QPushButton(tr("&More Info"), p);
+    moreInfo->setAccessibleName(tr("More information on the write speed"));
     rateRow->addWidget(moreInfo);
     column->addLayout(rateRow);
     connect(moreInfo, &QPushButton::clicked, this, [this] {
-        MessageDialog(QStringLiteral("This setting controls the speed at which Lectavox attempts to save\r"
-                                     "to a file.  1x means reading is done at the same speed as reading aloud.\r"
-                                     "10x means reading to file takes 1 tenth the time.\r\r"
-                                     "This setting is configurable because it determines the amount of cpu\r"
-                                     "the speech engine will use.  At high settings it can cause system wide\r"
-                                     "problems, particularly if you're actively using other applications.  We\r"
-                                     "recommend starting with a value of 10, and if you want to increase it,\r"
-                                     "do it gradually."),
+        MessageDialog(tr("This setting controls the speed at which Lectavox attempts to save\r"
+                         "to a file.  1x means reading is done at the same speed as reading aloud.\r"
+                         "10x means reading to file takes 1 tenth the time.\r\r"
+                         "This setting is configurable because it determines the amount of cpu\r"
+                         "the speech engine will use.  At high settings it can cause system wide\r"
+                         "problems, particularly if you're actively using other applications.  We\r"
+                         "recommend starting with a value of 10, and if you want to increase it,\r"
+                         "do it gradually."),
                       windowTitle(), mtInformation, btn(mbOK), this);
     });
     EditSilence = new QLineEdit(p);
     EditSilence->setObjectName(QStringLiteral("EditSilence"));
-    EditSilence->setAccessibleDescription(QStringLiteral("(Seconds)"));
-    column->addWidget(gui::BuddyLabel(p, QStringLiteral("&Silence at end of Audio File (Seconds):"), EditSilence));
+    EditSilence->setAccessibleDescription(tr("(Seconds)"));
+    column->addWidget(gui::BuddyLabel(p, tr("&Silence at end of Audio File (Seconds):"), EditSilence));
     column->addWidget(EditSilence);
     OutDirEdit = new QLineEdit(p);
     OutDirEdit->setObjectName(QStringLiteral("OutDirEdit"));
-    column->addWidget(gui::BuddyLabel(p, QStringLiteral("Audio &Output Directory:"), OutDirEdit));
+    column->addWidget(gui::BuddyLabel(p, tr("Audio &Output Directory:"), OutDirEdit));
     auto *dirRow = new QHBoxLayout;
     dirRow->addWidget(OutDirEdit);
-    auto *browse = new QPushButton(QStringLiteral("B&rowse"), p);
-    browse->setAccessibleName(QStringLiteral("Browse for the output directory"));
+    auto *browse = new QPushButton(tr("B&rowse"), p);
+    browse->setAccessibleName(tr("Browse for the output directory"));
     dirRow->addWidget(browse);
     column->addLayout(dirRow);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Audio Output Directory"), OutDirEdit->text(),
-                                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Audio Output Directory"), OutDirEdit->text(),
+                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (!folder.isEmpty())
             OutDirEdit->setText(folder);
     });
-    for (const auto &[caption, setting] : {std::pair{"&Confirm Output Directory when writing Audio Files", "ShowOutputDirectoryConfirmation"},
-                                           std::pair{"&Prompt Before Overwriting Audio Files", "PromptOnOverwriteAudioFile"}}) {
-        auto *c = new QCheckBox(QString::fromUtf8(caption), p);
+    for (const auto &[caption, setting] :
+         {std::pair{QT_TR_NOOP("&Confirm Output Directory when writing Audio Files"),
+                    "ShowOutputDirectoryConfirmation"},
+          std::pair{QT_TR_NOOP("&Prompt Before Overwriting Audio Files"), "PromptOnOverwriteAudioFile"}}) {
+        auto *c = new QCheckBox(tr(caption), p);
+
         Bind(c, setting);
         column->addWidget(c);
     }
-    CbxImportITunes = new QCheckBox(QStringLiteral("Add MP3 Audio To &iTunes Playlist:"), p);
+    CbxImportITunes = new QCheckBox(tr("Add MP3 Audio To &iTunes Playlist:"), p);
     CbxImportITunes->setObjectName(QStringLiteral("CbxImportITunes"));
     EditITunesPlaylist = new QLineEdit(p);
     EditITunesPlaylist->setObjectName(QStringLiteral("EditITunesPlaylist"));
-    EditITunesPlaylist->setAccessibleName(QStringLiteral("Playlist"));
+    EditITunesPlaylist->setAccessibleName(tr("Playlist"));
     column->addWidget(CbxImportITunes);
     column->addWidget(EditITunesPlaylist);
     connect(FileFormatCBox, &QComboBox::currentIndexChanged, this, &TLXTTSPrefForm::formatChanged);
@@ -256,12 +264,12 @@ void TLXTTSPrefForm::buildTree()
         const int index = node->data(0, Qt::UserRole + 1).toInt();
         if (node->data(0, Qt::UserRole).toInt() == EngineNode) {
             const TEngineEntry *e = m_engines->Item(index);
-            node->setText(0, e->EngineName + (e->Enabled ? QString() : QStringLiteral(" (disabled)")));
+            node->setText(0, e->EngineName + (e->Enabled ? QString() : tr(" (disabled)")));
         } else {
             const TVoiceEntry *v = m_voices->Item(index);
-            node->setText(0, v->Name + (v->Name == m_defaultVoice ? QStringLiteral(" (default)")
-                                        : v->Favorite            ? QString()
-                                                                 : QStringLiteral(" (disabled)")));
+            node->setText(0, v->Name + (v->Name == m_defaultVoice ? tr(" (default)")
+                                        : v->Favorite             ? QString()
+                                                                  : tr(" (disabled)")));
         }
         for (int c = 0; c < node->childCount(); ++c)
             caption(node->child(c));
@@ -295,7 +303,7 @@ void TLXTTSPrefForm::showVoiceSettings(TVoiceEntry *voice)
         disabled = !m_engines->Item(node->data(0, Qt::UserRole + 1).toInt())->Enabled;
     else if (voice)
         disabled = !voice->Favorite;
-    EnableButton->setText(disabled ? QStringLiteral("&Enable") : QStringLiteral("Disabl&e"));
+    EnableButton->setText(disabled ? tr("&Enable") : tr("Disabl&e"));
     EnableButton->setEnabled(node && !(voice && voice->Name == m_defaultVoice) && !m_testing);
     QSlider *bars[] = {TrkBarPitch, TrkBarSpeed, TrkBarVolume};
     for (int i = 0; i < 3; ++i) {
@@ -315,7 +323,7 @@ void TLXTTSPrefForm::showVoiceSettings(TVoiceEntry *voice)
         m_unsupported[i]->setVisible(!supported[i]);
         bars[i]->setRange(mins[i], maxs[i]);
         bars[i]->setValue(values[i]);
-        bars[i]->setAccessibleDescription(QStringLiteral("%1 of %2").arg(values[i]).arg(maxs[i]));
+        bars[i]->setAccessibleDescription(tr("%1 of %2").arg(values[i]).arg(maxs[i]));
     }
 }
 
@@ -333,9 +341,9 @@ void TLXTTSPrefForm::enableClick()
         for (int i = 0; i < m_voices->Count(); ++i)
             if (const TVoiceEntry *v = m_voices->Item(i); e->Enabled && v->Name == m_defaultVoice && v->Engine &&
                                                           v->Engine->EngineName == e->EngineName) {
-                MessageDialog(QStringLiteral("This engine cannot be disabled because it contains the default voice, [") + v->Name +
-                                  u']',
-                              windowTitle(), mtError, btn(mbOK), this);
+                MessageDialog(
+                    tr("This engine cannot be disabled because it contains the default voice, [%1]").arg(v->Name),
+                    windowTitle(), mtError, btn(mbOK), this);
                 return;
             }
         const bool on = !e->Enabled;
@@ -396,7 +404,7 @@ void TLXTTSPrefForm::testClick()
     m_testing = true;
     EnableButton->setEnabled(false);
     ReloadButton->setEnabled(false);
-    TestButton->setText(QStringLiteral("S&top"));
+    TestButton->setText(tr("S&top"));
     OKButton->setEnabled(false);
     CancelButton->setEnabled(false);
     m_tts.ReleaseSapi5Voice();
@@ -420,7 +428,7 @@ void TLXTTSPrefForm::endTest()
         m_tts.RunVoice = nullptr;
         m_tts.SpeechAPI = nullptr;
     }
-    TestButton->setText(QStringLiteral("&Test"));
+    TestButton->setText(tr("&Test"));
     ReloadButton->setEnabled(m_idle);
     OKButton->setEnabled(true);
     CancelButton->setEnabled(true);
@@ -437,8 +445,9 @@ void TLXTTSPrefForm::formatChanged()
     if (format == 2 && !TLectavoxTTS::CanCreateWMAEncoder()) {
         const QSignalBlocker quiet(FileFormatCBox);
         FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), 2));
-        MessageDialog(QStringLiteral("To enable WMA encoding within Lectavox, you must download and install a small encoding program."),
-                      windowTitle(), mtError, btn(mbOK), this);
+        MessageDialog(
+            tr("To enable WMA encoding within Lectavox, you must download and install a small encoding program."),
+            windowTitle(), mtError, btn(mbOK), this);
         return;
     }
     if (format != 1)
@@ -455,13 +464,13 @@ QString TLXTTSPrefForm::SilenceProblem(const QString &text)
     try {
         v = UtilsClass::MyStrToFloat(text);
     } catch (const std::exception &) {
-        return QStringLiteral("The valud specified for 'Silence at End of Audio File' is not a valid number");
+        return tr("The valud specified for 'Silence at End of Audio File' is not a valid number");
     }
     if (v < 0)
-        return QStringLiteral("Silence at End of Audio File must be 0 or greater");
+        return tr("Silence at End of Audio File must be 0 or greater");
     // The pause is kept in milliseconds in an integer; a minute is plenty.
     if (v > 60)
-        return QStringLiteral("Silence at End of Audio File cannot exceed 60 seconds");
+        return tr("Silence at End of Audio File cannot exceed 60 seconds");
     return {};
 }
 
@@ -470,17 +479,18 @@ bool TLXTTSPrefForm::ValidateControl(QWidget *control)
     if (control == OutDirEdit) {
         const QString folder = OutDirEdit->text().trimmed();
         if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-            return Refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" does not exist."));
+            return Refuse(OutDirEdit, tr("The output directory %1 does not exist.").arg(folder));
         if (!folder.isEmpty() && !QFileInfo(folder).isWritable())
-            return Refuse(OutDirEdit, QStringLiteral("The output directory ") + folder + QStringLiteral(" cannot be written."));
+            return Refuse(OutDirEdit, tr("The output directory %1 cannot be written.").arg(folder));
     } else if (control == EditSilence) {
         if (const QString problem = SilenceProblem(EditSilence->text()); !problem.isEmpty())
             return Refuse(EditSilence, problem);
     } else if (control == EditITunesPlaylist) {
         if (CbxImportITunes->isChecked() && EditITunesPlaylist->text().trimmed().isEmpty())
-            return Refuse(EditITunesPlaylist, QStringLiteral("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to "
-                                                             "update with audio files.\r\nLectavox will create the playlist automatically "
-                                                             "if it does not exist."));
+            return Refuse(EditITunesPlaylist,
+                          tr("ITunes playlist name cannot be blank.  Enter a playlist name for Lectavox to "
+                             "update with audio files.\r\nLectavox will create the playlist automatically "
+                             "if it does not exist."));
     }
     return true;
 }
@@ -554,24 +564,25 @@ bool confirmVersionInfo(QWidget *over, bool &showAgain)
 {
     QDialog info(over);
     info.setObjectName(QStringLiteral("SapiVersionInfoForm"));
-    info.setWindowTitle(QStringLiteral("SAPI Version Info"));
+    info.setWindowTitle(TLXTTSPrefForm::tr("SAPI Version Info"));
     auto *column = new QVBoxLayout(&info);
     auto *text = new QLabel(
-        QStringLiteral("Lectavox speaks through two speech interfaces.\n\n"
-                       "SAPI4 is the older interface. Its voices are small and fast, such as the Flite voices.\n\n"
-                       "SAPI5 is the newer interface, used by the eSpeak NG voices. Inserted voice changes, the lexicon "
-                       "and the fine speed settings for files need it.\n\n"
-                       "\"Use Both\" offers the voices of both interfaces; an engine that has voices for both is used "
-                       "through SAPI4.\n\nChanging this setting loads the voices again."),
+        TLXTTSPrefForm::tr(
+            "Lectavox speaks through two speech interfaces.\n\n"
+            "SAPI4 is the older interface. Its voices are small and fast, such as the Flite voices.\n\n"
+            "SAPI5 is the newer interface, used by the eSpeak NG voices. Inserted voice changes, the lexicon "
+            "and the fine speed settings for files need it.\n\n"
+            "\"Use Both\" offers the voices of both interfaces; an engine that has voices for both is used "
+            "through SAPI4.\n\nChanging this setting loads the voices again."),
         &info);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     column->addWidget(text);
-    auto *never = new QCheckBox(QStringLiteral("&Disable this dialog in the future"), &info);
+    auto *never = new QCheckBox(TLXTTSPrefForm::tr("&Disable this dialog in the future"), &info);
     never->setObjectName(QStringLiteral("DisableCheckBox"));
     column->addWidget(never);
     auto *buttons = new QDialogButtonBox(&info);
-    QPushButton *proceed = buttons->addButton(QStringLiteral("&Proceed"), QDialogButtonBox::AcceptRole);
+    QPushButton *proceed = buttons->addButton(TLXTTSPrefForm::tr("&Proceed"), QDialogButtonBox::AcceptRole);
     proceed->setObjectName(QStringLiteral("ProceedButton"));
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &info, &QDialog::accept);
@@ -625,7 +636,8 @@ void TLXTTSPrefForm::reloadVoices(int version)
             UtilsClass::LaunchWebURL(QStringLiteral("URL_SAPI_ERROR_INFO"), TLectavoxTTS::SapiHelpUrl());
             MessageDialog(ExceptionText(e), windowTitle(), mtError, btn(mbOK), this);
         } catch (const std::exception &e) {
-            const QString message = QStringLiteral("Fatal error occurred, Preferences Dialog will exit. Error: ") + ExceptionText(e);
+            const QString message =
+                tr("Fatal error occurred, Preferences Dialog will exit. Error: ") + ExceptionText(e);
             UtilsClass::LogMessageW(message);
             MessageDialog(message, windowTitle(), mtError, btn(mbOK), this);
             fatal = true;
@@ -669,7 +681,7 @@ void TLXTTSPrefForm::loadCatalogue(int version)
     switches.InitSapi4 = kept4;
     switches.InitSapi5 = kept5;
     if (loader->Voices->Count() == 0)
-        throw ESpeechAPICreateException(QStringLiteral("No voices were found for the chosen speech interface."));
+        throw ESpeechAPICreateException(tr("No voices were found for the chosen speech interface."));
     loader->LoadVoiceSettings();
     // A test still speaking uses the voices about to go.
     if (m_testing) {

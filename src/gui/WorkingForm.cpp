@@ -7,7 +7,7 @@
 TWorkingForm::TWorkingForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("WorkingForm"));
-    setWindowTitle(QStringLiteral("Working ..."));
+    setWindowTitle(tr("Working ..."));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     m_text = new QLabel(this);
@@ -15,9 +15,9 @@ TWorkingForm::TWorkingForm(QWidget *parent) : QDialog(parent)
     m_text->setMinimumWidth(360);
     m_text->setWordWrap(true);
     // Read out when it changes, so that the progress is heard as well as seen.
-    m_text->setAccessibleName(QStringLiteral("Working"));
+    m_text->setAccessibleName(tr("Working"));
     layout->addWidget(m_text);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     connect(m_cancel, &QPushButton::clicked, this, &TWorkingForm::reject);
@@ -42,6 +42,6 @@ void TWorkingForm::reject()
 {
     // The work ends by itself after the cancel; the window stays until then.
     m_cancel->setEnabled(false);
-    SetText(QStringLiteral("Stopping ..."));
+    SetText(tr("Stopping ..."));
     Q_EMIT cancelRequested();
 }

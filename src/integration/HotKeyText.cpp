@@ -2,6 +2,8 @@
 
 #include "platform/os/Exception.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace hotkeys {
@@ -152,10 +154,13 @@ QString CheckRows(const HotKey (&rows)[RowCount])
 {
     auto rowRule = [](const HotKey &h) -> QString {
         if (alphanumeric(h.key) && (h.modifiers & (Control | Alt | Shift)) == 0)
-            return QStringLiteral("You must select at least one of the Ctrl, Alt or Shift\rkeys when using an alpha-numeric hot key");
+            return QCoreApplication::translate(
+                "HotKeyText",
+                "You must select at least one of the Ctrl, Alt or Shift\rkeys when using an alpha-numeric hot key");
         const QString name = KeyName(h.key);
         if (h.modifiers == Control && (name == QLatin1String("C") || name == QLatin1String("X") || name == QLatin1String("V")))
-            return QStringLiteral("Ctrl-") + name + QStringLiteral(" cannot be defined as a Lectavox hot key");
+            return QCoreApplication::translate("HotKeyText", "Ctrl-%1 cannot be defined as a Lectavox hot key")
+                .arg(name);
         return QString();
     };
     auto clash = [&](Row a, Row b) { return rows[a].key != 0 && rows[a] == rows[b]; };
@@ -164,25 +169,37 @@ QString CheckRows(const HotKey (&rows)[RowCount])
     const struct {
         Row a, b;
         const char *message;
-    } proofreadPairs[] = {{Proofread, ImportNew, "Hotkeys for Proofread and Import actions must be different"},
-                          {Proofread, SpeakText, "Hotkeys for Proofread and Speak Text actions must be different"},
-                          {Proofread, PauseResume, "Hotkeys for Proofread and Pause/Resume actions must be different"},
-                          {Proofread, StopSpeaking, "Hotkeys for Proofread and Stop Speaking actions must be different"}},
-      otherPairs[] = {{ImportNew, SpeakText, "Hotkeys for Import New and Speak Text actions must be different"},
-                      {ImportNew, PauseResume, "Hotkeys for Import New and Pause/Resume actions must be different"},
-                      {ImportNew, StopSpeaking, "Hotkeys for Import New and Stop Speaking actions must be different"},
-                      {SpeakText, PauseResume, "Hotkeys for Speak Text and Pause/Resume actions must be different"},
-                      {SpeakText, StopSpeaking, "Hotkeys for Speak Text and Stop Speaking actions must be different"},
-                      {PauseResume, StopSpeaking, "Hotkeys for Pause/Resume and Stop Speaking actions must be different"}};
+    } proofreadPairs[] =
+        {{Proofread, ImportNew,
+          QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Proofread and Import actions must be different")},
+         {Proofread, SpeakText,
+          QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Proofread and Speak Text actions must be different")},
+         {Proofread, PauseResume,
+          QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Proofread and Pause/Resume actions must be different")},
+         {Proofread, StopSpeaking,
+          QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Proofread and Stop Speaking actions must be different")}},
+      otherPairs[] = {
+          {ImportNew, SpeakText,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Import New and Speak Text actions must be different")},
+          {ImportNew, PauseResume,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Import New and Pause/Resume actions must be different")},
+          {ImportNew, StopSpeaking,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Import New and Stop Speaking actions must be different")},
+          {SpeakText, PauseResume,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Speak Text and Pause/Resume actions must be different")},
+          {SpeakText, StopSpeaking,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Speak Text and Stop Speaking actions must be different")},
+          {PauseResume, StopSpeaking,
+           QT_TRANSLATE_NOOP("HotKeyText", "Hotkeys for Pause/Resume and Stop Speaking actions must be different")}};
     for (const auto &p : proofreadPairs)
         if (clash(p.a, p.b))
-            return QLatin1String(p.message);
+            return QCoreApplication::translate("HotKeyText", p.message);
     for (Row r : {ImportNew, SpeakText, PauseResume, StopSpeaking})
         if (const QString m = rowRule(rows[r]); !m.isEmpty())
             return m;
     for (const auto &p : otherPairs)
         if (clash(p.a, p.b))
-            return QLatin1String(p.message);
+            return QCoreApplication::translate("HotKeyText", p.message);
     return QString();
 }
 

@@ -378,7 +378,8 @@ void TLectavoxTTS::prepare(TVoiceEntry *voice)
     RunVoice = voice;
     SpeechAPI = voice->SpeechAPI;
     if (!SpeechAPI)
-        throw Exception(QStringLiteral("Voice %1 has no speech interface").arg(voice->Name));
+        throw Exception(
+            QCoreApplication::translate("TLectavoxTTS", "Voice %1 has no speech interface").arg(voice->Name));
     SpeechAPI->UseFilter = UseFilter;
     SpeechAPI->OnAudioStart = [this](TSpeechAPI *api) {
         if (AudioStartHandler)
@@ -414,7 +415,7 @@ bool TLectavoxTTS::Play(const QString &text, const QString &voiceName)
 {
     TVoiceEntry *voice = findVoice(voiceName);
     if (!voice) {
-        errorBox(QStringLiteral("Voice ") + voiceName + QStringLiteral(" does not exist"));
+        errorBox(QCoreApplication::translate("TLectavoxTTS", "Voice %1 does not exist").arg(voiceName));
         return false;
     }
     return Play(text, voice);
@@ -513,25 +514,26 @@ void TLectavoxTTS::playTTSListEntry()
         const qsizetype close = segment.indexOf(QLatin1String("}}"), eq);
         const QString name = (eq >= 0 && close >= 0) ? segment.mid(eq + 1, close - eq - 1).trimmed() : QString();
         if (name.isEmpty())
-            throw Exception(QStringLiteral("Invalid audio tag, Filename is missing"));
+            throw Exception(QCoreApplication::translate("TLectavoxTTS", "Invalid audio tag, Filename is missing"));
         if (QFileInfo(name).suffix().toLower() != QLatin1String("wav"))
-            throw Exception(QStringLiteral("Audio clips must have .wav extension"));
+            throw Exception(QCoreApplication::translate("TLectavoxTTS", "Audio clips must have .wav extension"));
         QString path = name;
         if (!name.contains(u'/')) {
             QString folder = prefs()->Switches.DefaultSoundDirectory;
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
                 folder = UtilsClass::ProgramFolder() + QStringLiteral("Sounds");
             if (!QFileInfo(folder).isDir())
-                throw Exception(QStringLiteral("Full path name is required if default directory not specified"));
+                throw Exception(QCoreApplication::translate(
+                    "TLectavoxTTS", "Full path name is required if default directory not specified"));
             path = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
         }
         if (!QFileInfo(path).isFile())
-            throw Exception(QStringLiteral("File %1 does not exist").arg(path));
+            throw Exception(QCoreApplication::translate("TLectavoxTTS", "File %1 does not exist").arg(path));
         ClipPlayer = std::make_unique<audio::ClipPlayer>();
         ClipPlayer->OnDone = [this] { clipDone(); };
         QString error;
         if (!ClipPlayer->Play(path, &error))
-            throw Exception(QStringLiteral("Cannot play %1: %2").arg(path, error));
+            throw Exception(QCoreApplication::translate("TLectavoxTTS", "Cannot play %1: %2").arg(path, error));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("PlayTTSListEntry Exception: ") + ExceptionText(e));
         // The clip is skipped; the run goes on from the event loop.
@@ -630,7 +632,7 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
                                     .arg(folder, free >= 0 ? UtilsClass::FormatFileSize(free) : QStringLiteral("unknown")));
         TVoiceEntry *voice = findVoice(voiceName);
         if (!voice)
-            throw Exception(QStringLiteral("Voice ") + voiceName + QStringLiteral(" does not exist"));
+            throw Exception(QCoreApplication::translate("TLectavoxTTS", "Voice %1 does not exist").arg(voiceName));
         ToFileVoice = RunVoice = voice;
         prepare(voice);
         SpeechAPI->FileEncoding = FileEncoding;
@@ -670,12 +672,12 @@ bool TLectavoxTTS::PlayToFile(const QString &, const QString &text)
 bool TLectavoxTTS::PlayStream(const QString &fileName, const QString &voiceName, int startOffset)
 {
     if (!QFileInfo(fileName).isFile()) {
-        errorBox(QStringLiteral("The input file ") + fileName + QStringLiteral(" was not found"));
+        errorBox(QCoreApplication::translate("TLectavoxTTS", "The input file %1 was not found").arg(fileName));
         return false;
     }
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly)) {
-        errorBox(QStringLiteral("The input file ") + fileName + QStringLiteral(" was not found"));
+        errorBox(QCoreApplication::translate("TLectavoxTTS", "The input file %1 was not found").arg(fileName));
         return false;
     }
     return PlayStream(std::move(file), voiceName, startOffset);
@@ -685,7 +687,7 @@ bool TLectavoxTTS::PlayStream(std::unique_ptr<QIODevice> stream, const QString &
 {
     TVoiceEntry *voice = findVoice(voiceName);
     if (!voice) {
-        errorBox(QStringLiteral("Voice ") + voiceName + QStringLiteral(" does not exist"));
+        errorBox(QCoreApplication::translate("TLectavoxTTS", "Voice %1 does not exist").arg(voiceName));
         return false;
     }
     try {
@@ -704,12 +706,14 @@ bool TLectavoxTTS::PlayStream(std::unique_ptr<QIODevice> stream, const QString &
 void TLectavoxTTS::PlayStreamToFile(const QString &voiceName, const QString &fileName, int startOffset, bool showErrors)
 {
     if (!QFileInfo(fileName).isFile())
-        throw Exception(QStringLiteral("The input file \"") + fileName + QStringLiteral("\" was not found"));
+        throw Exception(
+            QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" was not found").arg(fileName));
     if (QFileInfo(fileName).size() == 0)
-        throw Exception(QStringLiteral("The input file \"") + fileName + QStringLiteral("\" is empty"));
+        throw Exception(QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" is empty").arg(fileName));
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("The input file \"") + fileName + QStringLiteral("\" was not found"));
+        throw Exception(
+            QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" was not found").arg(fileName));
     PlayStreamToFile(voiceName, std::move(file), startOffset, showErrors);
 }
 

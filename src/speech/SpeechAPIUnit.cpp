@@ -422,16 +422,16 @@ void TSpeechAPI::PlayToFileInit(TVoiceEntry *, const QString &fileName)
     const qsizetype slash = fileName.lastIndexOf(u'/');
     const QString dir = slash > 0 ? fileName.left(slash) : (slash == 0 ? QStringLiteral("/") : QString());
     if (dir.trimmed().isEmpty())
-        throw Exception(QStringLiteral("Output Directory must be specified"));
+        throw Exception(QCoreApplication::translate("TSpeechAPI", "Output Directory must be specified"));
     if (!QFileInfo(dir).isDir())
-        throw Exception(QStringLiteral("Output Directory ") + dir + QStringLiteral(" is not valid"));
+        throw Exception(QCoreApplication::translate("TSpeechAPI", "Output Directory %1 is not valid").arg(dir));
 }
 
 void TSpeechAPI::PlayToFile(TVoiceEntry *, const QString &text)
 {
     try {
         if (text.trimmed().isEmpty())
-            throw EEmptyFileException(QStringLiteral("Text string is empty or blank"));
+            throw EEmptyFileException(QCoreApplication::translate("TSpeechAPI", "Text string is empty or blank"));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("TSpeechAPI PlayToFile: ") + ExceptionText(e));
         SetActive(false);
@@ -514,10 +514,10 @@ bool TSpeechAPI::feedNextBuffer()
     } catch (const EOleSysError &e) {
         ErrorCode = e.ErrorCode();
         if (static_cast<uint32_t>(e.ErrorCode()) == 0x80045042u)
-            UtilsClass::LogMessageW(QCoreApplication::translate("TSpeechAPI", "The xml parser failed due to bad syntax."));
+            UtilsClass::LogMessageW(QStringLiteral("The xml parser failed due to bad syntax."));
         else if (static_cast<uint32_t>(e.ErrorCode()) == 0x80045043u)
-            UtilsClass::LogMessageW(QCoreApplication::translate(
-                "TSpeechAPI", "The xml parser failed to load a required resource (e.g., voice, phoneconverter, etc.)."));
+            UtilsClass::LogMessageW(QStringLiteral(
+                "The xml parser failed to load a required resource (e.g., voice, phoneconverter, etc.)."));
         else
             UtilsClass::LogMessageW(e.Message());
         return false;

@@ -170,7 +170,8 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
             throw EQuillonException(QStringLiteral("%1 is not a valid wave file").arg(input));
         const qint64 need = ConversionSpace(size, inRate, rate, channels);
         if (free >= 0 && free < need)
-            throw EDiskFull(QStringLiteral("Not enough disk space for %1: %2 bytes needed, %3 bytes free")
+            throw EDiskFull(QCoreApplication::translate("TLectavoxTTS",
+                                                        "Not enough disk space for %1: %2 bytes needed, %3 bytes free")
                                 .arg(output)
                                 .arg(need)
                                 .arg(free));
@@ -182,7 +183,8 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
                                        return !ConversionCancelled;
                                    },
                                    &error))
-            throw EQuillonException(error.isEmpty() ? QStringLiteral("Conversion cancelled") : error);
+            throw EQuillonException(
+                error.isEmpty() ? QCoreApplication::translate("TLectavoxTTS", "Conversion cancelled") : error);
         UtilsClass::LogMessageW(QStringLiteral("Outfile size: %1").arg(TFileUtils::GetFileSize64(output)));
     } catch (const std::exception &e) {
         const auto *ex = dynamic_cast<const Exception *>(&e);
@@ -244,7 +246,8 @@ void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int
             throw EInvalidWaveCode(QStringLiteral("The sample rate %1 is not valid").arg(rate));
         const qint64 free = TFileUtils::DiskFreeBytes(QFileInfo(output).absolutePath());
         if (free >= 0 && free < size / 2)
-            throw EDiskFull(QStringLiteral("Not enough disk space for %1: %2 bytes needed, %3 bytes free")
+            throw EDiskFull(QCoreApplication::translate("TLectavoxTTS",
+                                                        "Not enough disk space for %1: %2 bytes needed, %3 bytes free")
                                 .arg(output)
                                 .arg(size / 2)
                                 .arg(free));

@@ -10,6 +10,7 @@
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -342,10 +343,12 @@ TTTSFilter::TTTSFilter()
         m_userTable.SortByKeyLength();
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("UserTranslations Corrupt Exception: ") + QString::fromUtf8(e.what()));
-        QuillonTools::MessageDialog(QStringLiteral("Basic Pronunciation Editor definition file (UserTranslations.chl) "
-                                                   "is corrupt\n\r") +
-                                        QString::fromUtf8(e.what()),
-                                    QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
+        QuillonTools::MessageDialog(
+            QCoreApplication::translate("TTSFilter",
+                                        "Basic Pronunciation Editor definition file (UserTranslations.chl) "
+                                        "is corrupt\n\r") +
+                QString::fromUtf8(e.what()),
+            QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         m_userTable.Clear();
     }
 }

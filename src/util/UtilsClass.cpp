@@ -9,6 +9,7 @@
 #include "platform/os/PlatformLog.h"
 #include "platform/registry/Registry.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -295,14 +296,15 @@ void UtilsClass::LogToProgramFolder(const QString &text)
 {
     const QString folder = ProgramFolder();
     if (!QFileInfo(folder).isDir()) {
-        QuillonTools::MessageDialog(QStringLiteral("Error changing to application directory for debug file"),
-                                    QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
+        QuillonTools::MessageDialog(
+            QCoreApplication::translate("UtilsClass", "Error changing to application directory for debug file"),
+            QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         return;
     }
     QFile f(folder + kProgramBaseName + QStringLiteral(".dbg"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QuillonTools::MessageDialog(QStringLiteral("Error opening debug file"), QString(), QuillonTools::mtError,
-                                    QuillonTools::btn(QuillonTools::mbOK));
+        QuillonTools::MessageDialog(QCoreApplication::translate("UtilsClass", "Error opening debug file"), QString(),
+                                    QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
         return;
     }
     f.write(QTime::currentTime().toString(QStringLiteral("HHmmss")).toLatin1() + ' ' + UTF16ToUTF8(text) + '\n');

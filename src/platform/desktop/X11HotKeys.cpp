@@ -1,5 +1,6 @@
 #include "platform/desktop/X11HotKeys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -129,7 +130,7 @@ QString X11HotKeys::grabKey(const Grabbed &g)
             refused = true;
     if (refused) {
         ungrabKey(g);
-        return QStringLiteral("The key combination is already used by another program");
+        return QCoreApplication::translate("X11HotKeys", "The key combination is already used by another program");
     }
     return QString();
 }
@@ -144,11 +145,11 @@ void X11HotKeys::ungrabKey(const Grabbed &g)
 QString X11HotKeys::Grab(int id, unsigned keysym, int modifiers)
 {
     if (!m_connection)
-        return QStringLiteral("Global hotkeys need an X11 session");
+        return QCoreApplication::translate("X11HotKeys", "Global hotkeys need an X11 session");
     Release(id);
     Grabbed g{keysym, modifiers, keycodeOf(keysym)};
     if (!g.keycode)
-        return QStringLiteral("The keyboard has no such key");
+        return QCoreApplication::translate("X11HotKeys", "The keyboard has no such key");
     const QString error = grabKey(g);
     if (error.isEmpty())
         m_grabbed[id] = g;
@@ -232,7 +233,7 @@ QString X11HotKeys::sendCopyKeys()
 {
     const unsigned char control = keycodeOf(kControlL), c = keycodeOf('C');
     if (!control || !c)
-        return QStringLiteral("The keyboard has no such key");
+        return QCoreApplication::translate("X11HotKeys", "The keyboard has no such key");
     const uint8_t steps[][2] = {{XCB_KEY_PRESS, control}, {XCB_KEY_PRESS, c}, {XCB_KEY_RELEASE, c}, {XCB_KEY_RELEASE, control}};
     for (const auto &s : steps) {
         const xcb_void_cookie_t cookie = xcb_test_fake_input_checked(m_connection, s[0], s[1], XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -245,7 +246,7 @@ QString X11HotKeys::sendCopyKeys()
 void X11HotKeys::SendCopyWhenReleased(int waitMs)
 {
     if (!m_connection) {
-        Q_EMIT copySent(QStringLiteral("Global hotkeys need an X11 session"));
+        Q_EMIT copySent(QCoreApplication::translate("X11HotKeys", "Global hotkeys need an X11 session"));
         return;
     }
     if (!m_copyWait) {
@@ -255,7 +256,9 @@ void X11HotKeys::SendCopyWhenReleased(int waitMs)
             if (modifiersHeld() && (m_copyWaitLeft -= kReleasePollMs) > 0)
                 return;
             m_copyWait->stop();
-            Q_EMIT copySent(modifiersHeld() ? QStringLiteral("The keys of the hotkey were not let go") : sendCopyKeys());
+            Q_EMIT copySent(modifiersHeld()
+                                ? QCoreApplication::translate("X11HotKeys", "The keys of the hotkey were not let go")
+                                : sendCopyKeys());
         });
     }
     m_copyWaitLeft = waitMs;

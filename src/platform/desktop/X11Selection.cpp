@@ -1,5 +1,7 @@
 #include "platform/desktop/X11Selection.h"
 
+#include <QCoreApplication>
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -61,7 +63,8 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
         }
     } drop{text, error};
     error->clear();
-    const QString what = which == Selection::Primary ? QStringLiteral("selection") : QStringLiteral("clipboard");
+    const QString what = which == Selection::Primary ? QCoreApplication::translate("X11Selection", "selection")
+                                                     : QCoreApplication::translate("X11Selection", "clipboard");
     int screenNumber = 0;
     xcb_connection_t *c = xcb_connect(nullptr, &screenNumber);
     struct Close {
@@ -91,7 +94,7 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
         return (e->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
     });
     if (!notify) {
-        *error = QStringLiteral("The program that holds the %1 does not answer").arg(what);
+        *error = QCoreApplication::translate("X11Selection", "The program that holds the %1 does not answer").arg(what);
         return SelectionRead::Failed;
     }
     if (reinterpret_cast<xcb_selection_notify_event_t *>(notify.get())->property == XCB_ATOM_NONE)
@@ -112,7 +115,7 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
     // Deleting the property (as take does) is what asks for the pieces; listen before that.
     xcb_atom_t type = XCB_ATOM_NONE;
     if (take(&type) < 0) {
-        *error = QStringLiteral("The %1's text cannot be read").arg(what);
+        *error = QCoreApplication::translate("X11Selection", "The %1's text cannot be read").arg(what);
         return SelectionRead::Failed;
     }
     xcb_flush(c);
@@ -126,19 +129,22 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
             return p->atom == property && p->state == XCB_PROPERTY_NEW_VALUE;
         });
         if (!e) {
-            *error = QStringLiteral("The program that holds the %1 stopped sending its text").arg(what);
+            *error =
+                QCoreApplication::translate("X11Selection", "The program that holds the %1 stopped sending its text")
+                    .arg(what);
             return SelectionRead::Failed;
         }
         const qint64 n = take(&type);
         xcb_flush(c);
         if (n < 0) {
-            *error = QStringLiteral("The %1's text cannot be read").arg(what);
+            *error = QCoreApplication::translate("X11Selection", "The %1's text cannot be read").arg(what);
             return SelectionRead::Failed;
         }
         if (n == 0)
             return SelectionRead::Text;
         if (text->size() > maxBytes) {
-            *error = QStringLiteral("The copied text is larger than %1 MB").arg(maxBytes / 1000000);
+            *error = QCoreApplication::translate("X11Selection", "The copied text is larger than %1 MB")
+                         .arg(maxBytes / 1000000);
             return SelectionRead::Failed;
         }
     }
