@@ -71,6 +71,22 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
     const Outcome meta = run(QStringLiteral("appstreamcli"),
                          {QStringLiteral("validate"), QStringLiteral("--no-net"), share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml")});
     EXPECT_EQ(meta.code, 0) << meta.out.toStdString();
+    const QByteArray plainMeta = testsupport::readFile(share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml"));
+    EXPECT_FALSE(plainMeta.contains("screenshot")) << plainMeta.toStdString();
+    // With the address the tests' pictures are published at, the page shows them.
+    {
+        QTemporaryDir published;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LECTAVOX_SCREENSHOT_URL"), QStringLiteral("https://lectavox.example.org/shots/"));
+        ASSERT_EQ(run(QStringLiteral("cmake"), {QStringLiteral("--install"), testsupport::buildDir(), QStringLiteral("--prefix"), published.path()}, env).code, 0);
+        const QString file = published.filePath(QStringLiteral("share/metainfo/com.quillontech.Lectavox.metainfo.xml"));
+        const Outcome shown = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), file});
+        EXPECT_EQ(shown.code, 0) << shown.out.toStdString();
+        const QByteArray withShots = testsupport::readFile(file);
+        EXPECT_TRUE(withShots.contains("<screenshot type=\"default\">")) << withShots.toStdString();
+        EXPECT_TRUE(withShots.contains("<image>https://lectavox.example.org/shots/first-start.png</image>")) << withShots.toStdString();
+        EXPECT_TRUE(withShots.contains("<image>https://lectavox.example.org/shots/main-window-de.png</image>")) << withShots.toStdString();
+    }
 
     // The entry opens documents and converts them; the bus starts the installed program.
     const QString text = QString::fromUtf8(testsupport::readFile(desktop));
