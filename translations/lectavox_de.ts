@@ -2051,6 +2051,10 @@ existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
         <source>Shift</source>
         <translation>Umschalt</translation>
     </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
 </context>
 <context>
     <name>TKeyMappingEditForm</name>

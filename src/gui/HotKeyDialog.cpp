@@ -57,6 +57,7 @@ THotKeyDef1::THotKeyDef1(const HotKey (&rows)[RowCount], const QString &unavaila
         c.keys = new QComboBox(this);
         c.keys->setObjectName(QLatin1String(kRows[r].list));
         c.keys->addItems(names);
+        c.keys->setItemText(0, tr("None")); // no key; the others are the keys' names
         label->setBuddy(c.keys);
         auto box = [&](const char *which, const QString &shown) {
             auto *b = new QCheckBox(shown, this);
