@@ -38,7 +38,8 @@ int formatOfExtension(const QFileInfo &name)
 {
     if (name.suffix().isEmpty())
         return -1;
-    if (const int format = QualityLists::FormatOfName(name.suffix()); format >= 0)
+    // The automation interface keeps to the formats it has always named.
+    if (const int format = QualityLists::FormatOfName(name.suffix()); format >= 0 && format <= 2)
         return format;
     fail(QStringLiteral("Invalid target file extension.  Valid extensions are .wav, .wma, and .mp3"));
 }

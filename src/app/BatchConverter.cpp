@@ -1,4 +1,6 @@
 #include "app/BatchConverter.h"
+
+#include "audio/AudioFormats.h"
 #include "app/ArticleFiles.h"
 
 #include "app/RenderedAudio.h"
@@ -40,7 +42,6 @@ BatchFailure::Kind kindOf(const std::exception &e)
     return BatchFailure::Kind::General;
 }
 
-const char *const kExtensions[] = {".wav", ".mp3", ".wma"};
 
 } // namespace
 
@@ -118,7 +119,7 @@ QString BatchConverter::FailureText(const BatchFailure &f, bool offerNext)
 
 QString BatchConverter::OutputName(const QString &source, const QString &folder, int format, const QSet<QString> &made)
 {
-    const QString name = QFileInfo(source).completeBaseName() + QLatin1String(kExtensions[qBound(0, format, 2)]);
+    const QString name = QFileInfo(source).completeBaseName() + audioformats::Extension(format);
     const QString out = QDir(folder).absoluteFilePath(RenderedAudio::SafeFileName(name.chopped(4), name.right(4)));
     // Two inputs of the same name do not overwrite each other's result.
     return made.contains(out) ? TFileUtils::UniqueNumberedName(out) : out;
@@ -232,7 +233,14 @@ void BatchConverter::startRendering()
         m_workFile = RenderedAudio::PrepareFileRun(m_tts, m_voice, m_options.Format, m_options.Quality, m_characters,
                                                    m_target, target.absolutePath(), &m_encoded);
         m_tts.CurrentArticle = nullptr;
-        m_tts.SetWordPositionExHandler([this](TSpeechAPI *, int position, int total, int) { onWord(position, total); });
+        m_sync = synctext::Recorder();
+        m_sync.BeginText(QFileInfo(source).completeBaseName(), 0);
+        m_tts.KeepStreamText = m_options.Sync != synctext::None;
+        m_tts.SetWordPositionExHandler([this](TSpeechAPI *api, int position, int total, int length) {
+            if (total >= 0 && m_options.Sync != synctext::None)
+                m_sync.AddWord(position, length, api ? api->WordSeconds : -1);
+            onWord(position, total);
+        });
         QPointer<BatchConverter> self(this);
         m_tts.OnTextDataDone = [self](TSpeechAPI *) {
             // Out of the controller's callback first: the next file starts a new run.
@@ -241,11 +249,12 @@ void BatchConverter::startRendering()
         };
         m_phase = Phase::Rendering;
         m_tts.PlayToFileInit(m_voice, m_workFile);
+        m_tts.KeepStreamText = false;
         // An engine that cannot encode as it renders writes a wave file, converted afterwards.
         m_encoded = m_encoded && m_tts.EncodesToFile();
         m_front.SetStatus3(
             m_encoded
-                ? tr("Converting to %1").arg(m_options.Format == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3"))
+                ? tr("Converting to %1").arg(audioformats::Label(m_options.Format))
                 : tr("Writing wav file"));
         m_tts.PlayStreamToFile(m_voice, m_textFile, 0, false);
     } catch (const std::exception &e) {
@@ -262,7 +271,7 @@ void BatchConverter::onWord(int position, int total)
     if (total < 0) {
         // An encoded run tells the size of the file it writes, not of a wave file.
         if (m_encoded)
-            m_front.SetProgressText((m_options.Format == 2 ? tr("WMA Output: ") : tr("MP3 Output: ")) +
+            m_front.SetProgressText(tr("%1 Output: ").arg(audioformats::Label(m_options.Format)) +
                                     UtilsClass::FormatFileSize(QFileInfo(m_workFile).size()));
         else
             m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
@@ -316,12 +325,12 @@ void BatchConverter::finishFile()
                                   if (percent == 0)
                                       m_front.SetStatus3((stage == RenderedAudio::Preparing ? tr("Preparing for %1")
                                                                                             : tr("Converting to %1"))
-                                                             .arg(m_options.Format == 2 ? QStringLiteral("WMA")
-                                                                                        : QStringLiteral("MP3")));
+                                                             .arg(audioformats::Label(m_options.Format)));
                                   m_front.SetProgress(percent);
                               },
                               m_encoded);
         m_workFile.clear();
+        writeSyncText();
     } catch (const std::exception &e) {
         removeCurrentWorkFiles();
         fail({kindOf(e), m_current, source, ExceptionText(e)});
@@ -339,6 +348,18 @@ void BatchConverter::finishFile()
                                    QStringLiteral("Lectavox"));
     m_front.FileConverted(m_current, m_target);
     nextFile();
+}
+
+void BatchConverter::writeSyncText()
+{
+    if (m_options.Sync == synctext::None)
+        return;
+    m_sync.AppendText(m_tts.StreamText);
+    m_tts.StreamText.clear();
+    QString error;
+    // The audio file is done and stays; a sync file that cannot be written fails the file.
+    if (!m_sync.Write(m_target, m_options.Sync, &error))
+        throw Exception(error);
 }
 
 void BatchConverter::nextFile()

@@ -5,6 +5,7 @@
 // window and the command line are its front ends, each giving a progress sink and the
 // answer to "go on after an error?".
 
+#include "text/SyncText.h"
 #include "speech/VoiceChooser.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ class TSpeechAPI;
 
 struct BatchOptions {
     QString OutputDir;
-    int Format = 0; // 0 WAV, 1 MP3, 2 WMA
+    int Format = 0; // audioformats::Format
+    int Sync = 0;   // synctext::Kind: the synchronized text written beside each result
     QString Quality;
     int VoiceSelection = TVoiceChooser::Select;
     QString Voice; // the voice of Select, and of the other ways when there are no favourites
@@ -111,6 +113,8 @@ private:
     void ttsDone();
     void finishFile();
     void nextFile();
+    // The synchronized text beside the finished result (when asked for); raises when it cannot be written.
+    void writeSyncText();
     void fail(BatchFailure failure);
     bool processCancel();
     void removeCurrentWorkFiles();
@@ -136,6 +140,7 @@ private:
     // The current file.
     QString m_textFile; // the document's text (a work file), or the source itself
     QString m_target, m_workFile, m_voice;
+    synctext::Recorder m_sync; // the words of the current file, when synchronized text is asked for
     bool m_encoded = false;
     qint64 m_characters = 0;
     int m_shownPercent = -1;

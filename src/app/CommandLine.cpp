@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/BatchConverter.h"
+#include "audio/AudioFormats.h"
 #include "app/ArticleFiles.h"
 #include "app/FileSplitter.h"
 #include "app/BatchInputs.h"
@@ -37,7 +38,7 @@ struct Options {
     QStringList files;
     QString printText;
     QString split, size, marker, base, start; // --split and its choices
-    QString output, voice, format, quality;
+    QString output, voice, format, quality, sync;
     QString voiceSelection;
     bool listVoices = false;
     bool overwrite = false;
@@ -94,6 +95,9 @@ bool parse(const QStringList &args, Options &o, QString *error)
                 return false;
         } else if (a == QLatin1String("--quality")) {
             if (!value(o.quality))
+                return false;
+        } else if (a == QLatin1String("--sync")) {
+            if (!value(o.sync))
                 return false;
         } else if (a.startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("unknown option '%1'").arg(a);
@@ -362,7 +366,7 @@ int Run(const QStringList &args)
     if (!o.format.isEmpty()) {
         format = QualityLists::FormatOfName(o.format);
         if (format < 0) {
-            err(QStringLiteral("unknown format \"%1\" (wav, mp3 or wma)").arg(o.format));
+            err(QStringLiteral("unknown format \"%1\" (wav, mp3, wma, opus, ogg, flac or m4b)").arg(o.format));
             return 2;
         }
     }
@@ -383,7 +387,7 @@ int Run(const QStringList &args)
     }
     if (const QString note = QualityLists::EncodingNote(format, quality); !note.isEmpty())
         err(QStringLiteral("\"%1\" is %2: the format has no lower rate").arg(quality.simplified(), note));
-    const QString ext = format == 0 ? QStringLiteral(".wav") : format == 1 ? QStringLiteral(".mp3") : QStringLiteral(".wma");
+    const QString ext = audioformats::Extension(format);
 
     QString dir = o.output.isEmpty() ? prefs.OUT_Directory() : o.output;
     if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir())
@@ -405,6 +409,11 @@ int Run(const QStringList &args)
             return 2;
         }
     }
+    const int sync = o.sync.isEmpty() ? synctext::None : synctext::FromName(o.sync);
+    if (sync < 0) {
+        err(QStringLiteral("unknown synchronized text \"%1\" (srt, vtt or lrc)").arg(o.sync));
+        return 2;
+    }
     // Folders give their documents; the output folder is never read as input.
     QStringList problems;
     const QStringList files = BatchInputs::Collect(o.files, o.recursive, dir, &problems);
@@ -414,6 +423,7 @@ int Run(const QStringList &args)
     options.OutputDir = dir;
     options.Format = format;
     options.Quality = quality;
+    options.Sync = sync;
     options.VoiceSelection = how;
     options.Voice = voice;
     options.Favorites = TVoiceChooser::FavoriteNames(*tts->Voices);

@@ -1,10 +1,12 @@
 #include "app/RenderedAudio.h"
 
+#include "audio/AudioFormats.h"
 #include "audio/AudioEncoderUnit.h"
 #include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
 #include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
+#include "platform/audio/StreamEncoder.h"
 #include "platform/os/WorkFiles.h"
 #include "platform/wma/WmaEncoder.h"
 #include "settings/PreferenceUnit.h"
@@ -37,12 +39,32 @@ void moveIntoPlace(const QString &work, const QString &target)
         throw Exception(QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(rc))));
 }
 
-// The tag of a spoken MP3; a failure is logged, never the run's.
-void tagMp3(const QString &file, const QString &voice)
+// The tag of a spoken MP3, Opus, Ogg Vorbis, FLAC or M4B file; a failure is logged, never
+// the run's.
+void tagAudio(const QString &file, const QString &voice)
 {
     QString tagError;
     if (!Mp3Tags::WriteSpeakToFileTag(file, voice, &tagError))
         UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
+}
+
+// What the encoder library makes of a quality of Opus, Ogg Vorbis, FLAC or M4B: Opus is
+// always encoded at 48 kHz, the others at the quality's rate.
+audio::EncodeTarget libraryTarget(int format, const QString &quality)
+{
+    int kbps = 0, rate = 0;
+    bool stereo = false;
+    TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
+    static const audio::EncodeTarget::Codec codecs[] = {audio::EncodeTarget::Opus, audio::EncodeTarget::Vorbis,
+                                                        audio::EncodeTarget::Flac, audio::EncodeTarget::Aac};
+    audio::EncodeTarget target;
+    target.codec = codecs[format - audioformats::Opus];
+    target.channels = stereo ? 2 : 1;
+    target.inputRate = target.outRate = format == audioformats::Opus ? 48000 : rate;
+    target.kbps = kbps;
+    if (target.inputRate <= 0 || (format != audioformats::Flac && kbps <= 0))
+        throw Exception(QStringLiteral("The quality \"%1\" is invalid for %2").arg(quality, audioformats::Label(format)));
+    return target;
 }
 
 } // namespace
@@ -62,8 +84,12 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality)
 {
     tts.FileEncoding.reset();
-    if (format != 1 && format != 2)
+    if (!audioformats::Encoded(format))
         return false;
+    if (audioformats::Extended(format)) {
+        tts.FileEncoding = libraryTarget(format, quality);
+        return true;
+    }
     int kbps = 0, rate = 0;
     bool stereo = false;
     TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
@@ -94,9 +120,16 @@ bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QSt
 
 void CheckRoomForEncoding(int format, const QString &quality, qint64 characters, const QString &folder)
 {
-    if (format != 1 && format != 2)
+    if (!audioformats::Encoded(format))
         return;
-    const int kbps = QualityLists::EncodedKbps(format, quality);
+    int kbps = QualityLists::EncodedKbps(format, quality);
+    if (format == audioformats::Flac) {
+        // Lossless speech takes about half of the wave's room.
+        int b = 0, rate = 0;
+        bool stereo = false;
+        TPreferences::ParseAudioQuality(quality, b, rate, stereo);
+        kbps = rate * 16 * (stereo ? 2 : 1) / 2000;
+    }
     const qint64 need = static_cast<qint64>(kbps * 125.0 * characters / 25.0);
     const qint64 free = TFileUtils::DiskFreeBytes(folder);
     UtilsClass::LogMessageW(QStringLiteral("Encoded file of %1 characters needs at least %2; %3 free")
@@ -129,8 +162,8 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
     // A wave, or a file the run encoded itself, is finished: it becomes the user's, in place.
     if (encoded || format == 0) {
         moveIntoPlace(wav, target);
-        if (format == 1)
-            tagMp3(target, voice);
+        if (format != audioformats::Wav && format != audioformats::Wma)
+            tagAudio(target, voice);
         return;
     }
     Stage stage = Preparing;
@@ -149,6 +182,22 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         std::function<void(int)> previous;
         ~Restore() { tts.ConversionProgress = previous; }
     } restore{tts, previous};
+    if (audioformats::Extended(format)) {
+        // Encoded from the wave into a work file beside the target, then moved into place.
+        const QString work = WorkFile(u'.' + QFileInfo(target).fileName(), QString(), QFileInfo(target).absolutePath());
+        temps << work;
+        enter(Encoding);
+        QString error;
+        const bool complete = audio::EncodeWaveFile(wav, libraryTarget(format, quality), work, [&](int percent) {
+            report(percent);
+            return !tts.ConversionCancelled;
+        }, &error);
+        if (!complete)
+            throw Exception(error.isEmpty() ? QStringLiteral("%1 encoding canceled").arg(audioformats::Label(format)) : error);
+        moveIntoPlace(work, target);
+        tagAudio(target, voice);
+        return;
+    }
     int kbps = 0, rate = 0;
     bool stereo = false;
     TPreferences::ParseAudioQuality(quality, kbps, rate, stereo);
@@ -185,7 +234,7 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
     });
     if (!complete)
         throw Exception(QStringLiteral("MP3 encoding canceled"));
-    tagMp3(target, voice);
+    tagAudio(target, voice);
 }
 
 QString SafeFileName(const QString &title, const QString &extension)

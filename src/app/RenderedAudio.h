@@ -1,7 +1,7 @@
 #pragma once
 // Turns a wave file the engine rendered into the audio file asked for: WAV
-// moved into place, MP3 (resampled when needed, tagged) or WMA. Shared by
-// the command line and the main window's speak-to-file.
+// moved into place, MP3 (resampled when needed, tagged), WMA, or Opus, Ogg Vorbis,
+// FLAC and M4B (tagged). Shared by the command line and the main window's speak-to-file.
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@ namespace RenderedAudio {
 // A unique, empty work file in `folder`, or in the program's temporary folder.
 QString WorkFile(const QString &stem, const QString &ext, const QString &folder = QString());
 
-// For MP3 and WMA: sets `tts` up so that its next file run encodes into the asked format
+// For the encoded formats: sets `tts` up so that its next file run encodes into the asked format
 // as it renders (no wave file of the whole in between); false for WAV, which is written
 // as it is. Raises for a quality the encoder cannot make.
 bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality);
@@ -32,7 +32,7 @@ void CheckRoomForEncoding(int format, const QString &quality, qint64 characters,
 QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality, qint64 characters,
                        const QString &target, const QString &waveFolder, bool *encoded);
 
-// format: 0 WAV, 1 MP3, 2 WMA. `encoded`: the run wrote the encoded file itself
+// format: audioformats::Format. `encoded`: the run wrote the encoded file itself
 // (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files
 // made here are added to `temps` for the caller to delete. Raises on failure.

@@ -3,6 +3,8 @@
 // resume, stop and skipping between articles, and the controller's reports.
 
 #include "app/ReaderUnit.h"
+
+#include "audio/AudioFormats.h"
 #include "documents/DocParser.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
@@ -261,7 +263,7 @@ void TForm1::ShowStatus(const QString &text)
     if (text.isEmpty()) {
         if (State == stPlay && m_encodedRun && !TempWaveFile.isEmpty()) {
             // The file run is the conversion: the audio is encoded as it is rendered.
-            const QString kind = m_prefs->OUT_FileFormat() == 2 ? QStringLiteral("WMA") : QStringLiteral("MP3");
+            const QString kind = audioformats::Label(m_prefs->OUT_FileFormat());
             brief = tr("Converting to %1").arg(kind);
             detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
         } else if (State == stPlay) {
@@ -275,7 +277,7 @@ void TForm1::ShowStatus(const QString &text)
                 brief = detail = tr("Reading Text");
             }
         } else if (State == stMP3 || State == stWMA) {
-            const QString kind = State == stMP3 ? QStringLiteral("MP3") : QStringLiteral("WMA");
+            const QString kind = audioformats::Label(m_prefs->OUT_FileFormat());
             brief = tr("Converting to %1").arg(kind);
             detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
             ProgressGauge->show();
@@ -654,7 +656,7 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
         ProgressGauge->hide();
         // An encoded run tells the size of the file it is writing, not of a wave file.
         if (m_encodedRun && !TempWaveFile.isEmpty())
-            StatusPanel1->setText((m_prefs->OUT_FileFormat() == 2 ? tr("WMA Output: ") : tr("MP3 Output: ")) +
+            StatusPanel1->setText(tr("%1 Output: ").arg(audioformats::Label(m_prefs->OUT_FileFormat())) +
                                   UtilsClass::FormatFileSize(QFileInfo(TempWaveFile).size()));
         else
             StatusPanel1->setText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
@@ -1413,9 +1415,7 @@ void TForm1::MakeTargetNames(const QString &folder, const QString &title)
 {
     if (!QFileInfo(folder).isDir())
         throw Exception(tr("Output Directory (%1) does not exist").arg(folder));
-    static const char *const ext[] = {".wav", ".mp3", ".wma"};
-    const int format = qBound(0, m_prefs->OUT_FileFormat(), 2);
-    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, QLatin1String(ext[format])));
+    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, audioformats::Extension(m_prefs->OUT_FileFormat())));
     UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
 }
 
@@ -1425,7 +1425,6 @@ int TForm1::overwritePrompt(bool yesToAll)
     MessageRequest r;
     r.caption = tr("File Exists");
     r.text = tr("The target audio file\n%1\nalready exists.  Do you want to overwrite the file ?").arg(TargetFile);
-
     r.type = mtConfirmation;
     r.buttons = btn(mbYes) | btn(mbCancel) | (yesToAll ? btn(mbYesToAll) : 0u);
     r.checkBox = tr("Do not display this message again");
@@ -1491,7 +1490,6 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
                 ShowUserMessage(QString::fromUtf8(e.what()) + QStringLiteral("\n\r\n\r") +
                                     tr("Check if the file '%1' is already open by another application.").arg(workFile),
                                 mtError);
-
             else
                 m_tts->ShowSpeechError(e, QStringLiteral("TForm1.PrePlay"));
         } else if (!dynamic_cast<const ETTSCancelException *>(&e)) {

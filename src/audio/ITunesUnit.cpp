@@ -7,8 +7,12 @@
 #include "platform/playlist/M3uPlaylists.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
 
 bool TITunes::IsITunesInstalled()
 {
@@ -85,6 +89,29 @@ namespace Mp3Tags {
 QString DefaultComment() { return QStringLiteral("lectavox.example.org"); }
 
 namespace {
+// Ogg (Opus, Vorbis), FLAC and MP4 files keep their tags in their own containers: the same
+// fields, through TagLib.
+bool writeContainerTag(const QString &path, const id3::Tag &t, QString *error)
+{
+    TagLib::FileRef file(QFile::encodeName(path).constData(), false);
+    if (file.isNull() || !file.tag()) {
+        *error = QStringLiteral("%1 cannot take a tag").arg(path);
+        return false;
+    }
+    TagLib::Tag *tag = file.tag();
+    tag->setTitle(TagLib::String(t.title.toStdString(), TagLib::String::UTF8));
+    tag->setArtist(TagLib::String(t.artist.toStdString(), TagLib::String::UTF8));
+    tag->setAlbum(TagLib::String(t.album.toStdString(), TagLib::String::UTF8));
+    tag->setComment(TagLib::String(t.comment.toStdString(), TagLib::String::UTF8));
+    tag->setYear(t.year.toUInt());
+    tag->setGenre("Speech");
+    if (!file.save()) {
+        *error = QStringLiteral("The tag of %1 could not be written").arg(path);
+        return false;
+    }
+    return true;
+}
+
 QString created()
 {
     return QStringLiteral("Created: ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
@@ -114,7 +141,10 @@ bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QStri
     t.year = pick(sw(&TResellerSwitches::ID3Year), QString::number(QDate::currentDate().year()));
     t.comment = pick(sw(&TResellerSwitches::ID3Comment), DefaultComment());
     t.genre = 101;
-    return id3::Write(mp3Path, t, error);
+    const QString ext = QFileInfo(mp3Path).suffix().toLower();
+    if (ext == QLatin1String("mp3"))
+        return id3::Write(mp3Path, t, error);
+    return writeContainerTag(mp3Path, t, error);
 }
 
 } // namespace Mp3Tags

@@ -20,7 +20,8 @@ namespace Mp3Tags {
 // voice, album = "Created: " + date and time, year, default comment.
 bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *error);
 // The tag of speak-to-file: the "ID3…" switches override each field; genre
-// "Speech" (101).
+// "Speech" (101). MP3 files get an ID3 version 1 tag; Opus, Ogg Vorbis, FLAC and M4B
+// files (by their extension) the same fields in their own tags.
 bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QString *error);
 QString DefaultComment();
 } // namespace Mp3Tags

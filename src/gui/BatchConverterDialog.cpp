@@ -1,6 +1,7 @@
 #include "gui/BatchConverterDialog.h"
 
 #include "audio/ITunesUnit.h"
+#include "audio/AudioFormats.h"
 #include "documents/FileOpenFilterHelper.h"
 #include "gui/QualityCombos.h"
 #include "settings/PreferenceUnit.h"
@@ -239,7 +240,7 @@ void TBatchTTSForm::buildControls()
         return c;
     };
     PDFEncodingCbx = combo("PDFEncodingCbx", {tr("Default"), tr("Unicode")});
-    FileFormatCbx = combo("FileFormatCbx", {tr("Wav"), tr("MP3"), tr("WMA")});
+    FileFormatCbx = combo("FileFormatCbx", audioformats::Labels());
     AudioQltyCbx = combo("AudioQltyCbx", {});
     VoiceSelectionCbx = combo("VoiceSelectionCbx", {tr("Select"), tr("Random"), tr("Round Robin")});
     VoiceCaptionCbx = combo("VoiceCaptionCbx", {});
@@ -295,7 +296,7 @@ void TBatchTTSForm::loadSettings()
     m_iTunesAvailable = TITunes::IsITunesInstalled();
     OutputDirEdit->setText(output);
     const QSignalBlocker blockFormat(FileFormatCbx), blockSelection(VoiceSelectionCbx);
-    FileFormatCbx->setCurrentIndex(qBound(0, m_prefs.BatchFileFormat(), 2));
+    FileFormatCbx->setCurrentIndex(qBound(0, m_prefs.BatchFileFormat(), audioformats::Count - 1));
     VoiceSelectionCbx->setCurrentIndex(qBound(0, m_prefs.BatchVoiceSelection(), 2));
     CbxImportITunes->setEnabled(m_iTunesAvailable && FileFormatCbx->currentIndex() == 1);
     EditITunesPlaylist->setEnabled(CbxImportITunes->isEnabled());

@@ -1,6 +1,7 @@
 #include "gui/QualityCombos.h"
 
 #include "settings/PreferenceUnit.h"
+#include "audio/AudioFormats.h"
 #include "speech/WavePostProcessing.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ void SetupQualityCombo(QLabel *label, QComboBox *combo, const QString &current, 
     combo->clear();
     combo->addItems(items);
     combo->setCurrentIndex(QualityLists::SelectedIndex(items, current, outputFormat));
-    const bool enabled = outputFormat == 1 || outputFormat == 2 || interfaceKind == 1;
+    const bool enabled = audioformats::Encoded(outputFormat) || interfaceKind == 1;
     if (label)
         label->setEnabled(enabled);
     combo->setEnabled(enabled);

@@ -1,6 +1,7 @@
 #include "gui/VoicePrefDialog.h"
 
 #include "gui/BuddyLabel.h"
+#include "audio/AudioFormats.h"
 #include "audio/ITunesUnit.h"
 #include "gui/QualityCombos.h"
 #include "gui/WorkingForm.h"
@@ -139,7 +140,7 @@ void TLXTTSPrefForm::filesPage()
     auto *column = new QVBoxLayout(p);
     FileFormatCBox = new QComboBox(p);
     FileFormatCBox->setObjectName(QStringLiteral("FileFormatCBox"));
-    FileFormatCBox->addItems({tr("Wav"), tr("MP3"), tr("WMA")});
+    FileFormatCBox->addItems(audioformats::Labels());
     column->addWidget(gui::BuddyLabel(p, tr("Audio File &Format:"), FileFormatCBox));
     column->addWidget(FileFormatCBox);
     AudioQltyCbx = new QComboBox(p);
@@ -224,7 +225,7 @@ void TLXTTSPrefForm::CustomLoadValues()
     buildTree();
     {
         const QSignalBlocker quiet(FileFormatCBox);
-        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), 2));
+        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), audioformats::Count - 1));
     }
     QualityCombos::SetupQualityCombo(m_qualityLabel, AudioQltyCbx, m_prefs.AudioQuality(), FileFormatCBox->currentIndex(),
                                      m_prefs.SapiVersion());
@@ -444,7 +445,7 @@ void TLXTTSPrefForm::formatChanged()
     const int format = FileFormatCBox->currentIndex();
     if (format == 2 && !TLectavoxTTS::CanCreateWMAEncoder()) {
         const QSignalBlocker quiet(FileFormatCBox);
-        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), 2));
+        FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), audioformats::Count - 1));
         MessageDialog(
             tr("To enable WMA encoding within Lectavox, you must download and install a small encoding program."),
             windowTitle(), mtError, btn(mbOK), this);

@@ -636,6 +636,8 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
         ToFileVoice = RunVoice = voice;
         prepare(voice);
         SpeechAPI->FileEncoding = FileEncoding;
+        StreamText.clear();
+        SpeechAPI->StreamTranscript = KeepStreamText ? &StreamText : nullptr;
         SpeechAPI->PlayToFileInit(voice, fileName);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("LectavoxTTS PlayToFileInit: ") + ExceptionText(e));
@@ -644,6 +646,8 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
 }
 
 bool TLectavoxTTS::EncodesToFile() const { return SpeechAPI && SpeechAPI->EncodesToFile(); }
+
+double TLectavoxTTS::FileSecondsWritten() const { return SpeechAPI ? SpeechAPI->FileSecondsWritten() : -1; }
 
 int TLectavoxTTS::FileRunRate(const QString &voiceName)
 {
@@ -791,8 +795,12 @@ void TLectavoxTTS::Skip()
 
 void TLectavoxTTS::SetActive(bool active)
 {
-    if (SpeechAPI)
-        SpeechAPI->SetActive(active);
+    if (!SpeechAPI)
+        return;
+    SpeechAPI->SetActive(active);
+    // The run is over: other runs keep no text.
+    if (!active)
+        SpeechAPI->StreamTranscript = nullptr;
 }
 
 bool TLectavoxTTS::IsActive() const { return SpeechAPI && SpeechAPI->Active; }

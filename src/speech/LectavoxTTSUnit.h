@@ -97,6 +97,12 @@ public:
     // TSpeechAPI::FileEncoding); EncodesToFile tells whether the run took it.
     std::optional<audio::EncodeTarget> FileEncoding;
     bool EncodesToFile() const;
+    // Set before PlayToFileInit: the stream runs of the file run keep the text they take in
+    // StreamText (the text their word positions count in), until the next file run.
+    bool KeepStreamText = false;
+    QString StreamText;
+    // In a file run: the seconds of audio written so far; -1 otherwise.
+    double FileSecondsWritten() const;
     // The sample rate of the wave stream a file run of the voice renders; 0 for no voice.
     int FileRunRate(const QString &voiceName);
     bool PlayToFile(const QString &voiceName, const QString &text);

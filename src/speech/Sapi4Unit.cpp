@@ -65,7 +65,7 @@ TSapi4::~TSapi4() = default;
 void TSapi4::bindEvents()
 {
     Engine->OnAudioStop = [this](TTTS *, qint64) { audioStopHandler(); };
-    Engine->OnWordPosition = [this](TTTS *, qint64, int offset) { wordPosnHandler(offset); };
+    Engine->OnWordPosition = [this](TTTS *, qint64 time, int offset) { wordPosnHandler(offset, time); };
     Engine->OnTextDataDone = [this](TTTS *) { textDataDoneHandler(); };
     m_wordEventsOff = false;
 }
@@ -424,13 +424,19 @@ void TSapi4::audioStopHandler()
 
 void TSapi4::textDataDoneHandler() { UtilsClass::LogMessage("Entered TSapi4.TextDataDoneHandler"); }
 
-void TSapi4::wordPosnHandler(int byteOffset)
+double TSapi4::FileSecondsWritten() const
+{
+    const qint64 ms = m_fileRun ? Engine->FileMsWritten() : -1;
+    return ms >= 0 ? ms / 1000.0 : -1;
+}
+
+void TSapi4::wordPosnHandler(int byteOffset, qint64 timeMs)
 {
     if (m_wordEventsOff)
         return;
     try {
         const int position = byteOffset / std::max(1, CharSize);
-        reportWord(position, position, -1, false);
+        reportWord(position, position, -1, false, m_fileRun ? timeMs / 1000.0 : -1);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("Sapi4 WordPosnHandler Exception: ") + ExceptionText(e));
         UtilsClass::LogMessage("Disabling Highlighting until next request");

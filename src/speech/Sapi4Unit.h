@@ -34,6 +34,7 @@ public:
     void PlayToFile(TVoiceEntry *voice, const QString &text) override;
     int FileRunRate(const TVoiceEntry *voice) const override;
     bool WritesFile() const override { return m_fileRun; }
+    double FileSecondsWritten() const override;
     void Skip() override;
     void AudioReset() override;
     void Pause() override;
@@ -55,7 +56,7 @@ private:
     void bindEvents();
     void audioStopHandler();
     void textDataDoneHandler();
-    void wordPosnHandler(int byteOffset);
+    void wordPosnHandler(int byteOffset, qint64 timeMs);
     void applyAttributes(TVoiceEntry *voice);
     void step(TVoiceEntry *voice, bool speed, int direction);
     QString filtered(const QString &text, const TVoiceEntry *voice) const;

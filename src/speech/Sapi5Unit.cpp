@@ -110,7 +110,7 @@ void TSapi5::createVoice()
         m_voice = std::make_unique<sapi5::SpVoice>();
         UtilsClass::LogMessage("Sapi5 Connecting");
         m_voice->OnEndStream = [this](quint32 stream, qint64) { onEndStream(stream); };
-        m_voice->OnWord = [this](quint32 stream, qint64, qsizetype pos, qsizetype len) { onWord(stream, pos, len); };
+        m_voice->OnWord = [this](quint32 stream, qint64 at, qsizetype pos, qsizetype len) { onWord(stream, pos, len, at); };
         UtilsClass::LogMessage("Sapi5 Connected");
         if (DeviceIndex != -1)
             assignAudioDevice();
@@ -755,6 +755,7 @@ void TSapi5::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
             throw Exception(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file->errorString()));
         const qint64 size = file->size();
         StreamObject = std::make_unique<TTTSStreamObject>(std::move(file), true, voice);
+        StreamObject->Transcript = StreamTranscript;
         if (startOffset > 0) {
             StreamObject->Source()->seek(startOffset);
             StreamObject->ReadByteOrderMark();
@@ -925,7 +926,18 @@ void TSapi5::onEndStream(quint32 stream)
     finishedHandler();
 }
 
-void TSapi5::onWord(quint32 stream, qsizetype charPos, qsizetype length)
+double TSapi5::fileSeconds(qint64 bytes) const
+{
+    if (!m_fileStream)
+        return -1;
+    const sapi5::WaveFormat f = m_fileStream->Format();
+    const qint64 perSecond = qint64(f.samplesPerSec) * f.channels * (f.bitsPerSample / 8);
+    return perSecond > 0 ? double(bytes) / double(perSecond) : -1;
+}
+
+double TSapi5::FileSecondsWritten() const { return m_fileStream ? fileSeconds(m_fileStream->BytesWritten()) : -1; }
+
+void TSapi5::onWord(quint32 stream, qsizetype charPos, qsizetype length, qint64 audioBytes)
 {
     if (!m_voice)
         return;
@@ -934,7 +946,8 @@ void TSapi5::onWord(quint32 stream, qsizetype charPos, qsizetype length)
     if (!WordEventsDisabled) {
         try {
             const int prefix = m_prefixLength.value(stream, static_cast<int>(MarkupPrefix.size()));
-            reportWord(static_cast<int>(charPos) - prefix, static_cast<int>(charPos), static_cast<int>(length), true);
+            reportWord(static_cast<int>(charPos) - prefix, static_cast<int>(charPos), static_cast<int>(length), true,
+                       fileSeconds(audioBytes));
         } catch (const std::exception &e) {
             UtilsClass::LogMessageW(QStringLiteral("WordPosnHandler Exception: ") + ExceptionText(e));
             WordEventsDisabled = true;

@@ -62,6 +62,7 @@ public:
     static int RunFormat(const TVoiceEntry *voice);
     int FileRunRate(const TVoiceEntry *voice) const override;
     bool EncodesToFile() const override;
+    double FileSecondsWritten() const override;
     bool WritesFile() const override { return OutputKind == QLatin1String("File"); }
     static QString GetATTNV_Version(const QString &description);
     QString GetEndOfWavFileString() const;
@@ -104,7 +105,9 @@ private:
     bool checkFileStream();
     void finishedHandler();
     void onEndStream(quint32 stream);
-    void onWord(quint32 stream, qsizetype charPos, qsizetype length);
+    void onWord(quint32 stream, qsizetype charPos, qsizetype length, qint64 audioBytes);
+    // Seconds of the file run's audio in `bytes` of its stream; -1 outside a file run.
+    double fileSeconds(qint64 bytes) const;
 
     std::unique_ptr<sapi5::SpVoice> m_voice;
     std::unique_ptr<sapi5::SpMMAudioOut> m_audioOut;

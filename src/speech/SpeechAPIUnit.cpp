@@ -129,6 +129,14 @@ void TTTSStreamObject::recordLength(int n)
 
 int TTTSStreamObject::ReadTTSBuf_2(QString &text)
 {
+    const int n = readBuffer(text);
+    if (Transcript && n > 0)
+        *Transcript += text;
+    return n;
+}
+
+int TTTSStreamObject::readBuffer(QString &text)
+{
     try {
         text.clear();
         if (EndOfStream)
@@ -357,6 +365,7 @@ bool TSpeechAPI::openStream(std::unique_ptr<QIODevice> stream, TVoiceEntry *voic
     const bool isFile = qobject_cast<QFile *>(stream.get()) != nullptr;
     const qint64 size = stream->size();
     StreamObject = std::make_unique<TTTSStreamObject>(std::move(stream), isFile, voice);
+    StreamObject->Transcript = StreamTranscript;
     UtilsClass::LogMessageW(QStringLiteral("FileSize: ") + QString::number(size));
     // Spoken text from memory, and AT&T voices, go in small buffers.
     if (spoken && (!isFile || (voice && voice->Engine && voice->Engine->Vendor == QLatin1String("AT&T Labs"))))
@@ -582,7 +591,7 @@ void TSpeechAPI::TTSFinishedHandler()
     }
 }
 
-void TSpeechAPI::reportWord(int p, int checkPosition, int engineLength, bool useRecordLength)
+void TSpeechAPI::reportWord(int p, int checkPosition, int engineLength, bool useRecordLength, double seconds)
 {
     if (checkPosition < LastEnginePosition && LastEnginePosition - checkPosition < 50) {
         LastEnginePosition = checkPosition;
@@ -607,10 +616,12 @@ void TSpeechAPI::reportWord(int p, int checkPosition, int engineLength, bool use
     int length = -1;
     if (useRecordLength)
         length = record.NewLength > 0 ? record.NewLength + record.Delta : engineLength;
+    WordSeconds = seconds;
     if (OnWordPosition)
         OnWordPosition(this, article, TextLength);
     if (OnWordPositionEx)
         OnWordPositionEx(this, article, TextLength, length);
+    WordSeconds = -1;
 }
 
 int TSpeechAPI::stepUp(int value, int lo, int hi)

@@ -70,6 +70,8 @@ public:
     int FirstBufferLength = -1;
     int LastBufferLength = -1;
     QString Lookahead;
+    // When set, every piece handed out is appended to it.
+    QString *Transcript = nullptr;
     int LookaheadLength = 0;
     int LookaheadUsed = 0;
     bool AnsiText = true;
@@ -78,6 +80,7 @@ public:
     static constexpr int kLookaheadSize = 1024;
 
 private:
+    int readBuffer(QString &text);
     // Up to count characters from the source (fewer at its end).
     QString readChars(int count);
     void recordLength(int n);
@@ -108,6 +111,12 @@ public:
     std::function<void(TSpeechAPI *)> OnAudioStart;
     std::function<void(TSpeechAPI *, int position, int total)> OnWordPosition;
     std::function<void(TSpeechAPI *, int position, int total, int length)> OnWordPositionEx;
+    // In a file run, where the word being reported is heard: seconds from the start of the
+    // file (-1 when not known). Read in the word events.
+    double WordSeconds = -1;
+    // When set, a stream run appends each piece of text it takes to it (the text the word
+    // positions of the run count in).
+    QString *StreamTranscript = nullptr;
     // A stream run took its next piece of text: `start` counts the characters of the pieces
     // before it (the scale of the word positions of the run).
     std::function<void(int start, const QString &text)> OnStreamBuffer;
@@ -152,6 +161,8 @@ public:
     virtual bool EncodesToFile() const { return false; }
     // True while the run writes a file: its end is reported without the speakers' delay.
     virtual bool WritesFile() const { return false; }
+    // In a file run: the seconds of audio written so far; -1 otherwise.
+    virtual double FileSecondsWritten() const { return -1; }
     void PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice> stream, int startOffset);
     virtual void Skip() = 0;
     virtual void AudioReset();
@@ -181,7 +192,8 @@ protected:
     // Raises ErrorCode 2 when the output's file system is nearly full.
     void checkDiskSpace();
     // Maps an engine position to the article and raises the word events.
-    void reportWord(int enginePosition, int checkPosition, int engineLength, bool useRecordLength);
+    // `seconds`: where a file run writes the word, -1 when not known.
+    void reportWord(int enginePosition, int checkPosition, int engineLength, bool useRecordLength, double seconds = -1);
     void freeStreamObject();
     // Reports the end of the run through FinishTimer (at once for a file run).
     void startFinishTimer();

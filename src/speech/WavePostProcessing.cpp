@@ -1,5 +1,7 @@
 #include "speech/WavePostProcessing.h"
 
+#include "audio/AudioFormats.h"
+
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/SpeechAPIUnit.h"
 #include "settings/QuillonRegistryUnit.h"
@@ -48,9 +50,41 @@ QStringList Wma()
             QStringLiteral("128 kbps  48.00 kHz   Stereo"), QStringLiteral("160 kbps  44.10 kHz   Stereo")};
 }
 
+QStringList Opus()
+{
+    // Opus is always decoded at 48 kHz.
+    return {QStringLiteral("16 kbps   48.00 kHz   Mono"),  QStringLiteral("24 kbps   48.00 kHz   Mono"),
+            QStringLiteral("32 kbps   48.00 kHz   Mono"),  QStringLiteral("48 kbps   48.00 kHz   Mono"),
+            QStringLiteral("64 kbps   48.00 kHz   Mono"),  QStringLiteral("48 kbps   48.00 kHz   Stereo"),
+            QStringLiteral("64 kbps   48.00 kHz   Stereo"), QStringLiteral("96 kbps   48.00 kHz   Stereo"),
+            QStringLiteral("128 kbps  48.00 kHz   Stereo")};
+}
+
+QStringList Vorbis()
+{
+    return {QStringLiteral("24 kbps   16.00 kHz   Mono"),  QStringLiteral("32 kbps   22.05 kHz   Mono"),
+            QStringLiteral("48 kbps   22.05 kHz   Mono"),  QStringLiteral("64 kbps   44.10 kHz   Mono"),
+            QStringLiteral("64 kbps   22.05 kHz   Stereo"), QStringLiteral("96 kbps   44.10 kHz   Stereo"),
+            QStringLiteral("128 kbps  44.10 kHz   Stereo")};
+}
+
+QStringList Flac()
+{
+    return {QStringLiteral("16.00 kHz   16 Bit   Mono"),  QStringLiteral("22.05 kHz   16 Bit   Mono"),
+            QStringLiteral("44.10 kHz   16 Bit   Mono"),  QStringLiteral("48.00 kHz   16 Bit   Mono"),
+            QStringLiteral("44.10 kHz   16 Bit   Stereo"), QStringLiteral("48.00 kHz   16 Bit   Stereo")};
+}
+
+QStringList M4b()
+{
+    return {QStringLiteral("32 kbps   22.05 kHz   Mono"),  QStringLiteral("48 kbps   22.05 kHz   Mono"),
+            QStringLiteral("64 kbps   44.10 kHz   Mono"),  QStringLiteral("64 kbps   22.05 kHz   Stereo"),
+            QStringLiteral("96 kbps   44.10 kHz   Stereo"), QStringLiteral("128 kbps  44.10 kHz   Stereo")};
+}
+
 int EncodedKbps(int outputFormat, const QString &quality)
 {
-    if (outputFormat != 1 && outputFormat != 2)
+    if (!audioformats::Encoded(outputFormat))
         return 0;
     const int kbps = quality.section(u' ', 0, 0).toInt();
     return outputFormat == 2 && kbps > 0 ? std::max(kbps, int(wma::WMAEncoderX::kMinCodecBitRate)) : kbps;
@@ -77,10 +111,18 @@ QStringList Wav()
 void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat)
 {
     strings.clear();
-    if (outputFormat == 1)
+    if (outputFormat == audioformats::Mp3)
         strings = Mp3();
-    else if (outputFormat == 2)
+    else if (outputFormat == audioformats::Wma)
         strings = Wma();
+    else if (outputFormat == audioformats::Opus)
+        strings = Opus();
+    else if (outputFormat == audioformats::Vorbis)
+        strings = Vorbis();
+    else if (outputFormat == audioformats::Flac)
+        strings = Flac();
+    else if (outputFormat == audioformats::M4b)
+        strings = M4b();
     else if (interfaceKind == 1)
         strings = Wav();
     else
@@ -94,7 +136,7 @@ int SelectedIndex(const QStringList &list, const QString &current, int outputFor
     for (int i = 0; i < list.size(); ++i)
         if (list[i].compare(current, Qt::CaseInsensitive) == 0)
             return i;
-    return (outputFormat == 1 || outputFormat == 2) && list.size() > 1 ? 1 : 0;
+    return audioformats::Encoded(outputFormat) && list.size() > 1 ? 1 : 0;
 }
 
 int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks)
@@ -111,14 +153,7 @@ int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks)
     return -1;
 }
 
-int FormatOfName(const QString &name)
-{
-    static const char *const names[] = {"wav", "mp3", "wma"};
-    for (int i = 0; i < 3; ++i)
-        if (name.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int FormatOfName(const QString &name) { return audioformats::FromName(name); }
 
 QStringList ConversionRates()
 {

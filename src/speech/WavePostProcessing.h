@@ -9,23 +9,27 @@ namespace QualityLists {
 QStringList Mp3();
 QStringList Wma();
 QStringList Wav();
-// The list for an output format (0 WAV, 1 MP3, 2 WMA); WAV needs SAPI 5
+QStringList Opus();
+QStringList Vorbis();
+QStringList Flac();
+QStringList M4b();
+// The list for an output format (audioformats::Format); WAV needs SAPI 5
 // (interface kind 1), else it is the single "Not available with SAPI4".
 void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat);
 // The item a stored quality selects: equal ignoring case, else item 1 for
-// MP3/WMA and item 0 for WAV; -1 for an empty list.
+// the encoded formats and item 0 for WAV; -1 for an empty list.
 int SelectedIndex(const QStringList &list, const QString &current, int outputFormat);
 // The first item equal to `wanted` without regard to case, and with `ignoreBlanks` also with
 // every blank removed from both ("32kbps 22.05kHz mono" finds "32 kbps   22.05 kHz   Mono");
 // -1 when there is none.
 int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks);
 // The bit rate (kbit/s) a quality item is really encoded at: WMA items below what the
-// codec takes are encoded at its lowest rate; 0 for items without a bit rate (WAV).
+// codec takes are encoded at its lowest rate; 0 for items without a bit rate (WAV, FLAC).
 int EncodedKbps(int outputFormat, const QString &quality);
 // What the user is told beside the chosen item when it is not encoded as it reads:
 // "encoded at 24 kbps", else empty.
 QString EncodingNote(int outputFormat, const QString &quality);
-// 0, 1 or 2 for "wav", "mp3" or "wma" (any case), -1 for any other name.
+// The format of a command-line name (audioformats::FromName), -1 for any other name.
 int FormatOfName(const QString &name);
 // "1x", "5x" … "50x", "60x" … "150x".
 QStringList ConversionRates();

@@ -1,5 +1,6 @@
 #include "platform/audio/StreamEncoder.h"
 
+#include "platform/audio/Resampler.h"
 #include "platform/lame/LameBinding.h"
 
 #include <QFile>
@@ -22,7 +23,10 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 }
+
+#include <sndfile.h>
 
 namespace audio {
 
@@ -387,30 +391,62 @@ private:
 int ParallelMp3Encoder::s_minSecondsForTest = 0;
 
 // WMA (version 2) in an ASF file through FFmpeg.
-class WmaEncoder final : public StreamEncoder {
+// The formats written through the encoder library: the codec, its container and the sample
+// layout it takes.
+struct LibraryCodec {
+    const char *encoder, *muxer, *label;
+    AVSampleFormat sampleFormat;
+    bool lossy;           // has a bit rate
+    bool silenceAtEnd;    // one frame of silence keeps the end from coming out short
+};
+
+const LibraryCodec *libraryCodec(EncodeTarget::Codec c)
+{
+    static const LibraryCodec wma{"wmav2", "asf", "WMA", AV_SAMPLE_FMT_FLTP, true, true};
+    static const LibraryCodec opus{"libopus", "ogg", "Opus", AV_SAMPLE_FMT_S16, true, false};
+    static const LibraryCodec vorbis{"libvorbis", "ogg", "Vorbis", AV_SAMPLE_FMT_FLTP, true, false};
+    static const LibraryCodec flac{"flac", "flac", "FLAC", AV_SAMPLE_FMT_S16, false, false};
+    static const LibraryCodec aac{"aac", "ipod", "AAC", AV_SAMPLE_FMT_FLTP, true, false};
+    switch (c) {
+    case EncodeTarget::Wma: return &wma;
+    case EncodeTarget::Opus: return &opus;
+    case EncodeTarget::Vorbis: return &vorbis;
+    case EncodeTarget::Flac: return &flac;
+    case EncodeTarget::Aac: return &aac;
+    default: return nullptr;
+    }
+}
+
+// WMA, Opus, Vorbis, FLAC and AAC through the encoder library, in their containers.
+class LibraryEncoder final : public StreamEncoder {
 public:
     bool open(const EncodeTarget &t, const QString &path)
     {
+        // The library's own reports (encoder statistics) are not for the user.
+        static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+        Q_UNUSED(quiet)
+        m_codec = libraryCodec(t.codec);
         m_channels = t.channels;
         const QByteArray file = QFile::encodeName(path);
-        const AVCodec *codec = avcodec_find_encoder_by_name("wmav2");
+        const AVCodec *codec = m_codec ? avcodec_find_encoder_by_name(m_codec->encoder) : nullptr;
         if (!codec)
-            return fail(QStringLiteral("The WMA encoder is not available"));
-        if (avformat_alloc_output_context2(&m_fmt, nullptr, "asf", file.constData()) < 0 || !m_fmt)
-            return fail(QStringLiteral("Cannot make an ASF file"));
+            return fail(QStringLiteral("The %1 encoder is not available").arg(QLatin1String(m_codec ? m_codec->label : "?")));
+        if (avformat_alloc_output_context2(&m_fmt, nullptr, m_codec->muxer, file.constData()) < 0 || !m_fmt)
+            return fail(QStringLiteral("Cannot make a %1 file").arg(QLatin1String(m_codec->label)));
         m_stream = avformat_new_stream(m_fmt, nullptr);
         m_ctx = avcodec_alloc_context3(codec);
         if (!m_stream || !m_ctx)
-            return fail(QStringLiteral("Cannot make an ASF file"));
-        m_ctx->sample_fmt = AV_SAMPLE_FMT_FLTP;
+            return fail(QStringLiteral("Cannot make a %1 file").arg(QLatin1String(m_codec->label)));
+        m_ctx->sample_fmt = m_codec->sampleFormat;
         m_ctx->sample_rate = t.inputRate;
         av_channel_layout_default(&m_ctx->ch_layout, t.channels);
-        m_ctx->bit_rate = static_cast<int64_t>(t.kbps) * 1000;
+        if (m_codec->lossy)
+            m_ctx->bit_rate = static_cast<int64_t>(t.kbps) * 1000;
         m_ctx->time_base = AVRational{1, t.inputRate};
         if (m_fmt->oformat->flags & AVFMT_GLOBALHEADER)
             m_ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (avcodec_open2(m_ctx, codec, nullptr) < 0)
-            return fail(QStringLiteral("The WMA encoder refused %1 Hz, %2 kbps").arg(t.inputRate).arg(t.kbps));
+            return fail(QStringLiteral("The %1 encoder refused %2 Hz, %3 kbps").arg(QLatin1String(m_codec->label)).arg(t.inputRate).arg(t.kbps));
         avcodec_parameters_from_context(m_stream->codecpar, m_ctx);
         m_stream->time_base = m_ctx->time_base;
         if (avio_open(&m_fmt->pb, file.constData(), AVIO_FLAG_WRITE) < 0)
@@ -419,17 +455,18 @@ public:
             return fail(QStringLiteral("Cannot write %1").arg(path));
         m_frame = av_frame_alloc();
         m_packet = av_packet_alloc();
-        m_frame->nb_samples = m_ctx->frame_size;
+        // Encoders that take frames of any length get a frame of 1024 samples at a time.
+        m_frameSize = m_ctx->frame_size > 0 ? static_cast<size_t>(m_ctx->frame_size) : 1024;
+        m_frame->nb_samples = static_cast<int>(m_frameSize);
         m_frame->format = m_ctx->sample_fmt;
         av_channel_layout_copy(&m_frame->ch_layout, &m_ctx->ch_layout);
         m_frame->sample_rate = t.inputRate;
         if (av_frame_get_buffer(m_frame, 0) < 0)
             return fail(QStringLiteral("Out of memory"));
-        m_planes.assign(static_cast<size_t>(t.channels), {});
         return true;
     }
 
-    ~WmaEncoder() override
+    ~LibraryEncoder() override
     {
         if (m_packet)
             av_packet_free(&m_packet);
@@ -448,10 +485,7 @@ public:
     {
         if (!m_error.isEmpty())
             return false;
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 0; c < m_channels; ++c)
-                m_planes[static_cast<size_t>(c)].push_back(frames[i * static_cast<size_t>(m_channels) + static_cast<size_t>(c)] /
-                                                           32768.0f);
+        m_pending.insert(m_pending.end(), frames, frames + count * static_cast<size_t>(m_channels));
         return sendFrames(false);
     }
 
@@ -459,18 +493,18 @@ public:
     {
         if (!m_error.isEmpty())
             return false;
-        // One frame of silence keeps the end from coming out short.
-        for (auto &plane : m_planes)
-            plane.resize(plane.size() + static_cast<size_t>(m_ctx->frame_size), 0.0f);
+        if (m_codec->silenceAtEnd)
+            m_pending.resize(m_pending.size() + m_frameSize * static_cast<size_t>(m_channels), 0);
+        const QString label = QLatin1String(m_codec->label);
         if (!sendFrames(true) || avcodec_send_frame(m_ctx, nullptr) < 0 || !drain())
-            return fail(QStringLiteral("WMA encoding failed"));
+            return fail(QStringLiteral("%1 encoding failed").arg(label));
         if (av_write_trailer(m_fmt) < 0)
-            return fail(QStringLiteral("Cannot complete the WMA file"), ENOSPC);
+            return fail(QStringLiteral("Cannot complete the %1 file").arg(label), ENOSPC);
         if (m_fmt->pb->error < 0)
             return fail(QStringLiteral("Write error: ") + QString::fromLocal8Bit(std::strerror(-m_fmt->pb->error)),
                         -m_fmt->pb->error);
         if (avio_closep(&m_fmt->pb) < 0)
-            return fail(QStringLiteral("Cannot complete the WMA file"), ENOSPC);
+            return fail(QStringLiteral("Cannot complete the %1 file").arg(label), ENOSPC);
         return true;
     }
 
@@ -488,41 +522,63 @@ private:
         return true;
     }
 
+    // Copies n frames from the pending interleaved samples into the frame, in the codec's
+    // layout; the rest of the frame is silence.
+    void fill(size_t from, size_t n)
+    {
+        const size_t ch = static_cast<size_t>(m_channels);
+        const int16_t *src = m_pending.data() + from * ch;
+        switch (m_codec->sampleFormat) {
+        case AV_SAMPLE_FMT_S16: {
+            auto *d = reinterpret_cast<int16_t *>(m_frame->data[0]);
+            std::copy(src, src + n * ch, d);
+            std::fill(d + n * ch, d + m_frameSize * ch, int16_t(0));
+            break;
+        }
+        default: // planar float
+            for (size_t c = 0; c < ch; ++c) {
+                float *d = reinterpret_cast<float *>(m_frame->data[c]);
+                for (size_t i = 0; i < n; ++i)
+                    d[i] = src[i * ch + c] / 32768.0f;
+                std::fill(d + n, d + m_frameSize, 0.0f);
+            }
+        }
+    }
+
     bool sendFrames(bool all)
     {
-        const size_t fs = static_cast<size_t>(m_ctx->frame_size);
+        const size_t ch = static_cast<size_t>(m_channels);
+        const size_t have = m_pending.size() / ch;
         size_t used = 0;
-        const size_t have = m_planes[0].size();
-        while (have - used >= fs || (all && used < have)) {
+        while (have - used >= m_frameSize || (all && used < have)) {
             if (av_frame_make_writable(m_frame) < 0)
                 return fail(QStringLiteral("Out of memory"));
-            const size_t n = std::min(fs, have - used);
-            for (int c = 0; c < m_channels; ++c) {
-                float *d = reinterpret_cast<float *>(m_frame->data[c]);
-                const float *s = m_planes[static_cast<size_t>(c)].data() + used;
-                std::copy(s, s + n, d);
-                std::fill(d + n, d + fs, 0.0f);
-            }
+            const size_t n = std::min(m_frameSize, have - used);
+            fill(used, n);
+            // The last frame is as long as what is left where the encoder takes that.
+            const bool shortLast = m_ctx->codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME);
+            m_frame->nb_samples = shortLast ? static_cast<int>(n) : static_cast<int>(m_frameSize);
             used += n;
             m_frame->pts = m_pts;
-            m_pts += static_cast<int64_t>(fs);
+            m_pts += m_frame->nb_samples;
             if (avcodec_send_frame(m_ctx, m_frame) < 0)
-                return fail(QStringLiteral("WMA encoding failed"));
+                return fail(QStringLiteral("%1 encoding failed").arg(QLatin1String(m_codec->label)));
             if (!drain())
                 return false;
         }
-        for (auto &plane : m_planes)
-            plane.erase(plane.begin(), plane.begin() + static_cast<long>(used));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<long>(used * ch));
         return true;
     }
 
+    const LibraryCodec *m_codec = nullptr;
     int m_channels = 1;
+    size_t m_frameSize = 1024;
     AVFormatContext *m_fmt = nullptr;
     AVStream *m_stream = nullptr;
     AVCodecContext *m_ctx = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
-    std::vector<std::vector<float>> m_planes;
+    std::vector<int16_t> m_pending;
     int64_t m_pts = 0;
 };
 
@@ -549,12 +605,84 @@ std::unique_ptr<StreamEncoder> StreamEncoder::Create(const EncodeTarget &target,
         }
         return e;
     }
-    auto e = std::make_unique<WmaEncoder>();
+    auto e = std::make_unique<LibraryEncoder>();
     if (!e->open(target, path)) {
         *error = e->error();
         return nullptr;
     }
     return e;
+}
+
+bool EncodeWaveFile(const QString &wav, const EncodeTarget &target, const QString &out, const std::function<bool(int)> &progress,
+                    QString *error)
+{
+    SF_INFO info{};
+    SNDFILE *in = sf_open(QFile::encodeName(wav).constData(), SFM_READ, &info);
+    if (!in) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(wav, QString::fromUtf8(sf_strerror(nullptr)));
+        return false;
+    }
+    struct Closer {
+        SNDFILE *f;
+        ~Closer() { sf_close(f); }
+    } closer{in};
+    std::unique_ptr<StreamEncoder> encoder = StreamEncoder::Create(target, out, error);
+    if (!encoder)
+        return false;
+    std::unique_ptr<Resampler> resampler;
+    if (info.samplerate != target.inputRate)
+        resampler = std::make_unique<Resampler>(info.samplerate, target.inputRate);
+    const size_t block = 16384, channels = static_cast<size_t>(std::max(1, info.channels));
+    std::vector<int16_t> read(block * channels), mono, wide;
+    sf_count_t done = 0;
+    auto put = [&](const std::vector<int16_t> &m) {
+        wide.resize(m.size() * static_cast<size_t>(target.channels));
+        for (size_t i = 0; i < m.size(); ++i)
+            for (int c = 0; c < target.channels; ++c)
+                wide[i * static_cast<size_t>(target.channels) + static_cast<size_t>(c)] = m[i];
+        return encoder->write(wide.data(), m.size());
+    };
+    bool ok = true, cancelled = false;
+    for (;;) {
+        const sf_count_t got = sf_readf_short(in, read.data(), static_cast<sf_count_t>(block));
+        if (got <= 0)
+            break;
+        // The engines speak mono; a wave of more channels is mixed down first.
+        mono.resize(static_cast<size_t>(got));
+        for (size_t i = 0; i < mono.size(); ++i) {
+            int sum = 0;
+            for (size_t c = 0; c < channels; ++c)
+                sum += read[i * channels + c];
+            mono[i] = static_cast<int16_t>(sum / static_cast<int>(channels));
+        }
+        if (resampler) {
+            std::vector<int16_t> converted;
+            resampler->process(mono.data(), mono.size(), converted);
+            mono.swap(converted);
+        }
+        if (!mono.empty() && !(ok = put(mono)))
+            break;
+        done += got;
+        if (progress && !progress(info.frames > 0 ? static_cast<int>(done * 100 / info.frames) : 0)) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (ok && !cancelled && resampler) {
+        std::vector<int16_t> tail;
+        resampler->flush(tail);
+        if (!tail.empty())
+            ok = put(tail);
+    }
+    if (ok && !cancelled)
+        ok = encoder->finish();
+    if (!ok || cancelled) {
+        *error = cancelled ? QString() : encoder->error();
+        encoder.reset();
+        QFile::remove(out);
+        return false;
+    }
+    return true;
 }
 
 } // namespace audio

@@ -5,18 +5,20 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace audio {
 
 // What to make: the codec, the PCM that goes in (rate, channels) and the file's quality.
 struct EncodeTarget {
-    enum Codec { Mp3, Wma };
+    // Aac is written as an audiobook (M4B).
+    enum Codec { Mp3, Wma, Opus, Vorbis, Flac, Aac };
     Codec codec = Mp3;
     int inputRate = 22050;
     int channels = 1;
-    int kbps = 32;
-    // MP3: the rate the file is written at (the encoder resamples to it); WMA: the input's.
+    int kbps = 32; // unused for FLAC
+    // MP3: the rate the file is written at (the encoder resamples to it); the others: the input's.
     int outRate = 22050;
 };
 
@@ -49,5 +51,11 @@ protected:
     QString m_error;
     int m_errno = 0;
 };
+
+// Encodes a PCM wave file (resampled to the target's input rate, its channels made from
+// the wave's mono mix) into `out`. `progress` gets the percent done and answers false to
+// stop. False with *error (empty when stopped); no output is left then.
+bool EncodeWaveFile(const QString &wav, const EncodeTarget &target, const QString &out, const std::function<bool(int)> &progress,
+                    QString *error);
 
 } // namespace audio

@@ -354,6 +354,8 @@ void TTTS::speakJob(Job &job)
     s.sink->endStream(s);
 }
 
+qint64 TTTS::FileMsWritten() const { return m_file ? timeOf(m_file->BytesWritten()) : -1; }
+
 qint64 TTTS::timeOf(qint64 bytes) const { return bytes / 2 * 1000 / std::max(1, m_rate); }
 
 void TTTS::deliver(const sapi5::StreamEvent &e)

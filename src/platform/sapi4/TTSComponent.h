@@ -57,6 +57,8 @@ public:
     // -1 = the default output.
     void SetAudioDeviceID(int id);
     TOutputDest OutputDest() const { return m_dest; }
+    // A file destination: the milliseconds of audio written to it so far; -1 for others.
+    qint64 FileMsWritten() const;
     void SetOutputDest(TOutputDest dest);
     QString OutputFile() const { return m_outputFile; }
     void SetOutputFile(const QString &file);
