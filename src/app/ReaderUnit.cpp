@@ -23,6 +23,7 @@
 #include "gui/Mnemonics.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/ShortcutDialog.h"
+#include "text/SyncText.h"
 #include "gui/StatusLine.h"
 #include "integration/DesktopNotifications.h"
 #include "speech/LectavoxTTSUnit.h"

@@ -64,6 +64,10 @@ public:
     QProgressBar *Gauge;
 };
 
+namespace synctext {
+class Recorder;
+}
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -283,6 +287,15 @@ public:
     QString TempWaveFile, TargetFile;
     // The file run encodes as it renders (MP3, WMA): TempWaveFile is then the encoded file.
     bool m_encodedRun = false;
+    // The texts and word times of the file run, for its synchronized text and an audiobook's
+    // chapters; null outside file runs that need them. m_syncFromStream: the current text is
+    // a file read as a stream, taken at its end.
+    std::unique_ptr<synctext::Recorder> m_sync;
+    bool m_syncFromStream = false;
+    void beginSyncText(TMemoEntry *article, const QString &text);
+    void takeSyncStreamText();
+    // After the file run's result is in place: its synchronized text and chapters.
+    void finishSyncText();
     void OnAudioStart();
     void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());

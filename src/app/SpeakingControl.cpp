@@ -5,6 +5,8 @@
 #include "app/ReaderUnit.h"
 
 #include "audio/AudioFormats.h"
+#include "platform/audio/Chapters.h"
+#include "text/SyncText.h"
 #include "documents/DocParser.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
@@ -507,8 +509,11 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     if (letterOrWord)
         m_tts->SetWordPositionExHandler(nullptr);
     else
-        m_tts->SetWordPositionExHandler(
-            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+        m_tts->SetWordPositionExHandler([this](TSpeechAPI *api, int position, int total, int len) {
+            if (m_sync && total >= 0 && api)
+                m_sync->AddWord(position + (ExternalTextFile.isEmpty() ? PieceOffset : 0), len, api->WordSeconds);
+            OnWordPositionEx(position, total, len);
+        });
     m_tts->PlayMode = quint8(mode);
     // Chinese, Japanese and Korean words are not separated by spaces: their
     // length comes from the engine. Decided once per run, not per word.
@@ -590,6 +595,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
                 return false;
             }
             ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(TargetFile).fileName()));
+            beginSyncText(article, text);
             article->Locked = true;
             article->SetReadOnly(true);
             if (State != stPlay)
@@ -927,6 +933,7 @@ int TForm1::PostPlay(bool cancelled)
                 RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
                                       m_prefs->AudioQuality(), temps, progress, m_encodedRun);
                 UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
+                finishSyncText();
                 SavedNotice->Show(TargetFile);
                 notifyIfInactive(tr("File written"), SavedNotice->Text());
                 // The playlist hand-off never fails the run.
@@ -950,6 +957,7 @@ int TForm1::PostPlay(bool cancelled)
         for (const QString &f : std::as_const(temps))
             QFile::remove(f);
         TempWaveFile.clear();
+        m_sync.reset();
         ProgressGauge->hide();
         if (m_exitAfterConversion) {
             UtilsClass::LogMessage("The conversion was cancelled for the exit");
@@ -1438,6 +1446,42 @@ int TForm1::overwritePrompt(bool yesToAll)
     return answer;
 }
 
+void TForm1::beginSyncText(TMemoEntry *article, const QString &text)
+{
+    if (!m_sync)
+        return;
+    takeSyncStreamText();
+    // Where the text's audio starts: a chapter of an audiobook.
+    m_sync->BeginText(article->Title, std::max(0.0, m_tts->FileSecondsWritten()));
+    m_syncFromStream = !ExternalTextFile.isEmpty();
+    if (!m_syncFromStream)
+        m_sync->AppendText(text);
+}
+
+void TForm1::takeSyncStreamText()
+{
+    if (m_sync && m_syncFromStream) {
+        m_sync->AppendText(m_tts->StreamText);
+        m_tts->StreamText.clear();
+        m_syncFromStream = false;
+    }
+}
+
+void TForm1::finishSyncText()
+{
+    if (!m_sync)
+        return;
+    takeSyncStreamText();
+    QString error;
+    const int kind = m_prefs->OUT_SyncText();
+    if (kind != synctext::None && !m_sync->IsEmpty() && !m_sync->Write(TargetFile, kind, &error))
+        ShowUserMessage(tr("The synchronized text could not be written: %1").arg(error), mtError);
+    // An audiobook of several articles gets a chapter for each.
+    if (m_prefs->OUT_FileFormat() == audioformats::M4b && m_sync->Chapters().size() > 1 &&
+        !audio::WriteChapters(TargetFile, m_sync->Chapters(), &error))
+        ShowUserMessage(tr("The chapters could not be written: %1").arg(error), mtError);
+}
+
 void TForm1::prepareFileRun(const QString &voiceName, qint64 characters)
 {
     // The old target stays until the new file is complete; it is replaced by a rename.
@@ -1448,7 +1492,13 @@ void TForm1::prepareFileRun(const QString &voiceName, qint64 characters)
                                                  characters, TargetFile, QFileInfo(TargetFile).absolutePath(), &m_encodedRun);
     if (State != stPlay)
         SetState(stVoiceInit);
+    // Synchronized text, and the chapters of an audiobook, come from the words as written.
+    const bool sync = m_prefs->OUT_SyncText() != synctext::None || m_prefs->OUT_FileFormat() == audioformats::M4b;
+    m_sync = sync ? std::make_unique<synctext::Recorder>() : nullptr;
+    m_syncFromStream = false;
+    m_tts->KeepStreamText = sync;
     m_tts->PlayToFileInit(voiceName, TempWaveFile);
+    m_tts->KeepStreamText = false;
     // An engine that cannot encode as it renders writes a wave file, converted afterwards.
     m_encodedRun = m_encodedRun && m_tts->EncodesToFile();
 }

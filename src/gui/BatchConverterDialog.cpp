@@ -456,6 +456,8 @@ BatchOptions TBatchTTSForm::options() const
     o.UnicodePdf = PDFEncodingCbx->currentIndex();
     o.ImportITunes = CbxImportITunes->isChecked();
     o.Playlist = EditITunesPlaylist->text();
+    // Synchronized text as the audio file options choose it.
+    o.Sync = m_prefs.OUT_SyncText();
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/BuddyLabel.h"
 #include "audio/AudioFormats.h"
+#include "text/SyncText.h"
 #include "audio/ITunesUnit.h"
 #include "gui/QualityCombos.h"
 #include "gui/WorkingForm.h"
@@ -148,6 +149,12 @@ void TLXTTSPrefForm::filesPage()
     m_qualityLabel = gui::BuddyLabel(p, tr("&Bit / Sample Rate:"), AudioQltyCbx);
     column->addWidget(m_qualityLabel);
     column->addWidget(AudioQltyCbx);
+    // The text with the times it is heard, written beside each audio file.
+    SyncTextCbx = new QComboBox(p);
+    SyncTextCbx->setObjectName(QStringLiteral("SyncTextCbx"));
+    SyncTextCbx->addItems(synctext::Labels());
+    column->addWidget(gui::BuddyLabel(p, tr("Synchronized &text:"), SyncTextCbx));
+    column->addWidget(SyncTextCbx);
     cbxTTSWavRate = new QComboBox(p);
     cbxTTSWavRate->setObjectName(QStringLiteral("cbxTTSWavRate"));
     column->addWidget(gui::BuddyLabel(p, tr("&Write to File Speed:"), cbxTTSWavRate));
@@ -227,6 +234,7 @@ void TLXTTSPrefForm::CustomLoadValues()
         const QSignalBlocker quiet(FileFormatCBox);
         FileFormatCBox->setCurrentIndex(qBound(0, m_prefs.OUT_FileFormat(), audioformats::Count - 1));
     }
+    SyncTextCbx->setCurrentIndex(qBound(0, m_prefs.OUT_SyncText(), synctext::KindCount - 1));
     QualityCombos::SetupQualityCombo(m_qualityLabel, AudioQltyCbx, m_prefs.AudioQuality(), FileFormatCBox->currentIndex(),
                                      m_prefs.SapiVersion());
     QualityCombos::FillConvRateCombo(cbxTTSWavRate);
@@ -520,6 +528,7 @@ void TLXTTSPrefForm::CustomSaveValues()
     }
     m_prefs.SetShowSapiVersionInfo(m_showVersionInfo);
     m_prefs.SetOUT_FileFormat(FileFormatCBox->currentIndex());
+    m_prefs.SetOUT_SyncText(SyncTextCbx->currentIndex());
     m_prefs.SetAudioQuality(AudioQltyCbx->currentText());
     m_prefs.SetTTS_WaveConvRate(QString(cbxTTSWavRate->currentText()).remove(u'x').toInt() << 8);
     m_prefs.SetOUT_Directory(OutDirEdit->text().trimmed());

@@ -50,6 +50,7 @@ Q_SIGNALS:
 
 public:
     QComboBox *SapiVersionCB, *FileFormatCBox, *AudioQltyCbx, *cbxTTSWavRate;
+    QComboBox *SyncTextCbx = nullptr; // the synchronized text written beside audio files
     QTreeWidget *EngineVoicesTV;
     QPushButton *EnableButton, *SetDefaultButton, *TestButton, *ResetButton, *ReloadButton;
     QSlider *TrkBarPitch, *TrkBarSpeed, *TrkBarVolume;

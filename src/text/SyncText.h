@@ -3,6 +3,8 @@
 // (WebVTT also with a time stamp before each word), and enhanced LRC with a time for every
 // word. The times are those of the words as the file run wrote them.
 
+#include "platform/audio/Chapters.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,10 +60,7 @@ public:
     const QString &Text() const { return m_text; }
     const QList<WordTime> &Words() const { return m_words; }
     // The texts' titles and start times.
-    struct Chapter {
-        QString title;
-        double seconds = 0;
-    };
+    using Chapter = audio::Chapter;
     const QList<Chapter> &Chapters() const { return m_chapters; }
     // Writes the kind's file beside `audioFile`, ending the last cue at the file's length;
     // false with *error when it cannot be written (the audio file is kept).
