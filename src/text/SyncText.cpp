@@ -113,6 +113,52 @@ QString line(const QString &text, const Cue &cue, const std::function<QString(co
     return out;
 }
 
+// A word is what stands between blanks. Engines leave out some words (eSpeak NG joins "of
+// the"): each word of the sentence that has none gets a time between those of its
+// neighbours, by its place in the characters.
+void fillWords(const QString &text, Cue &cue)
+{
+    QList<WordTime> all;
+    QList<bool> known;
+    qsizetype k = 0;
+    int i = cue.from;
+    while (i < cue.to) {
+        while (i < cue.to && text[i].isSpace())
+            ++i;
+        if (i >= cue.to)
+            break;
+        const int start = i;
+        while (i < cue.to && !text[i].isSpace())
+            ++i;
+        // The first event up to the word's end is its time (an engine may tell a word in parts).
+        bool heard = false;
+        for (; k < cue.words.size() && cue.words[k].position < i; ++k) {
+            if (heard)
+                continue;
+            heard = true;
+            all << cue.words[k];
+            known << true;
+        }
+        if (!heard) {
+            all << WordTime{start, i - start, 0};
+            known << false;
+        }
+    }
+    for (qsizetype j = 0; j < all.size(); ++j) {
+        if (known[j])
+            continue;
+        qsizetype before = j - 1, after = j + 1;
+        while (before >= 0 && !known[before])
+            --before;
+        while (after < all.size() && !known[after])
+            ++after;
+        const double t0 = before >= 0 ? all[before].seconds : cue.start, t1 = after < all.size() ? all[after].seconds : cue.end;
+        const int p0 = before >= 0 ? all[before].position : cue.from, p1 = after < all.size() ? all[after].position : cue.to;
+        all[j].seconds = p1 > p0 ? t0 + (t1 - t0) * (all[j].position - p0) / double(p1 - p0) : t0;
+    }
+    cue.words = all;
+}
+
 } // namespace
 
 QString Name(int kind) { return QLatin1String(info(kind).name); }
@@ -174,8 +220,10 @@ QList<Cue> Cues(const QString &text, QList<WordTime> words, double totalSeconds)
         }
         cues.last().words << w;
     }
-    for (qsizetype i = 0; i < cues.size(); ++i)
+    for (qsizetype i = 0; i < cues.size(); ++i) {
         cues[i].end = i + 1 < cues.size() ? cues[i + 1].start : std::max(totalSeconds, cues[i].start);
+        fillWords(text, cues[i]);
+    }
     return cues;
 }
 

@@ -36,12 +36,13 @@ struct WordTime {
 struct Cue {
     double start = 0, end = 0;
     int from = 0, to = 0;   // the sentence in the text
-    QList<WordTime> words;  // the words heard in it, in order
+    QList<WordTime> words;  // its words in order: as heard, and between them those the engine did not tell
 };
 
 // One cue per sentence that has a word heard in it. A sentence ends after ".", "!", "?"
 // (and closing quotes or brackets) before a blank, and at a blank line. A cue lasts until
-// the next one starts; the last one until `totalSeconds`.
+// the next one starts; the last one until `totalSeconds`. Every word of a cue has a time:
+// a word the engine did not report gets one between its neighbours'.
 QList<Cue> Cues(const QString &text, QList<WordTime> words, double totalSeconds);
 
 // The file's text for `kind` (not None).

@@ -5,11 +5,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,48 @@ protected:
     QTemporaryDir home, in, out;
 };
 
+struct Span {
+    double start = 0, end = 0;
+};
+
+// The cues of a subtitle file as ffprobe reads them (a cue is a packet).
+QList<Span> cuesOf(const QString &file)
+{
+    QList<Span> cues;
+    for (const QString &line : testsupport::probe(file, "packet=pts_time,duration_time").split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u',', Qt::SkipEmptyParts);
+        if (f.size() >= 2)
+            cues.append({f[0].toDouble(), f[0].toDouble() + f[1].toDouble()});
+    }
+    return cues;
+}
+
+// Where the silences of an audio file end (seconds): stretches of at least 80 ms whose
+// 10 ms windows stay below 1 % of full scale. The start of the file counts as one.
+QList<double> silenceEnds(const QString &file)
+{
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-f"),
+                                            QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                                            QStringLiteral("16000"), QStringLiteral("-")});
+    decode.waitForFinished(60000);
+    const QByteArray pcm = decode.readAllStandardOutput();
+    const auto *samples = reinterpret_cast<const int16_t *>(pcm.constData());
+    const qsizetype count = pcm.size() / 2, window = 160;
+    QList<double> ends{0.0};
+    int quiet = 0;
+    for (qsizetype w = 0; (w + 1) * window <= count; ++w) {
+        double energy = 0;
+        for (qsizetype i = w * window; i < (w + 1) * window; ++i)
+            energy += double(samples[i]) * samples[i];
+        const bool silent = std::sqrt(energy / window) < 327.0;
+        if (!silent && quiet >= 8)
+            ends << w * 0.01;
+        quiet = silent ? quiet + 1 : 0;
+    }
+    return ends;
+}
+
 } // namespace
 
 TEST_F(CommandLineTest, ListsTheVoices)
@@ -77,7 +121,10 @@ TEST_F(CommandLineTest, AFliteVoiceConvertsToEveryFormat)
                  {"Flite Slt", "wav", nullptr, "pcm_s16le,16000,1"},
                  // The resampling table's rate for 64 kbps stereo from a 16 kHz engine.
                  {"Flite Slt", "mp3", "64 kbps 22.05 kHz Stereo", "mp3,32000,2"},
-                 {"Flite Awb", "wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"}};
+                 {"Flite Awb", "wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"},
+                 // Written as a wave first, then encoded.
+                 {"Flite Slt", "opus", "32 kbps 48.00 kHz Mono", "opus,48000,1"},
+                 {"Flite Kal", "flac", "22.05 kHz 16 Bit Mono", "flac,22050,1"}};
     for (const Case &c : cases) {
         QStringList args{QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
                          QLatin1String(c.format), QStringLiteral("--voice"), QLatin1String(c.voice)};
@@ -101,7 +148,11 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         const char *format, *quality, *probe;
     } cases[] = {{"mp3", "64 kbps 22.05 kHz Stereo", "mp3,22050,2"},
                  {"wav", "16.00 kHz 16 Bit Mono", "pcm_s16le,16000,1"},
-                 {"wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"}};
+                 {"wma", "48 kbps   32.00 kHz   Stereo", "wmav2,32000,2"},
+                 {"opus", "64 kbps 48.00 kHz Stereo", "opus,48000,2"},
+                 {"ogg", "48 kbps 22.05 kHz Mono", "vorbis,22050,1"},
+                 {"flac", "44.10 kHz 16 Bit Mono", "flac,44100,1"},
+                 {"m4b", "64 kbps 22.05 kHz Stereo", "aac,22050,2"}};
     for (const Case &c : cases) {
         const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
                               QLatin1String(c.format), QStringLiteral("--quality"), QLatin1String(c.quality),
@@ -111,6 +162,12 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         const QString file = out.filePath(QStringLiteral("chapter.") + QLatin1String(c.format));
         EXPECT_EQ(r.out.trimmed(), file.toUtf8());
         EXPECT_EQ(testsupport::probe(file), QLatin1String(c.probe)) << c.format;
+        // The formats with tags of their own carry the title and the voice (Ogg keeps them with the stream).
+        if (QByteArray("opus ogg flac m4b").contains(c.format)) {
+            const QString tags = testsupport::probe(file, "format_tags=title,artist:stream_tags=title,artist");
+            EXPECT_TRUE(tags.contains(QStringLiteral("Lectavox: English (Great Britain)"))) << c.format << tags.toStdString();
+            EXPECT_TRUE(tags.contains(QStringLiteral("chapter.") + QLatin1String(c.format))) << c.format << tags.toStdString();
+        }
     }
     QProcess tags;
     tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), out.filePath(QStringLiteral("chapter.mp3"))});
@@ -123,7 +180,7 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
     ASSERT_EQ(low.code, 0) << low.err.toStdString();
     EXPECT_TRUE(low.err.contains("\"6 kbps 8.00 kHz Mono\" is encoded at 24 kbps")) << low.err.toStdString();
     // Nothing but the results, and no work files left behind.
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 7);
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs).size() <= 1);
     for (const QString &d : QDir(home.filePath(QStringLiteral("tmp"))).entryList({QStringLiteral("lectavox-*")}, QDir::Dirs))
         EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files).isEmpty());
@@ -536,4 +593,73 @@ TEST_F(CommandLineTest, ConvertingSpeaksTheLexiconsWords)
         .AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m aa 1 t ow t ax m aa 1 t ow"), 0);
     // Said twice over each time: the file is clearly longer.
     EXPECT_GT(samples() / plain, 1.2);
+}
+
+// Synchronized text beside the audio, for both engines: a cue per sentence that starts where
+// the audio comes out of a silence (within 50 ms), cues that never overlap, and the last
+// ending with the audio (within 100 ms). WebVTT and SubRip are read by ffprobe; enhanced LRC
+// has a line per sentence and a time before every word.
+TEST_F(CommandLineTest, SynchronizedTextFollowsTheAudio)
+{
+    const QString a = text(QStringLiteral("talk.txt"), "The morning was cold. We walked to the river!\n\n"
+                                                       "Was the water high? It was, \"very high.\" Then we went home.\n");
+    const int sentences = 5;
+    struct Case {
+        const char *voice, *format, *sync;
+    } cases[] = {{"English (America)", "opus", "vtt"}, {"English (America)", "wav", "srt"}, {"Flite Slt", "ogg", "vtt"},
+                 {"English (America)", "m4b", "lrc"}};
+    for (const Case &c : cases) {
+        const std::string what = std::string(c.voice) + " " + c.format + " " + c.sync;
+        const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                              QLatin1String(c.format), QStringLiteral("--voice"), QLatin1String(c.voice), QStringLiteral("--sync"),
+                              QLatin1String(c.sync), QStringLiteral("--overwrite")});
+        ASSERT_EQ(r.code, 0) << what << r.err.toStdString();
+        const QString audio = out.filePath(QStringLiteral("talk.") + QLatin1String(c.format));
+        const QString sync = out.filePath(QStringLiteral("talk.") + QLatin1String(c.sync));
+        ASSERT_TRUE(QFileInfo::exists(sync)) << what;
+        const double duration = testsupport::probe(audio, "format=duration").toDouble();
+        ASSERT_GT(duration, 2.0) << what;
+        const QList<double> silences = silenceEnds(audio);
+        QList<Span> cues = cuesOf(sync);
+        if (QByteArray(c.sync) == "lrc") {
+            // A line per sentence, each word after a time, the times in order.
+            const QStringList lines = QString::fromUtf8(testsupport::readFile(sync)).split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^\\[\\d")));
+            ASSERT_EQ(lines.size(), sentences) << what;
+            double last = -1;
+            for (const QString &line : lines) {
+                const QString words = QString(line).remove(QRegularExpression(QStringLiteral("^\\[[0-9:.]+\\]")));
+                EXPECT_EQ(words.split(u' ', Qt::SkipEmptyParts).size(), words.count(u'<')) << what << " " << line.toStdString();
+                for (auto m = QRegularExpression(QStringLiteral("<(\\d+):(\\d+\\.\\d+)>")).globalMatch(line); m.hasNext();) {
+                    const auto t = m.next();
+                    const double at = t.captured(1).toInt() * 60 + t.captured(2).toDouble();
+                    EXPECT_GE(at, last) << what << " " << line.toStdString();
+                    last = at;
+                }
+            }
+            // The cue times, as a player reads them (a line lasts until the next).
+            cues.clear();
+            for (const QString &line : lines) {
+                const auto m = QRegularExpression(QStringLiteral("^\\[(\\d+):(\\d+\\.\\d+)\\]")).match(line);
+                cues.append({m.captured(1).toInt() * 60 + m.captured(2).toDouble(), 0});
+            }
+            for (qsizetype i = 0; i < cues.size(); ++i)
+                cues[i].end = i + 1 < cues.size() ? cues[i + 1].start : duration;
+        }
+        ASSERT_EQ(cues.size(), sentences) << what;
+        for (qsizetype i = 0; i < cues.size(); ++i) {
+            const auto near = std::min_element(silences.begin(), silences.end(), [&](double x, double y) {
+                return std::abs(x - cues[i].start) < std::abs(y - cues[i].start);
+            });
+            EXPECT_LE(std::abs(*near - cues[i].start), 0.05) << what << " cue " << i << " starts at " << cues[i].start;
+            EXPECT_GT(cues[i].end, cues[i].start) << what << " cue " << i;
+            if (i + 1 < cues.size())
+                EXPECT_LE(cues[i].end, cues[i + 1].start + 1e-6) << what << " cue " << i << " overlaps the next";
+        }
+        EXPECT_NEAR(cues.last().end, duration, 0.1) << what;
+    }
+    // A kind that does not exist is a usage error.
+    const Result bad = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--sync"),
+                            QStringLiteral("ass")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains("unknown synchronized text \"ass\"")) << bad.err.toStdString();
 }
