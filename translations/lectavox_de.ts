@@ -81,16 +81,12 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>WAV-Datei wird geschrieben</translation>
     </message>
     <message>
-        <source>WMA Output: </source>
-        <translation>WMA-Ausgabe: </translation>
-    </message>
-    <message>
-        <source>MP3 Output: </source>
-        <translation>MP3-Ausgabe: </translation>
-    </message>
-    <message>
         <source>Preparing for %1</source>
         <translation>Vorbereitung für %1</translation>
+    </message>
+    <message>
+        <source>%1 Output: </source>
+        <translation>%1-Ausgabe: </translation>
     </message>
 </context>
 <context>
@@ -385,18 +381,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>Unicode</source>
         <translation>Unicode</translation>
-    </message>
-    <message>
-        <source>Wav</source>
-        <translation>WAV</translation>
-    </message>
-    <message>
-        <source>MP3</source>
-        <translation>MP3</translation>
-    </message>
-    <message>
-        <source>WMA</source>
-        <translation>WMA</translation>
     </message>
     <message>
         <source>Select</source>
@@ -1853,14 +1837,6 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
         <translation>%1 in die Datei %2</translation>
     </message>
     <message>
-        <source>WMA Output: </source>
-        <translation>WMA-Ausgabe: </translation>
-    </message>
-    <message>
-        <source>MP3 Output: </source>
-        <translation>MP3-Ausgabe: </translation>
-    </message>
-    <message>
         <source>Wav Output: </source>
         <translation>WAV-Ausgabe: </translation>
     </message>
@@ -2003,6 +1979,18 @@ existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
     <message>
         <source>S&amp;kip</source>
         <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>%1 Output: </source>
+        <translation>%1-Ausgabe: </translation>
+    </message>
+    <message>
+        <source>The synchronized text could not be written: %1</source>
+        <translation>Der synchronisierte Text konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The chapters could not be written: %1</source>
+        <translation>Die Kapitel konnten nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>
@@ -2452,18 +2440,6 @@ existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
         <translation>Dateioptionen</translation>
     </message>
     <message>
-        <source>Wav</source>
-        <translation>WAV</translation>
-    </message>
-    <message>
-        <source>MP3</source>
-        <translation>MP3</translation>
-    </message>
-    <message>
-        <source>WMA</source>
-        <translation>WMA</translation>
-    </message>
-    <message>
         <source>Audio File &amp;Format:</source>
         <translation>Audiodatei&amp;format:</translation>
     </message>
@@ -2620,6 +2596,10 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
     <message>
         <source>No voices were found for the chosen speech interface.</source>
         <translation>Für die gewählte Sprachschnittstelle wurden keine Stimmen gefunden.</translation>
+    </message>
+    <message>
+        <source>Synchronized &amp;text:</source>
+        <translation>Synchronisierter Te&amp;xt:</translation>
     </message>
 </context>
 <context>
@@ -3302,6 +3282,37 @@ Kreuzen Sie das Feld unten an, um diese Meldung abzustellen, wenn Lectavox sonst
     </message>
 </context>
 <context>
+    <name>audioformats</name>
+    <message>
+        <source>Wav</source>
+        <translation>WAV</translation>
+    </message>
+    <message>
+        <source>MP3</source>
+        <translation>MP3</translation>
+    </message>
+    <message>
+        <source>WMA</source>
+        <translation>WMA</translation>
+    </message>
+    <message>
+        <source>Opus</source>
+        <translation>Opus</translation>
+    </message>
+    <message>
+        <source>Ogg Vorbis</source>
+        <translation>Ogg Vorbis</translation>
+    </message>
+    <message>
+        <source>FLAC</source>
+        <translation>FLAC</translation>
+    </message>
+    <message>
+        <source>M4B (audiobook)</source>
+        <translation>M4B (Hörbuch)</translation>
+    </message>
+</context>
+<context>
     <name>filesplitter</name>
     <message>
         <source>Input File %1 cannot be read: %2</source>
@@ -3336,6 +3347,25 @@ Kreuzen Sie das Feld unten an, um diese Meldung abzustellen, wenn Lectavox sonst
     <message>
         <source>The input file %1 would be overwritten by a piece of the same name: choose another base name, starting number or output folder</source>
         <translation>Die Eingabedatei %1 würde von einem gleichnamigen Stück überschrieben: Wählen Sie einen anderen Grundnamen, eine andere erste Nummer oder einen anderen Ausgabeordner</translation>
+    </message>
+</context>
+<context>
+    <name>synctext</name>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>SubRip (.srt)</source>
+        <translation>SubRip (.srt)</translation>
+    </message>
+    <message>
+        <source>WebVTT (.vtt)</source>
+        <translation>WebVTT (.vtt)</translation>
+    </message>
+    <message>
+        <source>Enhanced LRC (.lrc)</source>
+        <translation>Erweitertes LRC (.lrc)</translation>
     </message>
 </context>
 </TS>

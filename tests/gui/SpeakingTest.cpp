@@ -9,6 +9,8 @@
 #include "speech/Sapi5Unit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "audio/AudioFormats.h"
+#include "text/SyncText.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
@@ -664,4 +666,45 @@ TEST_F(SpeakingTest, ARenderedWaveOverTwoGigabytesIsNotConverted)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_FALSE(QFile::exists(wave));
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+// All articles into one audiobook: a chapter for each, starting where its audio starts, and
+// the synchronized text of the whole file beside it.
+TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), audioformats::M4b, QStringLiteral("48 kbps   22.05 kHz   Mono"), 0);
+    form->Preferences()->SetOUT_SyncText(synctext::WebVtt);
+    const char *const titles[] = {"Dawn", "Noon", "Dusk"};
+    for (const char *title : titles)
+        article(QStringLiteral("The %1 part begins. It ends here.").arg(QLatin1String(title)))->Title = QLatin1String(title);
+    ASSERT_EQ(form->MemoList()->Count(), 3);
+    form->PlayFileBtnClick();
+    const QString book = out.filePath(QStringLiteral("Dawn.m4b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() && QFile::exists(book); },
+                                90000))
+        << shown.join(u'|').toStdString();
+    // The audio, and the chapters' own text track.
+    EXPECT_EQ(testsupport::probe(book).split(u'\n').first(), QStringLiteral("aac,22050,1"));
+    // start_time,end_time,title per chapter.
+    const QStringList chapters = testsupport::probe(book, "chapter=start_time,end_time:chapter_tags=title").split(u'\n');
+    ASSERT_EQ(chapters.size(), 3) << chapters.join(u'|').toStdString();
+    // The synchronized text: two sentences an article; each chapter starts just before its first cue.
+    const QString vtt = out.filePath(QStringLiteral("Dawn.vtt"));
+    const QStringList cues = testsupport::probe(vtt, "packet=pts_time").split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(cues.size(), 6) << testsupport::readFile(vtt).toStdString();
+    const double duration = testsupport::probe(book, "format=duration").toDouble();
+    double previousEnd = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList f = chapters[i].split(u',');
+        ASSERT_EQ(f.size(), 3) << chapters[i].toStdString();
+        EXPECT_EQ(f[2], QLatin1String(titles[i]));
+        const double start = f[0].toDouble(), end = f[1].toDouble(), firstCue = cues[2 * i].split(u',').first().toDouble();
+        EXPECT_NEAR(start, previousEnd, 0.001) << titles[i];
+        EXPECT_LE(start, firstCue + 0.001) << titles[i];
+        EXPECT_LT(firstCue - start, 1.0) << titles[i];
+        previousEnd = end;
+    }
+    EXPECT_NEAR(previousEnd, duration, 0.1);
+    EXPECT_TRUE(testsupport::readFile(vtt).contains("The Noon ")) << testsupport::readFile(vtt).toStdString();
 }

@@ -72,8 +72,16 @@ TEST_F(VoiceOptionsTest, EditsAreStoredAndKeptAfterARestart)
         d->SetDefaultButton->click();
         EXPECT_FALSE(d->EnableButton->isEnabled()) << "the default voice cannot be disabled";
         d->Pages->setCurrentIndex(1);
-        d->FileFormatCBox->setCurrentIndex(1);
-        d->AudioQltyCbx->setCurrentText(QStringLiteral("64 kbps   44.10 kHz   Mono"));
+        // Every format the program writes, and the synchronized text beside the files.
+        EXPECT_EQ(d->FileFormatCBox->count(), 7);
+        EXPECT_EQ(d->FileFormatCBox->itemText(3), QStringLiteral("Opus"));
+        EXPECT_EQ(d->FileFormatCBox->itemText(6), QStringLiteral("M4B (audiobook)"));
+        EXPECT_EQ(d->SyncTextCbx->count(), 4);
+        EXPECT_EQ(d->SyncTextCbx->currentIndex(), 0);
+        d->FileFormatCBox->setCurrentIndex(3);
+        d->AudioQltyCbx->setCurrentText(QStringLiteral("64 kbps   48.00 kHz   Mono"));
+        EXPECT_EQ(d->AudioQltyCbx->currentText(), QStringLiteral("64 kbps   48.00 kHz   Mono"));
+        d->SyncTextCbx->setCurrentIndex(2);
         d->cbxTTSWavRate->setCurrentText(QStringLiteral("10x"));
         d->EditSilence->setText(QStringLiteral("0.25"));
         // A picture of each page; the window fits a small screen.
@@ -89,8 +97,9 @@ TEST_F(VoiceOptionsTest, EditsAreStoredAndKeptAfterARestart)
     restart();
     TPreferences *p = form->Preferences();
     EXPECT_EQ(p->TTS_DefaultVoiceName(), chosen);
-    EXPECT_EQ(p->OUT_FileFormat(), 1);
-    EXPECT_EQ(p->AudioQuality(), QStringLiteral("64 kbps   44.10 kHz   Mono"));
+    EXPECT_EQ(p->OUT_FileFormat(), 3);
+    EXPECT_EQ(p->AudioQuality(), QStringLiteral("64 kbps   48.00 kHz   Mono"));
+    EXPECT_EQ(p->OUT_SyncText(), 2);
     EXPECT_EQ(p->TTS_WaveConvRate(), 2560);
     EXPECT_EQ(p->PauseAtWavEOF(), 250);
     const TVoiceList &list = *form->SpeechController()->Voices;
