@@ -41,8 +41,9 @@ void TForm1::ServerSetOutputFileFormat(const QString &format, const QString &bit
     log(QStringLiteral("     BitRate: ") + bitRate);
     log(QStringLiteral("  SampleRate: ") + sampleRate);
     log(QStringLiteral("        Mode: ") + mode);
+    // The automation interface keeps to the formats it has always named.
     const int f = QualityLists::FormatOfName(format);
-    if (f < 0)
+    if (f < 0 || f > 2)
         fail(QStringLiteral("Format %1 is invalid").arg(format));
     const bool blank = bitRate.trimmed().isEmpty() && sampleRate.trimmed().isEmpty() && mode.trimmed().isEmpty();
     const QString wanted = f == 0 && blank ? defaultWavQuality()
