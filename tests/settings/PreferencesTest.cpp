@@ -66,7 +66,7 @@ TEST_F(PreferencesTest, FirstStartWritesEveryDefaultAndASecondStartReadsThemBack
         EXPECT_EQ(stored(QStringLiteral("BackgroundColor")), QStringLiteral("16777215"));
         EXPECT_EQ(stored(QStringLiteral("CloseWindowAction")), QStringLiteral("Tray"));
         EXPECT_EQ(prefs.Item(0)->Name, QStringLiteral("ShowOptions"));
-        EXPECT_EQ(prefs.Item(106)->Name, QStringLiteral("AutoCheckForUpdates"));
+        EXPECT_EQ(prefs.Item(107)->Name, QStringLiteral("AutoCheckForUpdates"));
     }
     reg::CurrentUser().Reload();
     TPreferences again;
