@@ -260,6 +260,7 @@ void BatchConverter::startRendering()
     } catch (const std::exception &e) {
         m_phase = Phase::Idle;
         m_tts.OnTextDataDone = nullptr;
+        m_tts.KeepStreamText = false;
         m_tts.SetActive(false);
         m_tts.FileEncoding.reset();
         fail({kindOf(e), m_current, source, ExceptionText(e)});

@@ -6,6 +6,7 @@
 #include "gui/BatchConverterDialog.h"
 #include "platform/os/OsServices.h"
 #include "platform/playlist/M3uPlaylists.h"
+#include "text/SyncText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +99,8 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
     const struct {
         int format;
         const char *ext, *codec;
-    } formats[] = {{0, ".wav", "pcm_s16le"}, {1, ".mp3", "mp3"}, {2, ".wma", "wmav2"}};
+    } formats[] = {{0, ".wav", "pcm_s16le"}, {1, ".mp3", "mp3"},     {2, ".wma", "wmav2"}, {3, ".opus", "opus"},
+                   {4, ".ogg", "vorbis"},     {5, ".flac", "flac"}, {6, ".m4b", "aac"}};
     withConverter([&](TBatchTTSForm *b) {
         b->AddFiles(files);
         auto *iTunes = b->findChild<QCheckBox *>(QStringLiteral("CbxImportITunes"));
@@ -110,6 +112,8 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
                 iTunes->setChecked(true);
                 b->findChild<QLineEdit *>(QStringLiteral("EditITunesPlaylist"))->setText(QStringLiteral("Batch Test"));
             }
+            // The FLAC files get the synchronized text the file options ask for.
+            form->Preferences()->SetOUT_SyncText(f.format == 5 ? synctext::SubRip : synctext::None);
             ASSERT_TRUE(convert(b)) << f.ext;
             EXPECT_EQ(mainStatus(b), QStringLiteral("Finished")) << f.ext;
             EXPECT_TRUE(b->StatusWindow()->OkButton()->isEnabled());
@@ -123,7 +127,9 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
             }
             b->StatusWindow()->OkButton()->click();
         }
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 15);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 40);
+        for (const char *name : {"source", "sample", "letter", "paper", "page"})
+            EXPECT_TRUE(testsupport::readFile(out.filePath(QLatin1String(name) + QStringLiteral(".srt"))).startsWith("1\n00:00:00")) << name;
         QStringList listed = playlist::Entries(QStringLiteral("Batch Test"));
         listed.sort();
         EXPECT_EQ(listed, (QStringList{out.filePath(QStringLiteral("letter.mp3")), out.filePath(QStringLiteral("page.mp3")),
@@ -135,9 +141,9 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
         EXPECT_EQ(leftInTemp(), QStringList());
         EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
         // The run's settings are stored; the main window's format is the batch's until it closes.
-        EXPECT_EQ(form->Preferences()->BatchFileFormat(), 2);
+        EXPECT_EQ(form->Preferences()->BatchFileFormat(), 6);
         EXPECT_EQ(form->Preferences()->BatchOutputDir(), out.path());
-        EXPECT_EQ(form->Preferences()->OUT_FileFormat(), 2);
+        EXPECT_EQ(form->Preferences()->OUT_FileFormat(), 6);
     });
     EXPECT_EQ(form->Preferences()->OUT_FileFormat(), 0);
     EXPECT_EQ(form->State, stIdle);
