@@ -20,8 +20,6 @@ const Info kFormats[Count] = {
 const Info &info(int format) { return kFormats[format >= 0 && format < Count ? format : Wav]; }
 } // namespace
 
-QString Name(int format) { return QLatin1String(info(format).name); }
-
 int FromName(const QString &name)
 {
     if (name.compare(QLatin1String("vorbis"), Qt::CaseInsensitive) == 0)

@@ -9,9 +9,8 @@ namespace audioformats {
 
 enum Format { Wav = 0, Mp3 = 1, Wma = 2, Opus = 3, Vorbis = 4, Flac = 5, M4b = 6, Count = 7 };
 
-// The command line's name: "wav", "mp3", "wma", "opus", "ogg", "flac", "m4b".
-QString Name(int format);
-// The format of a command-line name (any case; "vorbis" also names Ogg Vorbis); -1 for none.
+// The format of a command-line name: "wav", "mp3", "wma", "opus", "ogg", "flac", "m4b" (any
+// case; "vorbis" also names Ogg Vorbis); -1 for none.
 int FromName(const QString &name);
 // ".wav", ".mp3", ".wma", ".opus", ".ogg", ".flac", ".m4b"; a number out of range is WAV.
 QString Extension(int format);

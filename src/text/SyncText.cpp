@@ -161,8 +161,6 @@ void fillWords(const QString &text, Cue &cue)
 
 } // namespace
 
-QString Name(int kind) { return QLatin1String(info(kind).name); }
-
 int FromName(const QString &name)
 {
     for (int k = 0; k < KindCount; ++k)

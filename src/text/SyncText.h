@@ -13,9 +13,7 @@ namespace synctext {
 
 enum Kind { None = 0, SubRip = 1, WebVtt = 2, Lrc = 3, KindCount = 4 };
 
-// "none", "srt", "vtt", "lrc" (the command line's names).
-QString Name(int kind);
-// The kind of a name (any case), -1 for none.
+// The kind of a command-line name, "none", "srt", "vtt" or "lrc" (any case); -1 for others.
 int FromName(const QString &name);
 // ".srt", ".vtt", ".lrc"; empty for None.
 QString Extension(int kind);
