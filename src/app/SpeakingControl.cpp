@@ -958,6 +958,7 @@ int TForm1::PostPlay(bool cancelled)
             QFile::remove(f);
         TempWaveFile.clear();
         m_sync.reset();
+        m_tts->StreamText.clear();
         ProgressGauge->hide();
         if (m_exitAfterConversion) {
             UtilsClass::LogMessage("The conversion was cancelled for the exit");
@@ -1451,6 +1452,8 @@ void TForm1::beginSyncText(TMemoEntry *article, const QString &text)
     if (!m_sync)
         return;
     takeSyncStreamText();
+    // What the stream runs kept so far belongs to the texts before.
+    m_tts->StreamText.clear();
     // Where the text's audio starts: a chapter of an audiobook.
     m_sync->BeginText(article->Title, std::max(0.0, m_tts->FileSecondsWritten()));
     m_syncFromStream = !ExternalTextFile.isEmpty();
