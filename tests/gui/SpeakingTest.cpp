@@ -707,4 +707,23 @@ TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
     }
     EXPECT_NEAR(previousEnd, duration, 0.1);
     EXPECT_TRUE(testsupport::readFile(vtt).contains("The Noon ")) << testsupport::readFile(vtt).toStdString();
+
+    // Articles read as streams in small pieces give the same sentences at about the same times.
+    QTemporaryDir streamed;
+    form->Preferences()->SetOUT_Directory(streamed.path());
+    form->Preferences()->Switches.MaxBufferSize = 12;
+    const qsizetype streamRuns = logged("ReachedEOF");
+    form->PlayFileBtnClick();
+    const QString again = streamed.filePath(QStringLiteral("Dawn.vtt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() && QFile::exists(again); },
+                                90000));
+    const QStringList streamedCues = testsupport::probe(again, "packet=pts_time").split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GE(logged("ReachedEOF"), streamRuns + 3) << "each article read as a stream";
+    ASSERT_EQ(streamedCues.size(), 6) << testsupport::readFile(again).toStdString();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(streamedCues[i].split(u',').first().toDouble(), cues[i].split(u',').first().toDouble(), 0.3) << i;
+    const auto sentences = [](const QString &file) {
+        return QString::fromUtf8(testsupport::readFile(file)).remove(QRegularExpression(QStringLiteral("<[0-9:.]+>|[0-9:.]+ --> [0-9:.]+")));
+    };
+    EXPECT_EQ(sentences(again), sentences(vtt));
 }
