@@ -278,11 +278,16 @@ bool Recorder::Write(const QString &audioFile, int kind, QString *error) const
 {
     const qint64 ms = audio::DurationMs(audioFile);
     const double total = ms >= 0 ? ms / 1000.0 : (m_words.isEmpty() ? 0.0 : m_words.last().seconds);
+    // The words are heard later by the silence a decoder puts first.
+    const double lead = audio::LeadInSeconds(audioFile);
+    QList<WordTime> heard = m_words;
+    for (WordTime &w : heard)
+        w.seconds += lead;
     const QString path = PathBeside(audioFile, kind);
     const QString title = m_chapters.size() == 1 && !m_chapters.first().title.isEmpty() ? m_chapters.first().title
                                                                                        : QFileInfo(audioFile).completeBaseName();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Render(kind, m_text, Cues(m_text, m_words, total), title).toUtf8()) < 0 ||
+    if (!f.open(QIODevice::WriteOnly) || f.write(Render(kind, m_text, Cues(m_text, heard, total), title).toUtf8()) < 0 ||
         !f.commit()) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path, f.errorString());
         return false;

@@ -61,8 +61,9 @@ public:
     // The texts' titles and start times.
     using Chapter = audio::Chapter;
     const QList<Chapter> &Chapters() const { return m_chapters; }
-    // Writes the kind's file beside `audioFile`, ending the last cue at the file's length;
-    // false with *error when it cannot be written (the audio file is kept).
+    // Writes the kind's file beside `audioFile`, ending the last cue at the file's length and
+    // moving the words by the silence a decoder puts first (audio::LeadInSeconds); false with
+    // *error when it cannot be written (the audio file is kept).
     bool Write(const QString &audioFile, int kind, QString *error) const;
 
 private:

@@ -607,7 +607,7 @@ TEST_F(CommandLineTest, SynchronizedTextFollowsTheAudio)
     struct Case {
         const char *voice, *format, *sync;
     } cases[] = {{"English (America)", "opus", "vtt"}, {"English (America)", "wav", "srt"}, {"Flite Slt", "ogg", "vtt"},
-                 {"English (America)", "m4b", "lrc"}};
+                 {"English (America)", "m4b", "lrc"}, {"English (America)", "mp3", "srt"}, {"Flite Slt", "mp3", "vtt"}};
     for (const Case &c : cases) {
         const std::string what = std::string(c.voice) + " " + c.format + " " + c.sync;
         const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
