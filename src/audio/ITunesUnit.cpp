@@ -129,22 +129,22 @@ bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *
     return id3::Write(mp3Path, t, error);
 }
 
-bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QString *error)
+bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString *error)
 {
     const TPreferences *p = TPreferences::Instance();
     auto sw = [p](QString TResellerSwitches::*field) { return p ? (p->Switches.*field) : QString(); };
     auto pick = [](const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; };
     id3::Tag t;
-    t.title = pick(sw(&TResellerSwitches::ID3Title), QFileInfo(mp3Path).fileName());
+    t.title = pick(sw(&TResellerSwitches::ID3Title), QFileInfo(path).fileName());
     t.artist = pick(sw(&TResellerSwitches::ID3Artist), QStringLiteral("Lectavox: ") + voiceName);
     t.album = pick(sw(&TResellerSwitches::ID3Album), created());
     t.year = pick(sw(&TResellerSwitches::ID3Year), QString::number(QDate::currentDate().year()));
     t.comment = pick(sw(&TResellerSwitches::ID3Comment), DefaultComment());
     t.genre = 101;
-    const QString ext = QFileInfo(mp3Path).suffix().toLower();
+    const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("mp3"))
-        return id3::Write(mp3Path, t, error);
-    return writeContainerTag(mp3Path, t, error);
+        return id3::Write(path, t, error);
+    return writeContainerTag(path, t, error);
 }
 
 } // namespace Mp3Tags

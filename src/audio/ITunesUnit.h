@@ -22,6 +22,6 @@ bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *
 // The tag of speak-to-file: the "ID3…" switches override each field; genre
 // "Speech" (101). MP3 files get an ID3 version 1 tag; Opus, Ogg Vorbis, FLAC and M4B
 // files (by their extension) the same fields in their own tags.
-bool WriteSpeakToFileTag(const QString &mp3Path, const QString &voiceName, QString *error);
+bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString *error);
 QString DefaultComment();
 } // namespace Mp3Tags

@@ -40,7 +40,7 @@ const QRegularExpression kEnglish(
         "\\b(the|and|of|to|with|is|are|not|file|files|articles|voice|voices|speak|speaking|options|cancel|open|save|"
         "select|delete|directory|folder|output|browse|edit|clear|enable|disable|default|yes|new|append|settings|"
         "show|hide|use|when|from|this|your|word|words|speed|pitch|volume|title|close|exit|add|remove|convert|"
-        "split|search|replace|find|whole|only|current|next|previous|skip|stop|help|about|browse|sample)\\b"),
+        "split|search|replace|find|whole|only|current|next|previous|skip|stop|help|about|sample)\\b"),
     QRegularExpression::CaseInsensitiveOption);
 
 // Combo boxes whose entries are data (voices, qualities as stored, keys, rates), not captions.
