@@ -629,55 +629,67 @@ bool EncodeWaveFile(const QString &wav, const EncodeTarget &target, const QStrin
     std::unique_ptr<StreamEncoder> encoder = StreamEncoder::Create(target, out, error);
     if (!encoder)
         return false;
-    std::unique_ptr<Resampler> resampler;
+    const int inCh = std::max(1, info.channels), outCh = target.channels;
+    // Each channel converted on its own, then interleaved for the encoder.
+    std::vector<std::unique_ptr<Resampler>> resamplers;
     if (info.samplerate != target.inputRate)
-        resampler = std::make_unique<Resampler>(info.samplerate, target.inputRate);
-    const size_t block = 16384, channels = static_cast<size_t>(std::max(1, info.channels));
-    std::vector<int16_t> read(block * channels), mono, wide;
-    sf_count_t done = 0;
-    auto put = [&](const std::vector<int16_t> &m) {
-        wide.resize(m.size() * static_cast<size_t>(target.channels));
-        for (size_t i = 0; i < m.size(); ++i)
-            for (int c = 0; c < target.channels; ++c)
-                wide[i * static_cast<size_t>(target.channels) + static_cast<size_t>(c)] = m[i];
-        return encoder->write(wide.data(), m.size());
+        for (int c = 0; c < outCh; ++c)
+            resamplers.push_back(std::make_unique<Resampler>(info.samplerate, target.inputRate));
+    std::vector<std::vector<int16_t>> converted(static_cast<size_t>(outCh));
+    auto put = [&] {
+        const size_t n = converted[0].size();
+        std::vector<int16_t> frames(n * static_cast<size_t>(outCh));
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < outCh; ++c)
+                frames[i * static_cast<size_t>(outCh) + static_cast<size_t>(c)] = converted[static_cast<size_t>(c)][i];
+        return encoder->write(frames.data(), n);
     };
+    const sf_count_t block = 16384;
+    std::vector<int16_t> buf(static_cast<size_t>(block * inCh)), plane;
+    sf_count_t done = 0;
     bool ok = true, cancelled = false;
-    for (;;) {
-        const sf_count_t got = sf_readf_short(in, read.data(), static_cast<sf_count_t>(block));
+    while (ok) {
+        const sf_count_t got = sf_readf_short(in, buf.data(), block);
         if (got <= 0)
             break;
-        // The engines speak mono; a wave of more channels is mixed down first.
-        mono.resize(static_cast<size_t>(got));
-        for (size_t i = 0; i < mono.size(); ++i) {
-            int sum = 0;
-            for (size_t c = 0; c < channels; ++c)
-                sum += read[i * channels + c];
-            mono[i] = static_cast<int16_t>(sum / static_cast<int>(channels));
+        for (int c = 0; c < outCh; ++c) {
+            // The same channel; a mono target takes the mean of the first and last; a wider
+            // target repeats the first.
+            plane.resize(static_cast<size_t>(got));
+            for (sf_count_t i = 0; i < got; ++i) {
+                const int16_t *frame = buf.data() + i * inCh;
+                plane[static_cast<size_t>(i)] = inCh == outCh ? frame[c]
+                                                : outCh == 1 ? static_cast<int16_t>((frame[0] + frame[inCh - 1]) / 2)
+                                                             : frame[0];
+            }
+            if (!resamplers.empty())
+                resamplers[static_cast<size_t>(c)]->process(plane.data(), plane.size(), converted[static_cast<size_t>(c)]);
+            else
+                converted[static_cast<size_t>(c)] = plane;
         }
-        if (resampler) {
-            std::vector<int16_t> converted;
-            resampler->process(mono.data(), mono.size(), converted);
-            mono.swap(converted);
-        }
-        if (!mono.empty() && !(ok = put(mono)))
-            break;
+        ok = put();
         done += got;
-        if (progress && !progress(info.frames > 0 ? static_cast<int>(done * 100 / info.frames) : 0)) {
+        if (ok && progress && !progress(info.frames > 0 ? static_cast<int>(done * 100 / info.frames) : 100))
             cancelled = true;
+        if (cancelled)
             break;
-        }
     }
-    if (ok && !cancelled && resampler) {
-        std::vector<int16_t> tail;
-        resampler->flush(tail);
-        if (!tail.empty())
-            ok = put(tail);
+    // A wave that cannot be read to its end is no complete conversion.
+    if (ok && !cancelled && sf_error(in) != SF_ERR_NO_ERROR) {
+        encoder.reset();
+        QFile::remove(out);
+        *error = QStringLiteral("Cannot read %1: %2").arg(wav, QString::fromUtf8(sf_strerror(in)));
+        return false;
+    }
+    if (ok && !cancelled && !resamplers.empty()) {
+        for (int c = 0; c < outCh; ++c)
+            resamplers[static_cast<size_t>(c)]->flush(converted[static_cast<size_t>(c)]);
+        ok = put();
     }
     if (ok && !cancelled)
         ok = encoder->finish();
     if (!ok || cancelled) {
-        *error = cancelled ? QString() : encoder->error();
+        *error = cancelled ? QString() : encoder->error().isEmpty() ? QStringLiteral("Encoding failed") : encoder->error();
         encoder.reset();
         QFile::remove(out);
         return false;

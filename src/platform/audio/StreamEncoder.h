@@ -52,9 +52,10 @@ protected:
     int m_errno = 0;
 };
 
-// Encodes a PCM wave file (resampled to the target's input rate, its channels made from
-// the wave's mono mix) into `out`. `progress` gets the percent done and answers false to
-// stop. False with *error (empty when stopped); no output is left then.
+// Encodes a PCM wave file (resampled to the target's input rate; for a target of fewer
+// channels the mean of the first and last, for more the first repeated) into `out`. `progress` gets the percent done and answers false to
+// stop. False with *error (empty only when stopped); no output is left then. A wave that
+// cannot be read to its end fails.
 bool EncodeWaveFile(const QString &wav, const EncodeTarget &target, const QString &out, const std::function<bool(int)> &progress,
                     QString *error);
 

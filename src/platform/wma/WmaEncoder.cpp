@@ -3,7 +3,6 @@
 #include "platform/os/Exception.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
-#include "platform/audio/Resampler.h"
 #include "platform/audio/StreamEncoder.h"
 #include "platform/os/PlatformLog.h"
 
@@ -13,12 +12,10 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <sndfile.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
-#include <vector>
 
 
 namespace wma {
@@ -94,106 +91,31 @@ void WMAEncoderX::run(QString in, QString out, int rate, int kbps, int channels)
     QString workError;
     const QByteArray temp =
         QFile::encodeName(os::createWorkFile(target.absolutePath(), u'.' + target.fileName(), QString(), &workError));
-    SF_INFO sf{};
-    SNDFILE *src = nullptr;
     QString error;
     bool cancelled = false;
-    auto fail = [&](const QString &why) {
-        if (error.isEmpty())
-            error = why;
-    };
-    do {
-        if (temp.isEmpty()) {
-            fail(workError);
-            break;
-        }
-        src = sf_open(QFile::encodeName(in).constData(), SFM_READ, &sf);
-        if (!src) {
-            fail(QStringLiteral("Cannot read %1: %2").arg(in, QString::fromUtf8(sf_strerror(nullptr))));
-            break;
-        }
+    if (temp.isEmpty()) {
+        error = workError;
+    } else {
         audio::EncodeTarget wanted;
         wanted.codec = audio::EncodeTarget::Wma;
         wanted.inputRate = wanted.outRate = rate;
         wanted.channels = channels;
         wanted.kbps = kbps;
-        QString openError;
-        const std::unique_ptr<audio::StreamEncoder> encoder = audio::StreamEncoder::Create(wanted, QFile::decodeName(temp), &openError);
-        if (!encoder) {
-            fail(openError);
-            break;
-        }
-        std::vector<std::unique_ptr<audio::Resampler>> rs;
-        if (sf.samplerate != rate)
-            for (int c = 0; c < channels; ++c)
-                rs.push_back(std::make_unique<audio::Resampler>(sf.samplerate, rate));
-        // Each channel converted on its own, then interleaved for the encoder.
-        std::vector<std::vector<int16_t>> converted(static_cast<size_t>(channels));
-        auto put = [&]() {
-            const size_t n = converted[0].size();
-            std::vector<int16_t> frames(n * static_cast<size_t>(channels));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = converted[static_cast<size_t>(c)][i];
-            return encoder->write(frames.data(), n);
-        };
-        const int inCh = sf.channels;
-        std::vector<int16_t> buf(static_cast<size_t>(4096 * inCh));
-        std::vector<int16_t> plane;
-        sf_count_t done = 0;
         int lastPercent = -1;
-        bool ok = true;
-        while (ok) {
-            if (m_stop.load()) {
-                cancelled = true;
-                break;
-            }
-            const sf_count_t got = sf_readf_short(src, buf.data(), 4096);
-            if (got <= 0)
-                break;
-            for (int c = 0; c < channels; ++c) {
-                plane.resize(static_cast<size_t>(got));
-                for (sf_count_t i = 0; i < got; ++i) {
-                    int v;
-                    if (inCh == channels)
-                        v = buf[static_cast<size_t>(i * inCh + c)];
-                    else if (channels == 1)
-                        v = (buf[static_cast<size_t>(i * inCh)] + buf[static_cast<size_t>(i * inCh + inCh - 1)]) / 2;
-                    else
-                        v = buf[static_cast<size_t>(i * inCh)];
-                    plane[static_cast<size_t>(i)] = static_cast<int16_t>(v);
-                }
-                if (!rs.empty())
-                    rs[c]->process(plane.data(), plane.size(), converted[static_cast<size_t>(c)]);
-                else
-                    converted[static_cast<size_t>(c)] = plane;
-            }
-            ok = put();
-            done += got;
-            const int percent = sf.frames > 0 ? static_cast<int>(done * 100 / sf.frames) : 100;
+        const bool done = audio::EncodeWaveFile(in, wanted, QFile::decodeName(temp), [&](int percent) {
             if (percent != lastPercent) {
                 lastPercent = percent;
                 post(percent, esStarted);
             }
-        }
-        if (cancelled)
-            break;
-        if (ok && !rs.empty()) {
-            for (int c = 0; c < channels; ++c)
-                rs[c]->flush(converted[static_cast<size_t>(c)]);
-            ok = put();
-        }
-        if (!ok || !encoder->finish())
-            fail(encoder->error().isEmpty() ? QStringLiteral("WMA encoding failed") : encoder->error());
-    } while (false);
-
-    if (src)
-        sf_close(src);
+            return !m_stop.load();
+        }, &error);
+        cancelled = !done && error.isEmpty();
+    }
     if (error.isEmpty() && !cancelled)
         os::setUserFileMode(QFile::decodeName(temp));
     if (error.isEmpty() && !cancelled &&
         std::rename(temp.constData(), QFile::encodeName(out).constData()) != 0)
-        fail(QStringLiteral("Cannot write %1").arg(out));
+        error = QStringLiteral("Cannot write %1").arg(out);
     if ((!error.isEmpty() || cancelled) && !temp.isEmpty())
         ::unlink(temp.constData());
     m_error = error;
