@@ -4,24 +4,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-// The descriptions of the program's file dialogs. They are stored in the settings in this
-// form; only the dialog shows them translated (NameFilters).
-[[maybe_unused]] const char *const kDescriptions[] = {
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "All files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Text files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Word files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "RTF files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Default Encoding"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Unicode"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "HTML files"),
-    QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "EPUB books"),
-};
-
-} // namespace
-
 TFileOpenFilterHelper::TFileOpenFilterHelper(const QString &lastChosen, const QString &allDescription)
     : m_lastChosen(lastChosen), m_allDescription(allDescription)
 {
@@ -83,13 +65,19 @@ int TFileOpenFilterHelper::IndexOfNameFilter(const QString &nameFilter) const
 TFileOpenFilterHelper DocumentOpenFilter(const QString &lastChosen)
 {
     TFileOpenFilterHelper filter(lastChosen);
-    filter.AddSingleFilter(QStringLiteral("Text files"), QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
-    filter.AddSingleFilter(QStringLiteral("Word files"), QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
-    filter.AddSingleFilter(QStringLiteral("RTF files"), QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
-    filter.AddSingleFilter(QStringLiteral("PDF Files - Default Encoding"), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Text files")),
+                           QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Word files")),
+                           QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "RTF files")),
+                           QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Default Encoding")),
+                           QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
     filter.AddSingleFilter(QLatin1String(kUnicodePdfFilter), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
-    filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
-    filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "HTML files")),
+                           QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "EPUB books")),
+                           QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
     filter.AddAllFilter();
     return filter;
 }

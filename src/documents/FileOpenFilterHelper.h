@@ -9,10 +9,13 @@ class TFileOpenFilterHelper {
 public:
     // `lastChosen` is the description of the entry chosen last time (preselected);
     // `allDescription` that of the entry listing every supported file.
-    explicit TFileOpenFilterHelper(const QString &lastChosen = QString(),
-                                   const QString &allDescription = QStringLiteral("All files"));
+    explicit TFileOpenFilterHelper(
+        const QString &lastChosen = QString(),
+        const QString &allDescription = QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "All files")));
 
-    // Appends an entry ("Word files", "*.doc;*.docx", "*.DOC;*.DOCX"); its 1-based index.
+    // Appends an entry ("Word files", "*.doc;*.docx", "*.DOC;*.DOCX"); its 1-based index. The
+    // description is stored in the settings as given (mark it with QT_TRANSLATE_NOOP in the
+    // context "TFileOpenFilterHelper"); NameFilters shows it translated.
     int AddSingleFilter(const QString &description, const QString &extensions, const QString &mask);
     // Appends the entry of every supported file (the other entries' extensions and masks).
     int AddAllFilter();
@@ -38,7 +41,7 @@ private:
 };
 
 // The entry that asks for a PDF's text in Unicode.
-inline constexpr const char *kUnicodePdfFilter = "PDF Files - Unicode";
+inline constexpr const char *kUnicodePdfFilter = QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF Files - Unicode");
 // The list of the document open dialogs: text, Word, RTF, PDF (default and Unicode), HTML,
 // EPUB and every supported file, with `lastChosen` preselected.
 TFileOpenFilterHelper DocumentOpenFilter(const QString &lastChosen);

@@ -374,12 +374,18 @@ void TBatchTTSForm::AddFilesBtnClick()
 {
     UtilsClass::LogMessage("Entered AddFilesClick");
     TFileOpenFilterHelper filter(m_prefs.BatchFileOpenType());
-    filter.AddSingleFilter(QStringLiteral("Text files"), QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
-    filter.AddSingleFilter(QStringLiteral("Word files"), QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
-    filter.AddSingleFilter(QStringLiteral("RTF files"), QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
-    filter.AddSingleFilter(QStringLiteral("PDF files"), QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
-    filter.AddSingleFilter(QStringLiteral("HTML files"), QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
-    filter.AddSingleFilter(QStringLiteral("EPUB books"), QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Text files")),
+                           QStringLiteral("*.txt"), QStringLiteral("*.TXT"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "Word files")),
+                           QStringLiteral("*.doc;*.docx;*.odt"), QStringLiteral("*.DOC;*.DOCX;*.ODT"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "RTF files")),
+                           QStringLiteral("*.rtf"), QStringLiteral("*.RTF"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "PDF files")),
+                           QStringLiteral("*.pdf"), QStringLiteral("*.PDF"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "HTML files")),
+                           QStringLiteral("*.html"), QStringLiteral("*.HTML;*.HTM"));
+    filter.AddSingleFilter(QLatin1String(QT_TRANSLATE_NOOP("TFileOpenFilterHelper", "EPUB books")),
+                           QStringLiteral("*.epub"), QStringLiteral("*.EPUB"));
     filter.AddAllFilter();
     QFileDialog dialog(this, tr("Add Files"), m_inputDir);
     dialog.setFileMode(QFileDialog::ExistingFiles);
