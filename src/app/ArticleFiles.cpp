@@ -58,7 +58,7 @@ QString DocumentToTextFile(const QString &source, const QString &folder, int uni
     TDocParser::CheckInput(source);
     // The reader is made first: an unsupported extension is refused before anything else.
     std::unique_ptr<TDocParser> parser = TDocParser::CreateDocParser(source);
-    if (QFileInfo(source).size() == 0)
+    if (TFileUtils::HoldsNoText(source))
         throw EEmptyFileException(QCoreApplication::translate("articlefiles", "the file is empty"));
     if (!parser)
         return source;
@@ -119,7 +119,7 @@ OpenedFile Open(const QString &path, int unicodePdf, qint64 maxArticleSize, cons
         out.error = QCoreApplication::translate("articlefiles", "Input File %1 does not exist").arg(path);
         return out;
     }
-    if (info.isFile() && info.size() == 0) {
+    if (TFileUtils::HoldsNoText(path)) {
         out.error = QCoreApplication::translate("articlefiles", "%1 is empty").arg(path);
         return out;
     }

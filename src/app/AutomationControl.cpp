@@ -12,12 +12,14 @@
 #include "integration/ClientNotifications.h"
 #include "integration/DBusObject.h"
 #include "gui/StatusLine.h"
+#include "gui/VoicePrefDialog.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/UtilsClass.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>
@@ -107,6 +109,10 @@ void TForm1::serverCommand(const char *command, const char *actionName)
 void TForm1::ServerSetOutputDirectory(const QString &folder)
 {
     serverGuard(false);
+    // Every bare file name a client gives later is put in this folder: it cannot depend on
+    // the program's working folder.
+    if (QDir::isRelativePath(folder))
+        fail(QStringLiteral("Output Directory must be an absolute path"));
     if (!QFileInfo(folder).isDir()) {
         UtilsClass::LogMessageW(QStringLiteral("ServerSetOutputDirectory: ") + folder + QStringLiteral(" does not exist"));
         fail(QStringLiteral("Output Directory ") + folder + QStringLiteral(" does not exist"));
@@ -245,6 +251,10 @@ void TForm1::addFileMembers(DBusObject &server)
                         [this](const QVariant &v) {
                             serverGuard(false);
                             UtilsClass::LogMessageW(QStringLiteral("ServerSetPauseAtWavEOF received value: %1").arg(v.toInt()));
+                            // The range the file options take, in their words (seconds there).
+                            if (const QString problem = TLXTTSPrefForm::SilenceProblem(QString::number(v.toInt() / 1000.0));
+                                !problem.isEmpty())
+                                fail(problem);
                             m_prefs->SetPauseAtWavEOF(v.toInt());
                             m_prefs->Save();
                         },
@@ -326,8 +336,14 @@ void TForm1::serverDialog(const char *actionName)
     caption.remove(u'&');
     if (!a->isEnabled())
         fail(caption + QStringLiteral(" is not available"));
-    // The caller has its answer before the dialog waits for the user.
+    // The caller has its answer before the dialog waits for the user. A dialog already open
+    // (asked for by an earlier call) is brought forward rather than opened a second time.
     QTimer::singleShot(0, this, [this, a] {
+        if (QWidget *open = QApplication::activeModalWidget()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
         if (isVisible() && !isMinimized())
             AppMinimize();
         a->trigger();
@@ -358,8 +374,7 @@ void TForm1::addWindowMembers(DBusObject &server)
                         {}});
     server.AddProperty({QStringLiteral("TrayIconVisible"), QStringLiteral("b"), [this] { return QVariant(!m_prefs->Switches.SuppressTrayIcon); },
                         [this](const QVariant &v) {
-                            // For this run only: the switch's stored value stays.
-                            m_prefs->Switches.SuppressTrayIcon = !v.toBool();
+                            m_prefs->SetTrayIconVisibleForThisRun(v.toBool());
                             if (!TrayIcon) {
                                 UtilsClass::LogMessage("ServerSetTrayIconVisible Exception: there is no tray icon");
                                 return;

@@ -2,6 +2,7 @@
 
 #include "app/ArticleFiles.h"
 #include "documents/DocParser.h"
+#include "platform/os/TextCodec.h"
 #include "util/UtilsClass.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ public:
             m_file.skip(2);
         } else if (head.startsWith("\xEF\xBB\xBF")) {
             m_file.skip(3);
+            m_utf8 = true;
         }
     }
     qint64 Unit() const { return m_unit; }
@@ -63,12 +65,18 @@ public:
                 std::swap(b[i], b[i + 1]);
         return b;
     }
-    // The text of `s` in the input's units.
-    QByteArray Encode(const QString &s) const
+    // The text of `s` as the input writes it: UTF-16, UTF-8, or Windows-1252 for 8-bit text
+    // that is not UTF-8 (decided once, from the whole input, when a string needs it).
+    QByteArray Encode(const QString &s)
     {
-        if (m_unit == 1)
-            return s.toUtf8();
-        return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+        if (m_unit == 2)
+            return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+        const bool ascii = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            return s.toLatin1();
+        if (!m_utf8)
+            m_utf8 = isUtf8();
+        return *m_utf8 ? s.toUtf8() : os::projectTo8Bit(s);
     }
     // The unit at byte `i` of `b`.
     char16_t UnitAt(const QByteArray &b, qsizetype i) const
@@ -77,10 +85,23 @@ public:
     }
 
 private:
+    // One pass over the rest of the input, which is read again from where it was.
+    bool isUtf8()
+    {
+        const qint64 at = m_file.pos();
+        os::Utf8Decoder probe;
+        for (QByteArray piece; !(piece = m_file.read(kSearchBlock)).isEmpty();)
+            probe(piece);
+        probe.finish();
+        m_file.seek(at);
+        return probe.Utf8Like();
+    }
+
     QFile m_file;
     qint64 m_size = 0;
     qint64 m_unit = 1;
     bool m_bigEndian = false;
+    std::optional<bool> m_utf8; // 8-bit input: UTF-8 or not, once known
 };
 
 // A piece written under a work name and renamed to its own once complete: a stop in the
@@ -252,7 +273,9 @@ private:
     void runToSentenceEnd(QByteArray &carry)
     {
         const qint64 u = m_in.Unit();
-        const std::vector<QByteArray> delimiters{m_in.Encode(QStringLiteral(". ")), m_in.Encode(QStringLiteral(".\r\n\r"))};
+        // A paragraph's end with either kind of line end.
+        const std::vector<QByteArray> delimiters{m_in.Encode(QStringLiteral(". ")), m_in.Encode(QStringLiteral(".\r\n\r")),
+                                                 m_in.Encode(QStringLiteral(".\n\n"))};
         for (;;) {
             const bool fromInput = carry.isEmpty();
             QByteArray block = fromInput ? read(kBlock) : std::exchange(carry, QByteArray());

@@ -166,6 +166,9 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
             tagAudio(target, voice);
         return;
     }
+    // The wave is only read from here on: it goes with the run's other work files.
+    if (!temps.contains(wav))
+        temps << wav;
     Stage stage = Preparing;
     auto report = [&](int percent) {
         if (progress)

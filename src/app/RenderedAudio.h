@@ -35,7 +35,8 @@ QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, cons
 // format: audioformats::Format. `encoded`: the run wrote the encoded file itself
 // (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files
-// made here are added to `temps` for the caller to delete. Raises on failure.
+// made here, and a wave that is encoded rather than moved, are added to `temps` for the
+// caller to delete. Raises on failure.
 // `progress` hears which step runs (Preparing: resampling, Encoding) and how far it is, in percent.
 enum Stage { Preparing, Encoding };
 using Progress = std::function<void(Stage, int percent)>;

@@ -36,6 +36,32 @@ struct Aborted {};
 // Replace All searches texts of this many characters in all on the GUI thread; more, off it.
 constexpr qsizetype kReplaceOnThisThread = 2'000'000;
 
+// Where a search in the article shown starts: after the caret (or the last replacement) when
+// going on from it, else at the selection or the whole text's edge in the search's direction.
+qsizetype startInCurrent(const SearchSettings &s, bool fromCaret, int sel, int len, qsizetype size, qsizetype afterReplacement)
+{
+    const bool backward = s.options.backward;
+    if (fromCaret || s.fromCursor)
+        return backward ? sel : (afterReplacement >= 0 ? afterReplacement : sel + 1);
+    if (s.scope == SearchSettings::SelectedText && len > 0)
+        return backward ? sel + len : sel;
+    return backward ? size : 0;
+}
+
+// The articles a search goes through, in its order: from the one shown when it starts there,
+// else from the first (forward) or last (backward); all of them only for the All Articles scope.
+struct ArticleSpan {
+    int first, last, step;
+    bool contains(int i) const { return step > 0 ? i <= last : i >= last; }
+};
+ArticleSpan articleSpan(const SearchSettings &s, bool fromCaret, int current, int count)
+{
+    const bool backward = s.options.backward;
+    const bool all = s.scope == SearchSettings::AllArticles;
+    const int first = (fromCaret || s.fromCursor || !all) ? current : (backward ? count - 1 : 0);
+    return {first, all ? (backward ? 0 : count - 1) : first, backward ? -1 : 1};
+}
+
 } // namespace
 
 // ---- opening the windows -----------------------------------------------------------------------
@@ -112,13 +138,7 @@ qsizetype TForm1::findInEditor(TMemoEntry *e, bool fromCaret) const
     const TMyPlusMemoU *m = e->Editor();
     const int sel = m->SelStart(), len = m->SelLength();
     const QString text = e->Editor()->RawText();
-    qsizetype start;
-    if (fromCaret || s.fromCursor)
-        start = s.options.backward ? sel : (m_afterReplacement >= 0 ? m_afterReplacement : sel + 1);
-    else if (s.scope == SearchSettings::SelectedText && len > 0)
-        start = s.options.backward ? sel + len : sel;
-    else
-        start = s.options.backward ? text.size() : 0;
+    const qsizetype start = startInCurrent(s, fromCaret, sel, len, text.size(), m_afterReplacement);
     std::optional<textsearch::Range> range;
     if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
         range = textsearch::Range{s.rangeStart, s.rangeLength};
@@ -131,15 +151,14 @@ void TForm1::searchArticles(bool fromCaret, bool select)
     const bool backward = s.options.backward;
     const int count = m_list->Count();
     const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
-    const bool fromHere = fromCaret || s.fromCursor || s.scope != SearchSettings::AllArticles;
-    const int first = fromHere ? current : (backward ? count - 1 : 0);
-    const int last = s.scope == SearchSettings::AllArticles ? (backward ? 0 : count - 1) : first;
+    const ArticleSpan span = articleSpan(s, fromCaret, current, count);
+    const int first = span.first;
     const bool inTitleBox = TitleEdit->hasFocus();
     // The first article starts with the title only when searching from the title box, or
     // (forward, from the top) when titles are searched.
     const bool fromCaretLike = fromCaret || s.fromCursor || s.scope == SearchSettings::SelectedText;
     bool titleFirst = fromCaretLike ? inTitleBox : (!backward && s.includeTitles);
-    for (int i = first; count > 0 && (backward ? i >= last : i <= last); i += backward ? -1 : 1) {
+    for (int i = first; count > 0 && span.contains(i); i += span.step) {
         TMemoEntry *e = m_list->Entry(i);
         const bool startArticle = i == first;
         auto title = [&]() -> qsizetype {
@@ -271,21 +290,23 @@ void TForm1::replaceAll()
     }
     // Every article of the scope in one pass each, on snapshots of their texts; the articles
     // take no edits until their replacements are made. Long texts are searched off this thread.
+    // The articles, and where each is searched from, are those that replacing one by one would
+    // go through.
     const SearchSettings &s = *m_search;
     const int count = m_list->Count();
     const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
-    const bool all = s.scope == SearchSettings::AllArticles;
+    const ArticleSpan span = articleSpan(s, false, current, count);
     auto works = std::make_shared<QList<ReplaceWork>>();
     qsizetype characters = 0;
-    for (int i = all ? 0 : current; i <= (all ? count - 1 : current) && i < count; ++i) {
+    for (int i = span.first; count > 0 && span.contains(i); i += span.step) {
         TMemoEntry *e = m_list->Entry(i);
         // Texts spoken from their files and articles being read are not changed.
         if (!e->ExternalFileName.isEmpty() || e->Locked)
             continue;
         ReplaceWork w{QPointer<TMemoEntry>(e), i, e->RawText(), 0, {}, {}, e->ReadOnly};
-        const bool here = e == m_list->CurrentEntry && !all;
-        const int sel = here ? e->Editor()->SelStart() : 0, len = here ? e->Editor()->SelLength() : 0;
-        w.start = here && (s.fromCursor || (s.scope == SearchSettings::SelectedText && len > 0)) ? sel : 0;
+        const bool here = i == span.first && e == m_list->CurrentEntry;
+        w.start = here ? startInCurrent(s, false, e->Editor()->SelStart(), e->Editor()->SelLength(), w.text.size(), -1)
+                       : (s.options.backward ? w.text.size() : 0);
         if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
             w.range = textsearch::Range{s.rangeStart, s.rangeLength};
         characters += w.text.size();

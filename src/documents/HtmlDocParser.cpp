@@ -7,6 +7,7 @@
 #include "text/MyRegExprUnit.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 // ---- text filter --------------------------------------------------------------------------
 
@@ -133,6 +134,16 @@ QString DeclaredCharset(const QByteArray &page)
 
 QString DecodePage(const QByteArray &page)
 {
+    // A byte-order mark decides before anything the page says of itself.
+    if (page.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE)(page.mid(2));
+    if (page.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE)(page.mid(2));
+    if (page.startsWith("\xEF\xBB\xBF")) {
+        os::Utf8Decoder decode;
+        QString text = decode(page.mid(3));
+        return text + decode.finish();
+    }
     const QString charset = DeclaredCharset(page);
     if (charset == QLatin1String("utf-8") || (charset.isEmpty() && os::isValidUtf8(page))) {
         os::Utf8Decoder decode;
@@ -145,6 +156,70 @@ QString DecodePage(const QByteArray &page)
 } // namespace html
 
 // ---- conversion ---------------------------------------------------------------------------
+
+namespace {
+
+// Lines for the elements a listener must hear apart: the page title, headings and list
+// items each end a line (and start one), and a title that the first heading repeats is
+// left out, so a chapter is not announced twice.
+class PageLines {
+public:
+    explicit PageLines(QString &text) : m_text(text) {}
+
+    // A tag outside skipped sections; `name` is upper case.
+    void Tag(const QString &name)
+    {
+        if (name == QLatin1String("TITLE")) {
+            endLine();
+            m_titleStart = m_text.size();
+        } else if (name == QLatin1String("/TITLE") && m_titleStart >= 0 && m_titleEnd < 0) {
+            m_title = m_text.mid(m_titleStart).simplified();
+            endLine();
+            m_titleEnd = m_text.size();
+        } else if (isHeading(name, false)) {
+            endLine();
+            m_headingStart = m_text.size();
+        } else if (isHeading(name, true)) {
+            firstHeadingEnds();
+            endLine();
+        } else if (name == QLatin1String("LI") || name == QLatin1String("/LI")) {
+            endLine();
+        }
+    }
+
+private:
+    static bool isHeading(const QString &name, bool closing)
+    {
+        const QStringView n = closing ? (name.startsWith(u'/') ? QStringView(name).mid(1) : QStringView()) : QStringView(name);
+        return n.size() == 2 && n[0] == u'H' && n[1] >= u'1' && n[1] <= u'6';
+    }
+    void firstHeadingEnds()
+    {
+        if (m_headingStart < 0 || m_headingSeen)
+            return;
+        m_headingSeen = true;
+        if (m_titleEnd >= 0 && !m_title.isEmpty() &&
+            m_text.mid(m_headingStart).simplified().compare(m_title, Qt::CaseInsensitive) == 0)
+            m_text.remove(m_titleStart, m_titleEnd - m_titleStart);
+    }
+    // A line break, unless the text is empty or already ends with one; blanks before it go.
+    void endLine()
+    {
+        qsizetype end = m_text.size();
+        while (end > 0 && (m_text[end - 1] == u' ' || m_text[end - 1] == u'\t'))
+            --end;
+        m_text.truncate(end);
+        if (!m_text.isEmpty() && !m_text.endsWith(u'\n'))
+            m_text += QStringLiteral("\r\n");
+    }
+
+    QString &m_text;
+    QString m_title;
+    qsizetype m_titleStart = -1, m_titleEnd = -1, m_headingStart = -1;
+    bool m_headingSeen = false;
+};
+
+} // namespace
 
 THTMLDocParser::THTMLDocParser() = default;
 
@@ -162,6 +237,7 @@ QString THTMLDocParser::ConvertPage(const QByteArray &page) const
     QString text;
     int depth = 0;
     TStringListStack open;
+    PageLines lines(text);
     parser.OnElement = [&](const THTMLElement &e) {
         if (const auto *run = dynamic_cast<const THTMLText *>(&e)) {
             if (depth == 0)
@@ -181,6 +257,8 @@ QString THTMLDocParser::ConvertPage(const QByteArray &page) const
             if (name == QLatin1String("BR") || name == QLatin1String("BR/") || name == QLatin1String("P") ||
                 name == QLatin1String("/P"))
                 text += QStringLiteral("\r\n");
+            else
+                lines.Tag(name);
         } else {
             // Any tag whose text holds "/" and the open section's name closes it, so that a
             // "<" inside a script ("if (a<b) …</script>") cannot swallow the page.

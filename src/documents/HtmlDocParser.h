@@ -1,7 +1,8 @@
 #pragma once
 // HTML to plain text for the article loader: all text outside a few
-// non-content elements, line breaks only for <br> and <p>, blank-line runs
-// folded, decoded as the page's character set says.
+// non-content elements, line breaks for <br> and <p> and around the title, headings and
+// list items, blank-line runs folded, decoded as the byte-order mark or the page's
+// character set says.
 
 #include "documents/DocParser.h"
 

@@ -153,7 +153,8 @@ QString TWordDocParser::DocxText(const QByteArray &xml)
         else if (name == QLatin1String("noBreakHyphen"))
             out += u'-';
         // The old place of moved text (tracked changes) holds ordinary runs: read only the new place.
-        else if (name == QLatin1String("moveFrom"))
+        // A paragraph's tab stops (w:pPr/w:tabs/w:tab) are settings, not tabs in the text.
+        else if (name == QLatin1String("moveFrom") || name == QLatin1String("tabs"))
             r.skipCurrentElement();
     }
     failOnXmlError(r, QStringLiteral("main part"));

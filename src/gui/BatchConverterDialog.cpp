@@ -7,6 +7,7 @@
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
+#include "util/FileUtils.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
@@ -351,7 +352,7 @@ void TBatchTTSForm::AddFiles(QStringList files)
 {
     files.sort();
     for (const QString &f : std::as_const(files))
-        if (QFileInfo(f).size() == 0)
+        if (TFileUtils::HoldsNoText(f))
             throw Exception(tr("The file \"%1\" has 0 length").arg(QFileInfo(f).fileName()));
     const QStringList listed = Files();
     for (const QString &f : std::as_const(files)) {

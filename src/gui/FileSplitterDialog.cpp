@@ -384,6 +384,8 @@ void TFileSplitterClass_2::finished(const filesplitter::Result &r, qint64 inputB
         return;
     }
     const QString text = tr("%1 was split into %2 files.").arg(name).arg(r.pieces);
+    // The document's text has served: it is not left beside the pieces while the message shows.
+    forgetConversion();
     Status->setText(text);
     MessageDialog(text, caption(), mtInformation, btn(mbOK), this);
     storeSettings();

@@ -76,7 +76,13 @@ THotKeyDef1::THotKeyDef1(const HotKey (&rows)[RowCount], const QString &unavaila
         grid->addWidget(c.keys, r, 4);
 
         const HotKey &h = rows[r];
-        const int position = KeyToListPosition(h.key);
+        int position = KeyToListPosition(h.key);
+        if (position == 0 && h.key != 0) {
+            // A key set elsewhere that the list does not offer (Space, keypad, F13 …) is shown
+            // and kept as it is.
+            c.keys->addItem(KeyName(h.key), h.key);
+            position = c.keys->count() - 1;
+        }
         c.keys->setCurrentIndex(position);
         c.ctrl->setChecked(position && (h.modifiers & Control));
         c.alt->setChecked(position && (h.modifiers & Alt));
@@ -105,7 +111,8 @@ HotKey THotKeyDef1::Row(int row) const
 {
     const RowControls &c = m_rows[row];
     HotKey h;
-    h.key = ListPositionToKey(c.keys->currentIndex());
+    const QVariant own = c.keys->currentData(); // a key the list does not offer
+    h.key = own.isValid() ? own.toInt() : ListPositionToKey(c.keys->currentIndex());
     if (h.key)
         h.modifiers = (c.ctrl->isChecked() ? Control : 0) | (c.alt->isChecked() ? Alt : 0) | (c.shift->isChecked() ? Shift : 0);
     return h;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 
 TextLook ProofreaderLook::FromSettings(const TPreferences &p)
 {
@@ -93,6 +95,7 @@ TProofReaderForm::~TProofReaderForm() = default;
 void TProofReaderForm::Start(const QString &text)
 {
     m_entry->SetText(text);
+    m_speakOnShow = true;
     show();
 }
 
@@ -110,7 +113,10 @@ void TProofReaderForm::showEvent(QShowEvent *event)
     setControlsEnabled(true);
     raise();
     activateWindow();
-    // Speaking starts once the window is up.
+    // Speaking starts once the window is up, for the text it was opened with: showing it again
+    // (restored from a minimised state) goes on with what it was doing.
+    if (!std::exchange(m_speakOnShow, false))
+        return;
     QTimer::singleShot(0, this, [this] {
         if (isVisible() && m_host.Speak)
             m_host.Speak(m_entry);
@@ -121,8 +127,7 @@ void TProofReaderForm::fillVoices()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    for (int i = 0; i < m_tts.Voices->Count(); ++i)
-        ComboBox1->addItem(m_tts.Voices->Item(i)->Name);
+    ComboBox1->addItems(m_tts.GetVoiceNamesArray());
 }
 
 void TProofReaderForm::VoicesChanged()

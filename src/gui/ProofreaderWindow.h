@@ -76,5 +76,6 @@ private:
     QCheckBox *AutoCloseCheckBox;
     QTimer *SpeedTimer = nullptr;
     bool m_fontDialogOpen = false;
+    bool m_speakOnShow = false; // set by Start: the next show speaks the new text
     bool CloseAfterFontDialog = false;
 };

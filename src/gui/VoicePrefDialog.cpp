@@ -486,10 +486,13 @@ QString TLXTTSPrefForm::SilenceProblem(const QString &text)
 bool TLXTTSPrefForm::ValidateControl(QWidget *control)
 {
     if (control == OutDirEdit) {
+        // Every file run writes here: a blank folder would fail each of them later.
         const QString folder = OutDirEdit->text().trimmed();
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        if (folder.isEmpty())
+            return Refuse(OutDirEdit, tr("Output Directory cannot be blank"));
+        if (!QFileInfo(folder).isDir())
             return Refuse(OutDirEdit, tr("The output directory %1 does not exist.").arg(folder));
-        if (!folder.isEmpty() && !QFileInfo(folder).isWritable())
+        if (!QFileInfo(folder).isWritable())
             return Refuse(OutDirEdit, tr("The output directory %1 cannot be written.").arg(folder));
     } else if (control == EditSilence) {
         if (const QString problem = SilenceProblem(EditSilence->text()); !problem.isEmpty())

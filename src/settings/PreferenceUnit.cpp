@@ -213,7 +213,15 @@ void TPreferences::readSwitches()
     s.PauseAtWavEOF = readInt("PauseAtWavEOF", PauseAtWavEOF());
 
     Switches = s;
+    if (m_trayIconVisibleThisRun)
+        Switches.SuppressTrayIcon = !*m_trayIconVisibleThisRun;
     os::setTempParent(Switches.TempDirectory);
+}
+
+void TPreferences::SetTrayIconVisibleForThisRun(bool visible)
+{
+    m_trayIconVisibleThisRun = visible;
+    Switches.SuppressTrayIcon = !visible;
 }
 
 void TPreferences::translateSounds()

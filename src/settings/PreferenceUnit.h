@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <optional>
+
 // The startup switches as read by the last Load.
 struct TResellerSwitches {
 #define LX_BoolS bool
@@ -63,6 +65,9 @@ public:
 #undef LX_PREF
 
     TResellerSwitches Switches;
+    // The tray icon shown or hidden for this run only (an automation client's choice): the
+    // switch keeps its stored value, and a reload of the settings keeps this choice.
+    void SetTrayIconVisibleForThisRun(bool visible);
 
     // ---- values derived from the settings ------------------------------------
     // From an audio quality text such as "32 kbps   22.05 kHz   Mono".
@@ -91,6 +96,7 @@ public:
     QString EngineWavFormat(const QString &vendor) const;
 
 private:
+    std::optional<bool> m_trayIconVisibleThisRun;
     void readSwitches();
     void translateSounds();
     void logSummary();

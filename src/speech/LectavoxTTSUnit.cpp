@@ -712,7 +712,7 @@ void TLectavoxTTS::PlayStreamToFile(const QString &voiceName, const QString &fil
     if (!QFileInfo(fileName).isFile())
         throw Exception(
             QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" was not found").arg(fileName));
-    if (QFileInfo(fileName).size() == 0)
+    if (TFileUtils::HoldsNoText(fileName))
         throw Exception(QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" is empty").arg(fileName));
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly))

@@ -763,13 +763,13 @@ void TSapi5::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
         BuffersStarted = BuffersFinished = 0;
         TextLength = static_cast<int>(size);
         QString buffer;
-        if (StreamObject->ReadTTSBuf_2(buffer) > 0) {
-            BuffersStarted = 1;
-            BufferLengths.append(static_cast<int>(buffer.size()));
-            PlayToFile(voice, buffer);
-            RunTimer->setProperty("voice", QVariant::fromValue(static_cast<void *>(voice)));
-            RunTimer->start(5000);
-        }
+        if (StreamObject->ReadTTSBuf_2(buffer) <= 0)
+            throw EEmptyFileException(QCoreApplication::translate("TSpeechAPI", "Text string is empty or blank"));
+        BuffersStarted = 1;
+        BufferLengths.append(static_cast<int>(buffer.size()));
+        PlayToFile(voice, buffer);
+        RunTimer->setProperty("voice", QVariant::fromValue(static_cast<void *>(voice)));
+        RunTimer->start(5000);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("TSapi5.PlayStreamToFile: ") + ExceptionText(e));
         freeStreamObject();

@@ -473,10 +473,12 @@ void TSpeechAPI::PlayStreamToFile(TVoiceEntry *voice, std::unique_ptr<QIODevice>
     FinishedSignalled = false;
     try {
         QString buffer;
-        if (openStream(std::move(stream), voice, startOffset, false, buffer)) {
-            PlayToFile(voice, buffer);
-            UtilsClass::LogMessageW(QStringLiteral("StreamBuffersStarted: [%1]").arg(BuffersStarted));
-        }
+        // A stream that gives no text (nothing after its byte-order mark, or an offset at its end)
+        // would start a run that never ends.
+        if (!openStream(std::move(stream), voice, startOffset, false, buffer))
+            throw EEmptyFileException(QCoreApplication::translate("TSpeechAPI", "Text string is empty or blank"));
+        PlayToFile(voice, buffer);
+        UtilsClass::LogMessageW(QStringLiteral("StreamBuffersStarted: [%1]").arg(BuffersStarted));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("PlayStreamToFile: ") + ExceptionText(e));
         freeStreamObject();

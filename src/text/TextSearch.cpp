@@ -54,12 +54,45 @@ qsizetype Find(QStringView text, QStringView pattern, qsizetype start, const Opt
     return -1;
 }
 
+namespace {
+
+// Backward replacing: each occurrence found ends at or before the start of the one replaced
+// before it; the text to the left of a replacement is still the original.
+QList<qsizetype> replaceBackwardMatches(QStringView text, QStringView pattern, QStringView replacement, qsizetype start,
+                                        const Options &o, std::optional<Range> range)
+{
+    QList<qsizetype> out;
+    qsizetype lastStart = -1;
+    std::optional<QChar> firstOut; // the character after the text that precedes the last replacement
+    for (qsizetype at = backward(text, pattern, qBound<qsizetype>(0, start, text.size()), o); at >= 0;) {
+        if (range && at < range->start)
+            break;
+        const qsizetype end = at + pattern.size();
+        std::optional<QChar> after = end < text.size() ? std::optional<QChar>(text[end]) : std::nullopt;
+        if (end == lastStart)
+            after = firstOut;
+        const bool inRange = !range || at < range->start + range->length;
+        const bool whole = !o.wholeWords || (breakAt(text, at - 1) && (!after || IsWordBreak(*after)));
+        if (inRange && whole) {
+            out.prepend(at);
+            firstOut = replacement.isEmpty() ? after : std::optional<QChar>(replacement.front());
+            lastStart = at;
+        }
+        at = backward(text, pattern, at, o);
+    }
+    return out;
+}
+
+} // namespace
+
 QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStringView replacement, qsizetype start,
                                    const Options &o, std::optional<Range> range)
 {
     QList<qsizetype> out;
     if (pattern.isEmpty())
         return out;
+    if (o.backward)
+        return replaceBackwardMatches(text, pattern, replacement, start, o, range);
     const QStringMatcher matcher(pattern, cs(o));
     qsizetype lastEnd = -1;
     std::optional<QChar> lastOut; // the character before the text that follows the last replacement

@@ -31,8 +31,9 @@ bool IsWordBreak(QChar c);
 // ending at or before `start`, the one ending last. -1 when there is none.
 qsizetype Find(QStringView text, QStringView pattern, qsizetype start, const Options &o, std::optional<Range> range = {});
 
-// The occurrences that replacing one after the other from `start` forward would replace (the
-// search going on after each inserted replacement), in text order.
+// The occurrences that replacing one after the other from `start` would replace, in text
+// order. Forward: the search goes on after each inserted replacement. Backward (o.backward):
+// it goes on before it, from occurrences ending at or before `start`, as Find finds them.
 QList<qsizetype> ReplaceAllMatches(QStringView text, QStringView pattern, QStringView replacement, qsizetype start,
                                    const Options &o, std::optional<Range> range = {});
 // `text` with those occurrences replaced.

@@ -76,6 +76,22 @@ qint64 TFileUtils::GetFileSize64(const QString &path)
     return fi.isFile() ? fi.size() : 0;
 }
 
+bool TFileUtils::HoldsNoText(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return false;
+    if (fi.size() == 0)
+        return true;
+    if (fi.size() > 3)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes == "\xEF\xBB\xBF" || bytes == "\xFF\xFE" || bytes == "\xFE\xFF";
+}
+
 void TFileUtils::FindFiles(QStringList &list, const QString &folder, const QString &mask, bool recursive)
 {
     QFileInfo dirInfo(folder);

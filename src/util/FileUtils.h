@@ -13,6 +13,9 @@ public:
     static qint64 GetFileSize(const QString &path);
     // Size of a file, 0 when it does not exist.
     static qint64 GetFileSize64(const QString &path);
+    // A file with no bytes, or only a byte-order mark (EF BB BF, FF FE, FE FF): a text file
+    // that holds no text at all. False for a missing file.
+    static bool HoldsNoText(const QString &path);
     // Adds the full paths of the files matching mask (wildcards * and ?,
     // case-insensitive) to list; raises EDoesNotExist for a missing folder.
     static void FindFiles(QStringList &list, const QString &folder, const QString &mask, bool recursive);

@@ -139,6 +139,10 @@ TEST_F(CommandLineTest, AFliteVoiceConvertsToEveryFormat)
         EXPECT_GT(seconds, 2.0) << c.voice << " " << c.format;
         EXPECT_LT(seconds, 6.0) << c.voice << " " << c.format;
     }
+    // The wave the engine rendered for an encoded file goes with the run.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("story.flac"), QStringLiteral("story.mp3"), QStringLiteral("story.opus"),
+                           QStringLiteral("story.wav"), QStringLiteral("story.wma")}));
 }
 
 TEST_F(CommandLineTest, ConvertsToEveryFormat)
@@ -302,6 +306,25 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     const Result folder = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), in.filePath(QStringLiteral("nope"))});
     EXPECT_EQ(folder.code, 1);
     EXPECT_TRUE(folder.err.contains("the output folder does not exist or cannot be written"));
+}
+
+// Files that hold no text, with or without a byte-order mark, are empty inputs: each is
+// reported, the run ends, and nothing is left in the output folder.
+TEST_F(CommandLineTest, TextsHoldingOnlyAByteOrderMarkAreEmpty)
+{
+    const QStringList inputs{text(QStringLiteral("a-none.txt"), QByteArray()), text(QStringLiteral("b-utf8.txt"), "\xEF\xBB\xBF"),
+                             text(QStringLiteral("c-utf16le.txt"), "\xFF\xFE"), text(QStringLiteral("d-utf16be.txt"), "\xFE\xFF")};
+    for (const char *format : {"wav", "mp3"}) {
+        const Result r = run(QStringList{QStringLiteral("--convert")} + inputs +
+                             QStringList{QStringLiteral("--output"), out.path(), QStringLiteral("--format"), QLatin1String(format),
+                                         QStringLiteral("--keep-going")});
+        EXPECT_EQ(r.code, 1) << format << r.err.toStdString();
+        const QList<QByteArray> lines = r.err.trimmed().split('\n');
+        ASSERT_EQ(lines.size(), 5) << r.err.toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(lines[i].contains(QByteArray(QFileInfo(inputs[i]).fileName().toUtf8() + ": the file is empty"))) << lines[i].toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << format;
+    }
 }
 
 TEST_F(CommandLineTest, AFullDiskIsCalledFull)

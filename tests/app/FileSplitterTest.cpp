@@ -185,6 +185,42 @@ TEST_F(FileSplitterTest, ByStringsEdgeCases)
     }
 }
 
+// A string with letters beyond ASCII is found in every encoding the input may have, Windows-1252
+// included.
+TEST_F(FileSplitterTest, AStringIsFoundAsTheInputWritesIt)
+{
+    const QString body = QStringLiteral("Pr\u00f3logo. Cap\u00edtulo uno: el caf\u00e9. Cap\u00edtulo dos: na\u00efve.");
+    for (const Encoding &e : kEncodings) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        Options o = input(e, body);
+        o.method = 1;
+        o.markers = {QStringLiteral("Cap\u00edtulo")};
+        const QList<QByteArray> parts = pieces(Split(o, false), e);
+        ASSERT_EQ(parts.size(), 3) << e.name;
+        EXPECT_EQ(parts[2], asPieces(e, QStringLiteral("Cap\u00edtulo dos: na\u00efve."))) << e.name;
+    }
+}
+
+// By size, paragraphs end a piece whichever line ends the text has.
+TEST_F(FileSplitterTest, BySizeCutsAtParagraphEndsOfEitherLineEnd)
+{
+    const Encoding &e = kEncodings[3];
+    for (const char *lineEnd : {"\r\n", "\n"}) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        QString body;
+        for (int i = 0; i < 400; ++i)
+            body += QStringLiteral("Paragraph %1 is a line of words without a stop inside it.").arg(i) + QString::fromLatin1(lineEnd).repeated(2);
+        Options o = input(e, body);
+        o.targetBytes = 1024;
+        const QList<QByteArray> parts = pieces(Split(o, false), e);
+        EXPECT_GT(parts.size(), 20) << QByteArray(lineEnd).toHex().toStdString();
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+            EXPECT_TRUE(parts[i].endsWith("it.")) << i;
+    }
+}
+
 // A string across the reader's block boundary (64 KB) is found, in bytes and in UTF-16.
 TEST_F(FileSplitterTest, AStringAcrossTheBlockBoundaryIsFound)
 {

@@ -186,6 +186,10 @@ TEST(DocumentReaders, WordXmlTextRules)
          "<mc:Fallback><w:p><w:r><w:t>box</w:t></w:r></w:p></mc:Fallback></mc:AlternateContent></w:p>",
          "xbox\n\n"},
         {"<w:p><w:r><w:t>&#x3b1;&amp;&lt;</w:t></w:r></w:p>", "\u03b1&<\n"},
+        // Tab stops of a paragraph are settings; only a tab in a run is a tab.
+        {"<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"right\" w:pos=\"9000\"/></w:tabs></w:pPr>"
+         "<w:r><w:t>Alpha</w:t><w:tab/><w:t>1</w:t></w:r></w:p>",
+         "Alpha\t1\n"},
     };
     for (const auto &c : docx)
         EXPECT_EQ(TWordDocParser::DocxText("<w:document " + w + "><w:body>" + c.body + "</w:body></w:document>"),
@@ -271,6 +275,14 @@ TEST(DocumentReaders, EpubFollowsTheSpine)
                     {"OPS/text/second.xhtml", QByteArray(page).replace("%1", "Prologue \xCE\xB1")},
                     {"OPS/cover.png", "\x89PNG"}});
     EXPECT_EQ(TDocParser::DocumentText(path), QStringLiteral("Prologue \u03b1\n\nChapter \u201cone\u201d"));
+
+    // A chapter's title that its heading repeats is read once; list items are lines of their own.
+    writeZip(path, {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"p.opf\"/></rootfiles></container>"},
+                    {"p.opf", "<package><manifest><item id=\"a\" href=\"c2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+                              "</manifest><spine><itemref idref=\"a\"/></spine></package>"},
+                    {"c2.xhtml", "<html><head><title>Chapter 2</title></head><body><h1>Chapter 2</h1>"
+                                 "<ul><li>First item</li><li>Second item</li></ul></body></html>"}});
+    EXPECT_EQ(TDocParser::DocumentText(path), QStringLiteral("Chapter 2\r\nFirst item\r\nSecond item"));
 
     // A spine that names a document the archive lacks.
     writeZip(path, {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"p.opf\"/></rootfiles></container>"},

@@ -130,7 +130,14 @@ TEST(HtmlDocParser, PagesToText)
     } cases[] = {
         {"<p>One</p><p>Two</p>", "\r\nOne\r\n\r\nTwo\r\n"},
         {"a<br>b<br/>c<br />d<BR>e", "a\r\nb\r\nc\r\nd\r\ne "},
-        {"<div>a</div><div>b</div><ul><li>c<li>d</ul>", "abcd"}, // no breaks but <br> and <p>
+        {"<div>a</div><div>b</div><ul><li>c<li>d</ul>", "ab\r\nc\r\nd"}, // a list item is a line of its own
+        {"<ul>\n  <li>First item</li>\n  <li>Second item</li>\n</ul>after", "First item\r\nSecond item\r\nafter "},
+        {"<h2>Heading</h2>words<h3>Next</h3>", "Heading\r\nwords\r\nNext\r\n"},
+        // The page's title is a line of its own, and left out when the first heading repeats it.
+        {"<html><head><title>Page title</title></head><body><h1>Heading one</h1>Text</body></html>",
+         "Page title\r\nHeading one\r\nText"},
+        {"<title>Chapter 1</title><h1>chapter 1</h1><p>It began.</p>", "chapter 1\r\n\r\nIt began.\r\n"},
+        {"<title>Book</title><h1>One</h1><h2>Book</h2>", "Book\r\nOne\r\nBook\r\n"}, // only the first heading counts
         {"x<script>var a = 1;</script>y<style>p{}</style>z", "xyz "},
         {"a<noscript>n<script>s</script>still n</noscript>b", "ab "}, // nested sections
         {"a<select><option>o</select><xml>x</xml>b", "ab "},
@@ -165,6 +172,10 @@ TEST(HtmlDocParser, TheCharacterSetOfThePage)
         {utf8, "caf\u00e9 "},                                   // none given, and valid UTF-8
         {"caf\xE9 \x93quoted\x94", "caf\u00e9 \u201cquoted\u201d "}, // none given, not UTF-8
         {"<meta charset=utf-8>caf\xE9", "caf\u00e9 "},          // a stray byte as Windows-1252
+        // A byte-order mark decides, whatever the page declares.
+        {QByteArray("\xFF\xFE") + QByteArray("C\0a\0f\0\xE9\0", 8), "Caf\u00e9 "},
+        {QByteArray("\xFE\xFF") + QByteArray("\0C\0a\0f\0\xE9", 8), "Caf\u00e9 "},
+        {"\xEF\xBB\xBF<meta charset=iso-8859-1>" + utf8, "caf\u00e9 "},
     };
     THTMLDocParser parser;
     for (const auto &c : cases)

@@ -362,6 +362,14 @@ TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
         call(QLatin1String(c.member), c.args);
         EXPECT_EQ(lastError, QLatin1String(c.message)) << c.member << " " << c.args.last().toString().toStdString();
     }
+    // A text holding only its byte-order mark is empty: refused, and the program stays free.
+    for (const QByteArray &mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE")}) {
+        const QString empty = in.filePath(QStringLiteral("marked.txt"));
+        testsupport::writeFile(empty, mark);
+        call(QStringLiteral("PlayFileToFile"), {empty, QString(), target});
+        EXPECT_EQ(lastError, QStringLiteral("The input file \"%1\" is empty").arg(empty)) << mark.toHex().toStdString();
+        EXPECT_EQ(state(), 0);
+    }
     EXPECT_EQ(state(), 0);
     EXPECT_FALSE(storedSettings().contains(QStringLiteral("\"OUT_FileFormat\"=\"1\""))) << "a refused call switched no format";
     EXPECT_EQ(testsupport::readFile(kept), QByteArray("not to be overwritten"));
@@ -434,6 +442,23 @@ TEST_F(AutomationTest, ChangesSettingsAndRefusesBadValues)
         if (c.stored)
             EXPECT_TRUE(storedSettings().contains(QLatin1String(c.stored))) << c.member << " " << c.stored;
     }
+
+    // A relative output folder would follow the program's working folder; the end pause keeps
+    // to the file options' range.
+    EXPECT_FALSE(setProperty(QStringLiteral("OutputDirectory"), QStringLiteral(".")));
+    EXPECT_EQ(lastError, QStringLiteral("Output Directory must be an absolute path"));
+    const struct {
+        int ms;
+        const char *message;
+    } pauses[] = {{-5000, "Silence at End of Audio File must be 0 or greater"},
+                  {2000000000, "Silence at End of Audio File cannot exceed 60 seconds"},
+                  {60001, "Silence at End of Audio File cannot exceed 60 seconds"},
+                  {1500, nullptr}};
+    for (const auto &p : pauses) {
+        EXPECT_EQ(setProperty(QStringLiteral("PauseAtWavEOF"), p.ms), !p.message) << p.ms;
+        EXPECT_EQ(lastError, p.message ? QLatin1String(p.message) : QLatin1String()) << p.ms;
+    }
+    EXPECT_EQ(property(QStringLiteral("PauseAtWavEOF")).toInt(), 1500);
 
     EXPECT_FALSE(setProperty(QStringLiteral("WriteSpeed"), 3));
     EXPECT_EQ(lastError, QStringLiteral("Write speed 3 is not valid"));
@@ -633,6 +658,27 @@ TEST_F(AutomationTest, EveryMemberAnswers)
     EXPECT_EQ(lastError, QString());
     call(QStringLiteral("VoiceAndFileOptions"));
     EXPECT_EQ(lastError, QString());
+}
+
+// A dialog asked for twice opens once (the second call brings it forward); the tray icon a
+// client hid stays hidden when an options dialog reloads the settings.
+TEST_F(AutomationTest, ADialogOpensOnceAndRunTimeChoicesStay)
+{
+    EXPECT_TRUE(setProperty(QStringLiteral("TrayIconVisible"), false));
+    call(QStringLiteral("LectavoxMP3Options"));
+    call(QStringLiteral("LectavoxMP3Options"));
+    EXPECT_EQ(lastError, QString());
+    auto windows = [] {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                  QStringLiteral("^Lectavox Options$")});
+        xdotool.waitForFinished(10000);
+        return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() >= 1; }, 10000));
+    QTest::qWait(500);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_FALSE(property(QStringLiteral("TrayIconVisible")).toBool());
 }
 
 // Without a running program: /regserver writes the bus's service file, and a client's call

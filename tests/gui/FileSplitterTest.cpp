@@ -29,6 +29,7 @@ protected:
         prefs = testsupport::freshPreferences();
         previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
             shown << r.text;
+            textsWhenShown = QDir(in.path()).entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden);
             return QuillonTools::DefaultResult(r.buttons);
         });
         QDir().mkpath(out.filePath(QStringLiteral("window")));
@@ -65,6 +66,7 @@ protected:
     std::unique_ptr<TPreferences> prefs;
     QuillonTools::MessagePresenter previous;
     QStringList shown;
+    QStringList textsWhenShown; // the conversion folder's texts when the last message showed
     QTemporaryDir in, out;
 };
 
@@ -147,6 +149,7 @@ TEST_F(FileSplitterWindowTest, SplitsLikeTheCommandLineAndKeepsItsFields)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].contains(QStringLiteral(" was split into "))) << shown[0].toStdString();
         EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(textsWhenShown, QStringList{QStringLiteral("long story.txt")}) << "the document's text is gone by the message";
 
         QProcess p;
         QStringList args{QStringLiteral("--split"), r.input, QStringLiteral("--output"), out.filePath(QStringLiteral("command"))};

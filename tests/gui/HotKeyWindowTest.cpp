@@ -142,6 +142,27 @@ TEST_F(HotKeyWindowTest, BadStoredTextsAreSkipped)
     EXPECT_TRUE(QTest::qWaitFor([&] { return texts().contains(QStringLiteral("Still imported.")); }, 10000));
 }
 
+// Keys the setup's lists do not offer (Space, the keypad), stored by hand or by an older
+// version, are shown as they are and kept by OK, still grabbed.
+TEST_F(HotKeyWindowTest, SetupKeepsKeysItsListsDoNotOffer)
+{
+    restartWith({QStringLiteral("1,1,0,Space"), QStringLiteral("0,1,0,Numpad5"), QStringLiteral("0,0,0,None"),
+                 QStringLiteral("0,0,0,None"), QStringLiteral("0,0,0,None")});
+    whenShown("HotKeyDef", [&](QDialog *d) {
+        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentText(), QStringLiteral("Space"));
+        EXPECT_TRUE(d->findChild<QCheckBox *>(QStringLiteral("ckbxCtrlImport"))->isChecked());
+        EXPECT_TRUE(d->findChild<QCheckBox *>(QStringLiteral("ckbxAltImport"))->isChecked());
+        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("ComboBox2"))->currentText(), QStringLiteral("Numpad5"));
+        d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    form->btnHotKeyClick();
+    EXPECT_EQ(form->Preferences()->HotKeyImportString(), QStringLiteral("1,1,0,Space"));
+    EXPECT_EQ(form->Preferences()->HotKeyReadWindowString(), QStringLiteral("0,1,0,Numpad5"));
+    selectElsewhere(QStringLiteral("Taken with Ctrl+Alt+Space."));
+    press("ctrl+alt+space");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts().contains(QStringLiteral("Taken with Ctrl+Alt+Space.")); }, 10000));
+}
+
 // With the copy switch on, the program in front is sent Ctrl+C, but only once the hotkey's
 // keys are let go (else it would see Ctrl+Alt+C); its copy becomes the article. When it copies
 // nothing, the request ends after the second tick and the next press works again.

@@ -5,6 +5,8 @@
 
 #include "gui/ProofreaderWindow.h"
 #include "gui/StatusLine.h"
+#include "speech/LectavoxTTSUnit.h"
+#include "speech/TTSVoiceUnit.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -68,6 +70,36 @@ TEST_F(ProofreaderTest, StaysOpenAndASecondRequestReplacesIt)
     second->close();
     EXPECT_EQ(form->State, stIdle);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !form->isMinimized(); }, 5000));
+}
+
+// Shown again (restored after being minimised) it goes on reading instead of starting over; its
+// voice list holds the favourite voices of the enabled engines only.
+TEST_F(ProofreaderTest, ShowingItAgainGoesOnAndItListsTheFavourites)
+{
+    form->Preferences()->SetPR_AutoClose(true);
+    TVoiceList &voices = *form->SpeechController()->Voices;
+    ASSERT_GE(voices.Count(), 2);
+    TVoiceEntry *left = voices.Item(voices.Count() - 1);
+    left->Favorite = false;
+    TProofReaderForm *p = launch(QStringLiteral("A longer text for the proofreader to read while it is minimised. ").repeated(6));
+    ASSERT_TRUE(p);
+    auto *list = p->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    const QStringList favourites = form->SpeechController()->GetVoiceNamesArray();
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed << list->itemText(i);
+    EXPECT_EQ(listed, favourites);
+    EXPECT_FALSE(listed.contains(left->Name));
+    left->Favorite = true;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 10000));
+    const qsizetype runs = logged("Entered PlayMemoEntry");
+    p->hide();
+    p->show();
+    QTest::qWait(500);
+    EXPECT_EQ(logged("Entered PlayMemoEntry"), runs);
+    EXPECT_EQ(form->State, stPlay);
+    p->close();
 }
 
 // Three quick moves of the speed bar while it speaks restart the reading once.

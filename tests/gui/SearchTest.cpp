@@ -148,6 +148,52 @@ TEST_F(SearchTest, ReplaceAllInASelectionStaysInside)
     EXPECT_EQ(s.scope, SearchSettings::CurrentArticle);
 }
 
+// Replace All goes where replacing one by one goes, asked about each or not: backward from the
+// caret only before it, and over all articles from the cursor only from the article shown on.
+TEST_F(SearchTest, ReplaceAllFollowsTheDirectionAndTheOrigin)
+{
+    for (const bool prompt : {false, true}) {
+        TMemoEntry *one = article(QStringLiteral("cat one cat two cat three"));
+        show(one);
+        one->Editor()->SetSelStart(16); // before the third "cat"
+        answer = QuillonTools::mrYes;
+        whenShown("LXWideReplaceDialog", [prompt](QDialog *d) {
+            auto *w = static_cast<TLXWideSearchDialog *>(d);
+            w->ComboTextToFind->setEditText(QStringLiteral("cat"));
+            w->ComboReplaceWith->setEditText(QStringLiteral("dog"));
+            w->CBoxPromptOnReplace->setChecked(prompt);
+            w->RadioScopeCurrent->setChecked(true);
+            w->RadioOriginCursor->setChecked(true);
+            w->RadioBackward->setChecked(true);
+            w->ReplaceAllButton->click();
+        });
+        form->Replace1Click();
+        EXPECT_EQ(one->Text(), QStringLiteral("dog one dog two cat three")) << "prompt " << prompt;
+
+        TMemoEntry *before = article(QStringLiteral("cat before"));
+        TMemoEntry *here = article(QStringLiteral("one cat here cat"));
+        TMemoEntry *after = article(QStringLiteral("cat after"));
+        show(here);
+        here->Editor()->SetSelStart(0);
+        whenShown("LXWideReplaceDialog", [prompt](QDialog *d) {
+            auto *w = static_cast<TLXWideSearchDialog *>(d);
+            w->ComboTextToFind->setEditText(QStringLiteral("cat"));
+            w->ComboReplaceWith->setEditText(QStringLiteral("dog"));
+            w->CBoxPromptOnReplace->setChecked(prompt);
+            w->RadioScopeGlobal->setChecked(true);
+            w->RadioOriginCursor->setChecked(true);
+            w->RadioForward->setChecked(true);
+            w->ReplaceAllButton->click();
+        });
+        form->Replace1Click();
+        EXPECT_EQ(before->Text(), QStringLiteral("cat before")) << "prompt " << prompt;
+        EXPECT_EQ(here->Text(), QStringLiteral("one dog here dog")) << "prompt " << prompt;
+        EXPECT_EQ(after->Text(), QStringLiteral("dog after")) << "prompt " << prompt;
+        for (TMemoEntry *e : {one, before, here, after})
+            e->SetText(QString()); // left for the next round's articles, found nowhere
+    }
+}
+
 // With confirmation: each occurrence is asked about; a blank text to find is refused.
 TEST_F(SearchTest, ReplaceWithConfirmationAndABlankSearch)
 {

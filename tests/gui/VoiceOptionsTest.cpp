@@ -140,6 +140,18 @@ TEST_F(VoiceOptionsTest, RefusalsAndCancelChangeNothing)
         d->OKButton->click();
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(shown.size(), 1);
+        d->EditSilence->setText(QStringLiteral("0"));
+        // The output folder must be one that exists and can be written, never blank.
+        const QString folder = d->OutDirEdit->text();
+        for (const QString &bad : {QStringLiteral("  "), QStringLiteral("/no/such/folder")}) {
+            d->OutDirEdit->setText(bad);
+            shown.clear();
+            d->OKButton->click();
+            EXPECT_TRUE(d->isVisible()) << bad.toStdString();
+            EXPECT_EQ(shown, QStringList{bad.trimmed().isEmpty() ? QStringLiteral("Output Directory cannot be blank")
+                                                                 : QStringLiteral("The output directory /no/such/folder does not exist.")});
+        }
+        d->OutDirEdit->setText(folder);
         // Changes, then Cancel.
         d->Pages->setCurrentIndex(0);
         select(d, voices.value(1));

@@ -167,6 +167,22 @@ TEST_F(PreferencesTest, BooleanSwitchesAndNameMatching)
     EXPECT_EQ(UtilsClass::GetResellerString(QStringLiteral("Nothing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
 }
 
+// The tray icon shown or hidden for this run (by an automation client) stays so when the
+// settings are loaded again, as every options dialog does; the switch file is not touched.
+TEST_F(PreferencesTest, TheTrayIconChosenForThisRunSurvivesAReload)
+{
+    for (const bool suppressed : {false, true}) {
+        reseller(suppressed ? "<SuppressTrayIcon>true</SuppressTrayIcon>" : "");
+        TPreferences prefs;
+        prefs.Load();
+        ASSERT_EQ(prefs.Switches.SuppressTrayIcon, suppressed);
+        prefs.SetTrayIconVisibleForThisRun(suppressed);
+        prefs.Load();
+        EXPECT_EQ(prefs.Switches.SuppressTrayIcon, !suppressed) << suppressed;
+        EXPECT_EQ(UtilsClass::GetResellerBool(QStringLiteral("SuppressTrayIcon"), false), suppressed);
+    }
+}
+
 TEST_F(PreferencesTest, InterfaceSwitchesSetSapiVersion)
 {
     struct Case {

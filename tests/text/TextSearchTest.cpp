@@ -41,6 +41,10 @@ TEST(TextSearch, FindsForwardBackwardWholeWordsAndInRanges)
     EXPECT_EQ(Find(text, QStringLiteral("one"), 2, back), -1);
     EXPECT_EQ(Find(text, QStringLiteral("two"), 0, {}, Range{5, 6}), -1); // 4 is before, 12 after
     EXPECT_EQ(Find(text, QStringLiteral("one"), 0, {}, Range{5, 6}), 8);
+    // The range ends before its end offset: a match starting there is outside, either way.
+    EXPECT_EQ(Find(text, QStringLiteral("one"), 0, {}, Range{4, 4}), -1);
+    EXPECT_EQ(Find(text, QStringLiteral("one"), text.size(), back, Range{4, 4}), -1);
+    EXPECT_TRUE(ReplaceAllMatches(text, QStringLiteral("one"), QStringLiteral("1"), 0, {}, Range{4, 4}).isEmpty());
     EXPECT_EQ(Find(text, QStringLiteral(""), 0, {}), -1);
 }
 
@@ -100,6 +104,21 @@ TEST(TextSearch, ReplaceAllEqualsReplacingOneByOne)
             << "text «" << text.toStdString() << "» pattern «" << pattern.toStdString() << "» by «" << replacement.toStdString()
             << "» case " << opts.caseSensitive << " words " << opts.wholeWords;
         ASSERT_EQ(all, steps);
+
+        // Backward from a place in the text: replaced one by one, each search going on before
+        // the last replacement.
+        const qsizetype from = random.bounded(int(text.size()) + 1);
+        opts.backward = true;
+        QString backwardSteps = text;
+        for (qsizetype at = from; (at = Find(backwardSteps, pattern, at, opts)) >= 0;)
+            backwardSteps.replace(at, pattern.size(), replacement);
+        QString collected = text;
+        const QList<qsizetype> matches = ReplaceAllMatches(text, pattern, replacement, from, opts);
+        for (qsizetype k = matches.size() - 1; k >= 0; --k)
+            collected.replace(matches[k], pattern.size(), replacement);
+        ASSERT_EQ(collected, backwardSteps) << "backward from " << from << " in «" << text.toStdString() << "» pattern «"
+                                            << pattern.toStdString() << "» by «" << replacement.toStdString() << "» words "
+                                            << opts.wholeWords;
     }
 }
 
