@@ -137,8 +137,11 @@ void BatchConverter::Start(const QStringList &files, const BatchOptions &options
     if (m_runFolder.isEmpty())
         throw Exception(temp.isEmpty() ? os::tempFolderProblem() : error);
     m_options = options;
-    m_chooser = TVoiceChooser();
-    m_chooser.SetFavorites(options.Favorites);
+    m_chooser = options.VoiceTurns;
+    if (!m_chooser) {
+        m_chooser = std::make_shared<TVoiceChooser>();
+        m_chooser->SetFavorites(options.Favorites);
+    }
     m_files = files;
     m_made.clear();
     m_outputs = QStringList(files.size(), QString());
@@ -220,9 +223,10 @@ void BatchConverter::startRendering()
         if (m_options.KeepReadOnlyTargets && target.exists() &&
             (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))
             throw EReadOnlyTarget(tr("%1 exists and is read-only").arg(m_target));
-        m_voice = m_tts.Voices->CanonicalName(m_chooser.Next(m_options.VoiceSelection, m_options.Voice));
+        m_voice = m_tts.Voices->CanonicalName(m_chooser->Next(m_options.VoiceSelection, m_options.Voice));
         if (m_voice.isEmpty() || !m_tts.Voices->FindVoice(QStringLiteral("*"), m_voice, false))
             throw Exception(tr("There is no voice \"%1\" to speak this file with").arg(m_voice));
+        UtilsClass::LogMessageW(QStringLiteral("Batch file voice: ") + m_voice);
         m_front.SetStatus2(tr("Voice: %1").arg(m_voice));
         m_front.ResetProgress();
         m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(0));

@@ -28,6 +28,9 @@ struct BatchOptions {
     int VoiceSelection = TVoiceChooser::Select;
     QString Voice; // the voice of Select, and of the other ways when there are no favourites
     QStringList Favorites;
+    // Whose turn it is among the favourites: a window keeps it from run to run (set once when it
+    // opens); none gives the run a chooser of its own over Favorites.
+    std::shared_ptr<TVoiceChooser> VoiceTurns;
     int UnicodePdf = 0;
     bool ImportITunes = false;
     QString Playlist;
@@ -125,7 +128,7 @@ private:
     TLectavoxTTS &m_tts;
     BatchProgress &m_front;
     BatchOptions m_options;
-    TVoiceChooser m_chooser;
+    std::shared_ptr<TVoiceChooser> m_chooser;
     QStringList m_files;
     QString m_runFolder;
     int m_current = 0;

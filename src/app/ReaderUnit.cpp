@@ -10,6 +10,7 @@
 
 #include "app/ProgramInfo.h"
 #include "gui/AboutDialog.h"
+#include "gui/ToolbarLook.h"
 #include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -95,6 +96,7 @@ TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
                                 QT_TRANSLATE_NOOP("TForm1", "Stop")}) {
         auto *b = new QToolButton(this);
         b->setText(TForm1::tr(caption));
+        ToolbarLook::SetCommand(b, caption);
         b->setEnabled(false); // the speaking commands drive these
         row->addWidget(b);
     }
@@ -243,6 +245,8 @@ bool TForm1::FormCreate()
     RegisterHotKeys();
     FloatingToolbar = new TToolBarForm(this);
     FloatingToolbar->setWindowFlag(Qt::Window);
+    m_toolbarLook = new ToolbarLook(*m_prefs, findChild<QToolBar *>(QStringLiteral("ToolBar1")), FloatingToolbar, this);
+    m_toolbarLook->Apply();
 
     // Where the article list lives between runs.
     QString user = os::loginName();
@@ -394,9 +398,10 @@ void TForm1::buildLayout()
     auto *tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto toolButton = [&](const QString &caption, const QString &name, bool enabled) {
+    auto toolButton = [&](const char *command, const QString &name, bool enabled) {
         auto *b = new QToolButton(tools);
-        b->setText(caption);
+        b->setText(tr(command));
+        ToolbarLook::SetCommand(b, command);
         b->setObjectName(name);
         b->setEnabled(enabled);
         // Every command also has a menu item or a shortcut: Tab goes from field to field.
@@ -404,8 +409,8 @@ void TForm1::buildLayout()
         tools->addWidget(b);
         return b;
     };
-    ToolButton1 = toolButton(tr("Single"), QStringLiteral("ToolButton1"), true);
-    ToolButton2 = toolButton(tr("Multi"), QStringLiteral("ToolButton2"), true);
+    ToolButton1 = toolButton(QT_TR_NOOP("Single"), QStringLiteral("ToolButton1"), true);
+    ToolButton2 = toolButton(QT_TR_NOOP("Multi"), QStringLiteral("ToolButton2"), true);
     ToolButton1->setCheckable(true);
     ToolButton2->setCheckable(true);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
@@ -413,7 +418,7 @@ void TForm1::buildLayout()
     tools->addSeparator();
     // The document and speaking commands arrive with their own parts of the program.
     for (const char *c : {QT_TR_NOOP("Open"), QT_TR_NOOP("Paste")})
-        toolButton(tr(c), QString::fromLatin1(c) + QStringLiteral("Button"), false);
+        toolButton(c, QString::fromLatin1(c) + QStringLiteral("Button"), false);
     tools->addSeparator();
     const struct {
         const char *caption;
@@ -423,8 +428,8 @@ void TForm1::buildLayout()
         {QT_TR_NOOP("To File"), &TForm1::PlayFileBtnClick}, {QT_TR_NOOP("Pause"), &TForm1::PauseBtnClick},
         {QT_TR_NOOP("Skip"), &TForm1::SkipBtnClick},        {QT_TR_NOOP("Stop"), &TForm1::StopBtnClick}};
     for (const auto &b : speaking) {
-        QToolButton *button = toolButton(
-            tr(b.caption), QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
+        QToolButton *button =
+            toolButton(b.caption, QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
         if (b.handler == &TForm1::PlayAllBtnClick)
             button->setAccessibleName(tr("Speak all articles"));
         if (b.handler)
@@ -2041,6 +2046,7 @@ void TForm1::LectavoxMP3Options1Click()
         if (dialog.Execute() == QDialog::Accepted)
             StatusPanel0->Announce(tr("Options saved"));
     }
+    m_toolbarLook->Apply();
     // The watcher and both menu items follow the stored choice.
     const bool watch = m_prefs->CB_Monitor();
     for (const char *name : {"MonClipMItm", "MonClipPoNtry"})

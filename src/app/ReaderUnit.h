@@ -27,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolBar;
+class ToolbarLook;
 class QToolButton;
 class SavedFileNotice;
 class StatusLine;
@@ -356,6 +357,7 @@ public:
     SavedFileNotice *SavedNotice = nullptr; // the last written file, for a while
     QSystemTrayIcon *TrayIcon = nullptr;
     TToolBarForm *FloatingToolbar = nullptr;
+    ToolbarLook *m_toolbarLook = nullptr; // the toolbars' button style and stacking
     QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
     QAction *action(const QString &objectName) const;
 

@@ -186,8 +186,10 @@ void TBatchWorkingDialog::keyPressEvent(QKeyEvent *event)
 
 TBatchTTSForm::TBatchTTSForm(TLectavoxTTS &tts, TPreferences &prefs, const QStringList &favorites, QWidget *parent,
                              std::function<void()> setIdle)
-    : QDialog(parent), m_tts(tts), m_prefs(prefs), m_favorites(favorites), m_setIdle(std::move(setIdle))
+    : QDialog(parent), m_tts(tts), m_prefs(prefs), m_favorites(favorites), m_voiceTurns(std::make_shared<TVoiceChooser>()),
+      m_setIdle(std::move(setIdle))
 {
+    m_voiceTurns->SetFavorites(m_favorites);
     setObjectName(QStringLiteral("BatchTTSForm"));
     setWindowTitle(tr("Batch File Converter"));
     buildControls();
@@ -460,6 +462,7 @@ BatchOptions TBatchTTSForm::options() const
     o.VoiceSelection = VoiceSelectionCbx->currentIndex();
     o.Voice = VoiceCaptionCbx->currentText();
     o.Favorites = m_favorites;
+    o.VoiceTurns = m_voiceTurns;
     o.UnicodePdf = PDFEncodingCbx->currentIndex();
     o.ImportITunes = CbxImportITunes->isChecked();
     o.Playlist = EditITunesPlaylist->text();

@@ -106,6 +106,8 @@ private:
     TLectavoxTTS &m_tts;
     TPreferences &m_prefs;
     QStringList m_favorites;
+    // The favourites' turns, from the opening of the window on: each Convert goes on from the last.
+    std::shared_ptr<TVoiceChooser> m_voiceTurns;
     std::function<void()> m_setIdle;
     QString m_inputDir, m_savedQuality;
     int m_savedFormat = 0;

@@ -91,6 +91,25 @@ protected:
     }
 };
 
+// Round Robin goes on from Convert to Convert in one window: the favourites' turns are set once,
+// when the window opens.
+TEST_F(BatchConverterTest, RoundRobinGoesOnFromRunToRun)
+{
+    const QStringList favourites = form->SpeechController()->GetVoiceNamesArray();
+    ASSERT_GE(favourites.size(), 3);
+    const QString file = text(QStringLiteral("turns.txt"), "A turn of a voice.");
+    withConverter([&](TBatchTTSForm *b) {
+        set(b, out.path(), 0, TVoiceChooser::RoundRobin);
+        b->AddFiles({file});
+        for (int run = 0; run < 3; ++run) {
+            ASSERT_TRUE(convert(b));
+            b->StatusWindow()->OkButton()->click();
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(logged(QByteArray("Batch file voice: " + favourites[i].toUtf8() + '\n').constData()), 1) << favourites[i].toStdString();
+    });
+}
+
 // A list of every kind of document becomes one audio file each, in every format, read by ffprobe.
 TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
 {

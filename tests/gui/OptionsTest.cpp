@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -96,6 +97,39 @@ TEST_F(OptionsTest, ValuesAreStoredAndShownAgainAfterARestart)
         EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("DfltVoiceCB"))->currentText(), voices[1]);
         d->CancelButton->click();
     });
+}
+
+// OK applies the toolbars' look at once: the button style of each toolbar and whether the
+// floating one stays above other windows.
+TEST_F(OptionsTest, OkAppliesTheToolbarsLook)
+{
+    const struct {
+        int main, floating;
+        bool onTop;
+        Qt::ToolButtonStyle mainShown, floatingShown;
+        int mainSide;
+    } cases[] = {{0, 2, true, Qt::ToolButtonIconOnly, Qt::ToolButtonIconOnly, 16},
+                 {1, 0, false, Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly, 32},
+                 {2, 1, true, Qt::ToolButtonIconOnly, Qt::ToolButtonTextUnderIcon, 32}};
+    for (const auto &c : cases) {
+        openOptions([&](TLXAppPrefForm *d) {
+            d->findChild<QComboBox *>(QStringLiteral("ButtonStyleCB"))->setCurrentIndex(c.main);
+            d->findChild<QComboBox *>(QStringLiteral("FloatingStyleCB"))->setCurrentIndex(c.floating);
+            static_cast<QCheckBox *>(bound(d, "ToolbarOnTop"))->setChecked(c.onTop);
+            d->OKButton->click();
+        });
+        auto *speak = form->findChild<QToolButton *>(QStringLiteral("SpeakToolButton"));
+        ASSERT_TRUE(speak);
+        EXPECT_FALSE(speak->icon().isNull());
+        EXPECT_EQ(speak->toolButtonStyle(), c.mainShown) << c.main;
+        EXPECT_EQ(speak->iconSize(), QSize(c.mainSide, c.mainSide)) << c.main;
+        EXPECT_EQ(speak->autoRaise(), c.main == 0) << "small buttons are flat";
+        EXPECT_EQ(speak->accessibleName(), QStringLiteral("Speak all articles"));
+        QToolButton *floatingButton = form->FloatingToolbar->findChild<QToolButton *>();
+        ASSERT_TRUE(floatingButton);
+        EXPECT_EQ(floatingButton->toolButtonStyle(), c.floatingShown) << c.floating;
+        EXPECT_EQ(form->FloatingToolbar->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+    }
 }
 
 TEST_F(OptionsTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
