@@ -392,6 +392,14 @@ int Run(const QStringList &args)
     QString dir = o.output.isEmpty() ? prefs.OUT_Directory() : o.output;
     if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir())
         dir = o.output.isEmpty() ? QDir::currentPath() : dir;
+    // The folder asked for is made, with its parents, as a script expects of a converter.
+    if (!o.output.isEmpty() && !QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir)) {
+            err(QStringLiteral("%1: the output folder cannot be made").arg(dir));
+            return 1;
+        }
+        err(QStringLiteral("%1: the output folder was made").arg(dir));
+    }
     if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
         err(QStringLiteral("%1: the output folder does not exist or cannot be written").arg(dir));
         return 1;

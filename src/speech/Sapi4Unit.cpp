@@ -299,6 +299,9 @@ void TSapi4::appendEndPause()
     Engine->OnAudioStop = nullptr;
     Engine->OnWordPosition = nullptr;
     Engine->OnTextDataDone = nullptr;
+    // Silence is no engine work to spread over time: it is written at once, so the wait below
+    // is as short as the write, not the pause's length at the write speed.
+    Engine->SetRealTime(0);
     Engine->Speak(QStringLiteral("\\Pau=%1\\").arg(n));
     UtilsClass::LogMessage("start");
     if (!Engine->WaitUntilDone(n + kEndPauseTimeoutMs))

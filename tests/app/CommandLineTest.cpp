@@ -303,9 +303,15 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     EXPECT_EQ(quality.code, 2);
     EXPECT_TRUE(quality.err.contains("16 kbps   11.02 kHz   Mono | 24 kbps")) << quality.err.toStdString();
 
-    const Result folder = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), in.filePath(QStringLiteral("nope"))});
-    EXPECT_EQ(folder.code, 1);
-    EXPECT_TRUE(folder.err.contains("the output folder does not exist or cannot be written"));
+    // A missing output folder is made with its parents, and said; one that cannot be made fails.
+    const QString made = in.filePath(QStringLiteral("new/deeper"));
+    const Result folder = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), made});
+    EXPECT_EQ(folder.code, 0) << folder.err.toStdString();
+    EXPECT_TRUE(folder.err.contains(QByteArray(made.toUtf8() + ": the output folder was made"))) << folder.err.toStdString();
+    EXPECT_TRUE(QFile::exists(made + QStringLiteral("/good.wav")));
+    const Result blocked = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), out.filePath(QStringLiteral("good.mp3/sub"))});
+    EXPECT_EQ(blocked.code, 1);
+    EXPECT_TRUE(blocked.err.contains("good.mp3/sub: the output folder cannot be made")) << blocked.err.toStdString();
 }
 
 // Files that hold no text, with or without a byte-order mark, are empty inputs: each is

@@ -9,6 +9,7 @@
 #include "platform/registry/Registry.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -208,6 +209,21 @@ TEST_F(Sapi4AdapterTest, TheEndOfAFileGetsItsPauseFromTwoMilliseconds)
     // The pause's own end is not a second end of the run.
     QTest::qWait(200);
     EXPECT_EQ(finished, 4);
+
+    // Written at the speed of speech (1x), three seconds of pause still do not hold the
+    // program up for their length: silence is written at once, and is the same silence.
+    prefs->SetPauseAtWavEOF(3000);
+    const sf_count_t fast = waveInfo(render(QStringLiteral("Slow."), QStringLiteral("fast.wav"))).frames;
+    prefs->SetTTS_WaveConvRate(256);
+    const QString path = dir.filePath(QStringLiteral("slow.wav"));
+    adapter->PlayToFileInit(voice, path);
+    adapter->PlayToFile(voice, QStringLiteral("Slow."));
+    ASSERT_TRUE(waitFinished(finished + 1));
+    QElapsedTimer held;
+    held.start();
+    adapter->SetActive(false);
+    EXPECT_LT(held.elapsed(), 1000);
+    EXPECT_EQ(waveInfo(path).frames, fast);
 }
 
 TEST_F(Sapi4AdapterTest, AFileRunOnAFullDiskEndsWithItsError)
