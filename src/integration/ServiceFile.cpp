@@ -12,11 +12,14 @@ QString Path() { return os::xdgDataHome() + QStringLiteral("/dbus-1/services/com
 
 QByteArray Text(const QString &program)
 {
-    // The bus splits Exec as a shell would: the path is quoted, and inside the quotes a
-    // backslash escapes the characters that would end or change them.
+    // Two layers: the bus splits Exec as a shell would, so the path is quoted and inside the
+    // quotes a backslash escapes the characters that would end or change them; and the file is
+    // a desktop file, whose values spell a backslash as two. The shell layer's escapes alone
+    // (\" or \$) make the bus drop the whole file.
     QString quoted = program;
     for (const char *c : {"\\", "\"", "$", "`"})
         quoted.replace(QLatin1String(c), QLatin1String("\\") + QLatin1String(c));
+    quoted.replace(QLatin1String("\\"), QLatin1String("\\\\"));
     return QByteArrayLiteral("[D-BUS Service]\nName=com.quillontech.Lectavox\nExec=\"") + quoted.toUtf8() +
            QByteArrayLiteral("\" -embedding\n");
 }

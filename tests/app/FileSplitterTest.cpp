@@ -202,6 +202,23 @@ TEST_F(FileSplitterTest, AStringIsFoundAsTheInputWritesIt)
     }
 }
 
+// In UTF-16 a string's bytes may also sit across two other characters, at an odd offset
+// ("䅂䌀" holds the bytes of "A" between them): only whole characters are a match.
+TEST_F(FileSplitterTest, AUtf16StringIsNeverFoundAcrossTwoCharacters)
+{
+    const QString body = QStringLiteral("Before \u4142\u4300 after. A real one.");
+    for (const Encoding &e : {kEncodings[0], kEncodings[1]}) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        Options o = input(e, body);
+        o.method = 1;
+        o.markers = {QStringLiteral("A")};
+        const QList<QByteArray> parts = pieces(Split(o, false), e);
+        ASSERT_EQ(parts.size(), 2) << e.name;
+        EXPECT_EQ(parts[1], asPieces(e, QStringLiteral("A real one."))) << e.name;
+    }
+}
+
 // By size, paragraphs end a piece whichever line ends the text has.
 TEST_F(FileSplitterTest, BySizeCutsAtParagraphEndsOfEitherLineEnd)
 {

@@ -5,6 +5,7 @@
 #include "gui/MessageCatcher.h"
 
 #include "articles/ArticleListFile.h"
+#include "integration/ServiceFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -713,6 +714,26 @@ TEST_F(AutomationActivationTest, TheBusStartsTheProgramForAClient)
     ASSERT_TRUE(reg.waitForFinished(20000));
     EXPECT_EQ(reg.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(service));
+}
+
+// The service file's program path is quoted so that the bus, which splits Exec as a shell
+// would, gets the same path back whatever it holds: the bus starts a helper whose folder has
+// quotes, backslashes and a dollar sign, and the helper finds itself under its own name.
+TEST_F(AutomationActivationTest, TheServiceFileNamesAnyPathToTheBus)
+{
+    const QString folder = home.filePath(QStringLiteral("odd \"quoted\" back\\slash $HOME `x` dollar"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString helper = folder + QStringLiteral("/helper");
+    testsupport::writeFile(helper, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    ASSERT_TRUE(QFile::setPermissions(helper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString services = home.filePath(QStringLiteral("data/dbus-1/services"));
+    ASSERT_TRUE(QDir().mkpath(services));
+    testsupport::writeFile(services + QStringLiteral("/com.quillontech.Lectavox.service"), servicefile::Text(helper));
+    client->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+    // A call makes the bus start the helper (which never answers it).
+    client->asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Stop")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(helper + QStringLiteral(".ran")); }, 10000));
 }
 
 #include "AutomationTest.moc"
