@@ -7,6 +7,7 @@
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +134,22 @@ QString probe(const QString &file, const char *entries)
                                         QLatin1String(entries), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+bool RunsAlone()
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1)
+        return true;
+    const QString name = QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::MergedChannels);
+    alone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    const bool ended = alone.waitForFinished(300000);
+    const QByteArray output = alone.readAll();
+    EXPECT_TRUE(ended && alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+    return false;
 }
 
 } // namespace testsupport

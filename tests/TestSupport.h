@@ -63,4 +63,9 @@ void unmountSmallDisk(const QString &folder);
 // Removes the private folders.
 void cleanupEnvironment();
 
+// For a test whose engine keeps something of the speech before it (eSpeak NG's prosody):
+// true when the test is the only one its process runs, so it goes on; otherwise runs it again
+// as the only test of a new process of this binary, expects it to pass there, and returns false.
+bool RunsAlone();
+
 } // namespace testsupport

@@ -2601,6 +2601,10 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
         <source>Synchronized &amp;text:</source>
         <translation>Synchronisierter Te&amp;xt:</translation>
     </message>
+    <message>
+        <source>Output Directory cannot be blank</source>
+        <translation>Der Ausgabeordner darf nicht leer sein</translation>
+    </message>
 </context>
 <context>
     <name>TLXWideSearchDialog</name>

@@ -289,7 +289,9 @@ TEST(MainWindow, OneUserHasOneRunningProgramOnEveryDisplay)
     desktop::SingleInstance second(QStringLiteral("lectavox-display-test"));
     EXPECT_FALSE(second.Claim());
     qputenv("DISPLAY", display);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return restored; }, 5000));
+    // The request is handled when this thread's event loop runs again, however busy the
+    // machine is: the wait ends as soon as it is.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return restored; }, 60000));
 }
 
 TEST(MainWindow, ATerminationWhileAStartUpMessageWaitsRunsTheShutdown)

@@ -32,12 +32,17 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server.nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            // The request may be read already when the connection is taken (a quick client
+            // has written and gone): it is looked at then, and else when it arrives.
+            auto read = [this, s] {
                 if (s->readAll().contains("restore"))
                     Q_EMIT restoreRequested();
                 s->disconnectFromServer();
-            });
+            };
+            connect(s, &QLocalSocket::readyRead, this, read);
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            if (s->bytesAvailable() > 0)
+                read();
         }
     });
 }
