@@ -109,12 +109,13 @@ std::unique_ptr<TPreferences> freshPreferences()
     return prefs;
 }
 
-bool mountSmallDisk(const QString &folder, const char *size)
+bool mountSmallDisk(const QString &folder, const char *size, bool readOnly)
 {
     QDir().mkpath(folder);
     QProcess mount;
     mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=") + QLatin1String(size), QStringLiteral("tmpfs"), folder});
+                                          QStringLiteral("size=") + QLatin1String(size) + (readOnly ? QStringLiteral(",ro") : QString()),
+                                          QStringLiteral("tmpfs"), folder});
     mount.waitForFinished();
     return mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
 }

@@ -55,9 +55,9 @@ void freshProfileForEveryTest();
 // A settings object loaded from an empty settings file (every value its default).
 std::unique_ptr<TPreferences> freshPreferences();
 
-// Mounts a tmpfs of `size` (such as "8m") on `folder`; false where this
-// machine does not allow it. unmountSmallDisk undoes it.
-bool mountSmallDisk(const QString &folder, const char *size);
+// Mounts a tmpfs of `size` (such as "8m") on `folder`, read-only when asked (which even
+// root cannot write to); false where this machine does not allow it. unmountSmallDisk undoes it.
+bool mountSmallDisk(const QString &folder, const char *size, bool readOnly = false);
 void unmountSmallDisk(const QString &folder);
 
 // Removes the private folders.

@@ -129,6 +129,21 @@ TEST(BatchConverterTexts, FailureTextsAndResultNames)
     EXPECT_EQ(BatchConverter::CheckRun(1, o, &field), QString());
 }
 
+// A folder nobody may write to, not even root (a read-only file system), is refused before a run.
+TEST(BatchConverterTexts, AFolderNoOneMayWriteToIsRefused)
+{
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath(QStringLiteral("read-only"));
+    if (!testsupport::mountSmallDisk(readOnly, "64k", true))
+        GTEST_SKIP() << "this machine does not let the test mount a read-only file system";
+    BatchOptions o;
+    o.OutputDir = readOnly;
+    BatchConverter::Field field = BatchConverter::Field::None;
+    EXPECT_EQ(BatchConverter::CheckRun(1, o, &field), QStringLiteral("Output Directory \"%1\" cannot be written").arg(readOnly));
+    EXPECT_EQ(field, BatchConverter::Field::OutputDir);
+    testsupport::unmountSmallDisk(readOnly);
+}
+
 // Round Robin gives the favourites in turn; a WAV result replaces an older file of its name;
 // a document's text is spoken from a work file that is gone afterwards, a text file from itself.
 TEST_F(BatchConverterTest, RoundRobinVoicesAndResultsInPlace)

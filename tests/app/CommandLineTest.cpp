@@ -190,6 +190,48 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files).isEmpty());
 }
 
+// Every format ends where the speech does: decoded, FLAC has the WAV's samples exactly, Ogg
+// Vorbis, Opus and M4B lose nothing and add at most a frame of their codec, and an MP3 at
+// another rate than the engine's (resampled on the way) is the WAV plus the encoder's lead-in
+// and at most a frame.
+TEST_F(CommandLineTest, EveryFormatEndsWithTheAudio)
+{
+    const QString a = text(QStringLiteral("ending.txt"), "A short chapter to hear. It has two sentences, and it ends here.");
+    // Samples and rate of a file as ffmpeg decodes it.
+    auto decoded = [](const QString &file) {
+        QProcess p;
+        p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file, QStringLiteral("-f"),
+                                           QStringLiteral("s16le"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return std::pair<qint64, int>{p.readAllStandardOutput().size() / 2, testsupport::probe(file, "stream=sample_rate").toInt()};
+    };
+    struct Case {
+        const char *format, *quality;
+        double leadIn;    // samples a decoder plays before the audio (MP3 without a gapless header)
+        double frame;     // samples the codec may add at the end
+    } cases[] = {{"wav", "22.05 kHz 16 Bit Mono", 0, 0},     {"flac", "22.05 kHz 16 Bit Mono", 0, 0},
+                 {"ogg", "48 kbps 22.05 kHz Mono", 0, 2048}, {"m4b", "32 kbps 22.05 kHz Mono", 0, 1024},
+                 {"opus", "32 kbps 48.00 kHz Mono", 0, 960}, {"mp3", "24 kbps 16.00 kHz Mono", 1105, 576}};
+    double wavSeconds = 0;
+    for (const Case &c : cases) {
+        const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                              QLatin1String(c.format), QStringLiteral("--quality"), QLatin1String(c.quality), QStringLiteral("--voice"),
+                              QStringLiteral("English (America)")});
+        ASSERT_EQ(r.code, 0) << c.format << r.err.toStdString();
+        const auto [samples, rate] = decoded(out.filePath(QStringLiteral("ending.") + QLatin1String(c.format)));
+        ASSERT_GT(rate, 0) << c.format;
+        const double seconds = samples / double(rate);
+        if (wavSeconds == 0) {
+            wavSeconds = seconds;
+            ASSERT_GT(wavSeconds, 2.0);
+            continue;
+        }
+        const double extra = seconds - c.leadIn / rate - wavSeconds;
+        EXPECT_GE(extra, -0.5 / rate) << c.format << ": the end of the audio is lost";
+        EXPECT_LE(extra, (c.frame + 0.5) / rate) << c.format << ": more than a frame added";
+    }
+}
+
 // A scripted conversion reads the settings but never writes them: not on a first run (no
 // settings file appears), not later (the file stays byte for byte).
 TEST_F(CommandLineTest, AConversionLeavesTheSettingsAsTheyAre)

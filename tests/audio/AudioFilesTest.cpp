@@ -385,6 +385,37 @@ TEST_F(AudioFilesTest, WaveOutVolumeScale)
     QuillonWave::SetWaveOutVolume(100);
 }
 
+// MP3 encoded on several cores in stretches (speech with pauses) onto a disk that fills up on
+// the way: the run fails as a full disk, whichever worker met it, and leaves no file.
+TEST_F(AudioFilesTest, AParallelMp3OntoAFullDiskIsCalledFullAndLeavesNothing)
+{
+    const QString small = dir.filePath(QStringLiteral("small"));
+    if (!testsupport::mountSmallDisk(small, "256k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    struct Restore {
+        ~Restore() { audio::StreamEncoder::SetParallelStretchForTest(0); }
+    } restore;
+    audio::StreamEncoder::SetParallelStretchForTest(3);
+    // Two minutes of bursts and pauses: about 480 KB of MP3 at 32 kbps.
+    const int rate = 22050;
+    {
+        audio::WaveFileWriter w;
+        ASSERT_TRUE(w.open(dir.filePath(QStringLiteral("speech.wav")), 1, rate, 16));
+        std::vector<int16_t> s;
+        for (int k = 0; k < 160; ++k) {
+            for (int i = 0; i < rate / 2; ++i)
+                s.push_back(int16_t(8000 * std::sin(2 * M_PI * (220 + 13 * k) * i / rate)));
+            s.insert(s.end(), size_t(rate / 4), 0);
+        }
+        ASSERT_TRUE(w.write(s.data(), s.size() * 2));
+        ASSERT_TRUE(w.close());
+    }
+    EXPECT_THROW(LameUnit::LameRun(dir.filePath(QStringLiteral("speech.wav")), small + QStringLiteral("/speech.mp3"), 32, rate, 1, {}),
+                 EDiskFull);
+    EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    testsupport::unmountSmallDisk(small);
+}
+
 // MP3 encoded on several cores in stretches cut at pauses decodes to the same number of
 // samples, each in the same place, as one encoding of the whole (read back by FFmpeg and
 // compared with the source at the decoder's delay), for both frame sizes of MP3.

@@ -104,6 +104,33 @@ TEST(UserLexicon, OnlyWholeWordsOfTheVoicesLanguageBecomePhonemes)
     EXPECT_EQ(tail.SourceEnd(2), markup.indexOf(QLatin1String("c d")));
 }
 
+// Of two pronunciations of a word in one language the later is spoken, by every voice of the
+// language (an entry stored for American English is read by a British voice), and the other
+// language's entry by its own voices only; the order survives a restart.
+TEST(UserLexicon, TheLatestPronunciationOfTheLanguageIsSpoken)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("UserLexicon.json"));
+    {
+        UserLexicon lexicon(path);
+        lexicon.AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m aa 1 t ow"), 0);
+        lexicon.AddPronunciation(QStringLiteral("tomato"), 1031, QStringLiteral("t ow m aa 1 t ow"), 0);
+        lexicon.AddPronunciation(QStringLiteral("tomato"), 1033, QStringLiteral("t ax m ey 1 t ow"), 0);
+    }
+    const UserLexicon lexicon(path);
+    const QString later = SapiPhonesToEngine(QStringLiteral("t ax m ey 1 t ow"));
+    const struct {
+        int languageId;
+        QString phonemes;
+    } cases[] = {{1033, later},      // en-US
+                 {2057, later},      // en-GB
+                 {3081, later},      // en-AU
+                 {1031, SapiPhonesToEngine(QStringLiteral("t ow m aa 1 t ow"))},
+                 {1036, QString()}}; // fr-FR: none of its own
+    for (const auto &c : cases)
+        EXPECT_EQ(lexicon.EnginePhonemes(QStringLiteral("Tomato"), c.languageId), c.phonemes) << c.languageId;
+}
+
 // A lexicon word comes out as the same runs as its phonemes written in markup.
 TEST(UserLexicon, AWordBecomesWhatItsPronunciationInMarkupIs)
 {
