@@ -185,38 +185,33 @@ TEST_F(FileSplitterTest, ByStringsEdgeCases)
     }
 }
 
-// A string with letters beyond ASCII is found in every encoding the input may have, Windows-1252
-// included.
-TEST_F(FileSplitterTest, AStringIsFoundAsTheInputWritesIt)
+// A string is found as the input writes it: with letters beyond ASCII in every encoding
+// (Windows-1252 included), and in UTF-16 only as whole characters, never across two of them
+// at an odd byte ("\u4142\u4300" holds the bytes of "A" between them).
+TEST_F(FileSplitterTest, AStringIsFoundOnlyAsTheInputWritesIt)
 {
-    const QString body = QStringLiteral("Pr\u00f3logo. Cap\u00edtulo uno: el caf\u00e9. Cap\u00edtulo dos: na\u00efve.");
-    for (const Encoding &e : kEncodings) {
-        QDir(out.path()).removeRecursively();
-        QDir().mkpath(out.path());
-        Options o = input(e, body);
-        o.method = 1;
-        o.markers = {QStringLiteral("Cap\u00edtulo")};
-        const QList<QByteArray> parts = pieces(Split(o, false), e);
-        ASSERT_EQ(parts.size(), 3) << e.name;
-        EXPECT_EQ(parts[2], asPieces(e, QStringLiteral("Cap\u00edtulo dos: na\u00efve."))) << e.name;
-    }
-}
-
-// In UTF-16 a string's bytes may also sit across two other characters, at an odd offset
-// ("䅂䌀" holds the bytes of "A" between them): only whole characters are a match.
-TEST_F(FileSplitterTest, AUtf16StringIsNeverFoundAcrossTwoCharacters)
-{
-    const QString body = QStringLiteral("Before \u4142\u4300 after. A real one.");
-    for (const Encoding &e : {kEncodings[0], kEncodings[1]}) {
-        QDir(out.path()).removeRecursively();
-        QDir().mkpath(out.path());
-        Options o = input(e, body);
-        o.method = 1;
-        o.markers = {QStringLiteral("A")};
-        const QList<QByteArray> parts = pieces(Split(o, false), e);
-        ASSERT_EQ(parts.size(), 2) << e.name;
-        EXPECT_EQ(parts[1], asPieces(e, QStringLiteral("A real one."))) << e.name;
-    }
+    const struct {
+        QString body, marker;
+        QList<int> encodings; // of kEncodings
+        qsizetype pieces;
+        QString last;
+    } cases[] = {
+        {QStringLiteral("Pr\u00f3logo. Cap\u00edtulo uno: el caf\u00e9. Cap\u00edtulo dos: na\u00efve."),
+         QStringLiteral("Cap\u00edtulo"), {0, 1, 2, 3, 4}, 3, QStringLiteral("Cap\u00edtulo dos: na\u00efve.")},
+        {QStringLiteral("Before \u4142\u4300 after. A real one."), QStringLiteral("A"), {0, 1}, 2, QStringLiteral("A real one.")},
+    };
+    for (const auto &c : cases)
+        for (const int k : c.encodings) {
+            const Encoding &e = kEncodings[k];
+            QDir(out.path()).removeRecursively();
+            QDir().mkpath(out.path());
+            Options o = input(e, c.body);
+            o.method = 1;
+            o.markers = {c.marker};
+            const QList<QByteArray> parts = pieces(Split(o, false), e);
+            ASSERT_EQ(parts.size(), c.pieces) << e.name << " " << c.marker.toStdString();
+            EXPECT_EQ(parts.last(), asPieces(e, c.last)) << e.name << " " << c.marker.toStdString();
+        }
 }
 
 // By size, paragraphs end a piece whichever line ends the text has.

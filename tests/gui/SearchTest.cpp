@@ -152,22 +152,25 @@ TEST_F(SearchTest, ReplaceAllInASelectionStaysInside)
 // caret only before it, and over all articles from the cursor only from the article shown on.
 TEST_F(SearchTest, ReplaceAllFollowsTheDirectionAndTheOrigin)
 {
-    for (const bool prompt : {false, true}) {
-        TMemoEntry *one = article(QStringLiteral("cat one cat two cat three"));
-        show(one);
-        one->Editor()->SetSelStart(16); // before the third "cat"
+    auto replaceAllFromTheCursor = [this](bool prompt, bool allArticles, bool backward) {
         answer = QuillonTools::mrYes;
-        whenShown("LXWideReplaceDialog", [prompt](QDialog *d) {
+        whenShown("LXWideReplaceDialog", [=](QDialog *d) {
             auto *w = static_cast<TLXWideSearchDialog *>(d);
             w->ComboTextToFind->setEditText(QStringLiteral("cat"));
             w->ComboReplaceWith->setEditText(QStringLiteral("dog"));
             w->CBoxPromptOnReplace->setChecked(prompt);
-            w->RadioScopeCurrent->setChecked(true);
+            (allArticles ? w->RadioScopeGlobal : w->RadioScopeCurrent)->setChecked(true);
             w->RadioOriginCursor->setChecked(true);
-            w->RadioBackward->setChecked(true);
+            (backward ? w->RadioBackward : w->RadioForward)->setChecked(true);
             w->ReplaceAllButton->click();
         });
         form->Replace1Click();
+    };
+    for (const bool prompt : {false, true}) {
+        TMemoEntry *one = article(QStringLiteral("cat one cat two cat three"));
+        show(one);
+        one->Editor()->SetSelStart(16); // before the third "cat"
+        replaceAllFromTheCursor(prompt, false, true);
         EXPECT_EQ(one->Text(), QStringLiteral("dog one dog two cat three")) << "prompt " << prompt;
 
         TMemoEntry *before = article(QStringLiteral("cat before"));
@@ -175,17 +178,7 @@ TEST_F(SearchTest, ReplaceAllFollowsTheDirectionAndTheOrigin)
         TMemoEntry *after = article(QStringLiteral("cat after"));
         show(here);
         here->Editor()->SetSelStart(0);
-        whenShown("LXWideReplaceDialog", [prompt](QDialog *d) {
-            auto *w = static_cast<TLXWideSearchDialog *>(d);
-            w->ComboTextToFind->setEditText(QStringLiteral("cat"));
-            w->ComboReplaceWith->setEditText(QStringLiteral("dog"));
-            w->CBoxPromptOnReplace->setChecked(prompt);
-            w->RadioScopeGlobal->setChecked(true);
-            w->RadioOriginCursor->setChecked(true);
-            w->RadioForward->setChecked(true);
-            w->ReplaceAllButton->click();
-        });
-        form->Replace1Click();
+        replaceAllFromTheCursor(prompt, true, false);
         EXPECT_EQ(before->Text(), QStringLiteral("cat before")) << "prompt " << prompt;
         EXPECT_EQ(here->Text(), QStringLiteral("one dog here dog")) << "prompt " << prompt;
         EXPECT_EQ(after->Text(), QStringLiteral("dog after")) << "prompt " << prompt;
