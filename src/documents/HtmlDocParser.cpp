@@ -171,11 +171,15 @@ public:
     {
         if (name == QLatin1String("TITLE")) {
             endLine();
-            m_titleStart = m_text.size();
-        } else if (name == QLatin1String("/TITLE") && m_titleStart >= 0 && m_titleEnd < 0) {
-            m_title = m_text.mid(m_titleStart).simplified();
+            if (m_titleEnd < 0) // the page's own title; a later one (of a picture) is text
+                m_titleStart = m_text.size();
+        } else if (name == QLatin1String("/TITLE")) {
+            const bool first = m_titleStart >= 0 && m_titleEnd < 0;
+            if (first)
+                m_title = m_text.mid(m_titleStart).simplified();
             endLine();
-            m_titleEnd = m_text.size();
+            if (first)
+                m_titleEnd = m_text.size();
         } else if (isHeading(name, false)) {
             endLine();
             m_headingStart = m_text.size();

@@ -138,6 +138,7 @@ TEST(HtmlDocParser, PagesToText)
          "Page title\r\nHeading one\r\nText"},
         {"<title>Chapter 1</title><h1>chapter 1</h1><p>It began.</p>", "chapter 1\r\n\r\nIt began.\r\n"},
         {"<title>Book</title><h1>One</h1><h2>Book</h2>", "Book\r\nOne\r\nBook\r\n"}, // only the first heading counts
+        {"<title>Book</title><svg><title>Map</title></svg><h1>Book</h1>", "Map\r\nBook\r\n"}, // a picture's title is no page title
         {"x<script>var a = 1;</script>y<style>p{}</style>z", "xyz "},
         {"a<noscript>n<script>s</script>still n</noscript>b", "ab "}, // nested sections
         {"a<select><option>o</select><xml>x</xml>b", "ab "},
