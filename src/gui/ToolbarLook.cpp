@@ -53,7 +53,8 @@ void ToolbarLook::ApplyStyle(QWidget *bar, int style)
 {
     const bool small = style == SmallButtons;
     const int side = small ? kSmall : kLarge;
-    Qt::ToolButtonStyle shown = style == LargeWithoutCaptions || small ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon;
+    Qt::ToolButtonStyle shown =
+        style == LargeWithoutCaptions || small ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon;
     if (auto *toolBar = qobject_cast<QToolBar *>(bar)) {
         toolBar->setIconSize(QSize(side, side));
         toolBar->setToolButtonStyle(shown);
