@@ -240,11 +240,36 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
     tagAudio(target, voice);
 }
 
+namespace {
+
+// Characters that change how the rest of a name is shown (a name that reads backwards).
+bool bidiControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The UTF-8 bytes of the code point starting at `text[i]` (a surrogate pair counts once, as 4).
+int utf8Bytes(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (c < 0x80)
+        return 1;
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+        return 4;
+    return 3;
+}
+
+} // namespace
+
 QString SafeFileName(const QString &title, const QString &extension)
 {
     QString name;
     for (const QChar c : title.trimmed())
-        name += (c.unicode() < 32 || c == QChar(0x7F) || QStringView(u"/\\?*:\"<>|").contains(c)) ? QChar(u'_') : c;
+        name += (c.unicode() < 32 || c == QChar(0x7F) || bidiControl(c.unicode()) || QStringView(u"/\\?*:\"<>|").contains(c))
+                    ? QChar(u'_')
+                    : c;
     while (name.contains(QLatin1String("..")))
         name.replace(QLatin1String(".."), QLatin1String("_"));
     name = name.trimmed();
@@ -252,9 +277,18 @@ QString SafeFileName(const QString &title, const QString &extension)
         name[0] = u'_';
     if (name.isEmpty())
         name = QStringLiteral("Article");
-    // Names are bytes on this system: keep the whole name within 255 of them.
-    while (QFile::encodeName(name + extension).size() > 255)
-        name.chop(1);
+    // Names are bytes on this system: keep the whole name within 255 of them, cut in one pass
+    // after the last whole character that fits.
+    const qsizetype budget = 255 - QFile::encodeName(extension).size();
+    qsizetype bytes = 0, keep = 0;
+    while (keep < name.size()) {
+        const int n = utf8Bytes(name, keep);
+        if (bytes + n > budget)
+            break;
+        bytes += n;
+        keep += n == 4 ? 2 : 1;
+    }
+    name.truncate(keep);
     return name + extension;
 }
 

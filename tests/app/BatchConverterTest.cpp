@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "app/BatchConverter.h"
+#include "app/RenderedAudio.h"
 #include "platform/os/OsServices.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -127,6 +128,30 @@ TEST(BatchConverterTexts, FailureTextsAndResultNames)
     EXPECT_EQ(BatchConverter::CheckRun(0, o, &field), QStringLiteral("File list is empty.  Add at least one file to the list first"));
     EXPECT_EQ(field, BatchConverter::Field::FileList);
     EXPECT_EQ(BatchConverter::CheckRun(1, o, &field), QString());
+}
+
+// Names made from titles keep to the file system's 255 bytes, cut after a whole character
+// (even a name of a million characters, in one pass), and lose the characters that would turn
+// how the name reads (bidirectional controls) as they lose separators.
+TEST(ResultNames, AreCutToTheLimitAndLoseControls)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        QString title;
+        const char *extension;
+        QString name;
+    } cases[] = {
+        {QString(1'000'000, u'x'), ".mp3", QString(251, u'x') + QStringLiteral(".mp3")},
+        {QString(200, QChar(0xE9)), ".mp3", QString(125, QChar(0xE9)) + QStringLiteral(".mp3")},  // 2 bytes each
+        {emoji.repeated(100), ".wav", emoji.repeated(62) + QStringLiteral(".wav")},                 // never half a pair
+        {QStringLiteral("invoice\u202Egnp.exe"), ".mp3", QStringLiteral("invoice_gnp.exe.mp3")},
+        {QStringLiteral("a\u2066b\u200Fc/d"), ".txt", QStringLiteral("a_b_c_d.txt")},
+    };
+    for (const auto &c : cases) {
+        const QString name = RenderedAudio::SafeFileName(c.title, QLatin1String(c.extension));
+        EXPECT_EQ(name, c.name) << c.title.left(20).toStdString();
+        EXPECT_LE(QFile::encodeName(name).size(), 255);
+    }
 }
 
 // A folder nobody may write to, not even root (a read-only file system), is refused before a run.
