@@ -822,10 +822,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Stand der Teilung</translation>
     </message>
     <message>
-        <source>&amp;Preview</source>
-        <translation>&amp;Vorschau</translation>
-    </message>
-    <message>
         <source>S&amp;plit</source>
         <translation>&amp;Teilen</translation>
     </message>
@@ -900,6 +896,10 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>Stopping ...</source>
         <translation>Wird angehalten ...</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation>&amp;Vorschau</translation>
     </message>
 </context>
 <context>

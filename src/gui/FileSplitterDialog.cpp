@@ -160,7 +160,7 @@ void TFileSplitterClass_2::buildLayout()
     column->addWidget(Status);
     auto *buttons = new QHBoxLayout;
     column->addLayout(buttons);
-    PreviewBtn = button("PreviewBtn", tr("&Preview"));
+    PreviewBtn = button("PreviewBtn", tr("Pre&view"));
     SplitButton = button("SplitButton", tr("S&plit"));
     DoneButton = button("DoneButton", tr("Cancel"));
     SplitButton->setDefault(true);

@@ -9,6 +9,9 @@
 #include "util/QuillonTools.h"
 
 #include <QButtonGroup>
+#include <QMap>
+#include <QLabel>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -113,6 +116,28 @@ TEST_F(FileSplitterWindowTest, ChecksKeepTheWindowOpenWithTheReason)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("would be overwritten"))) << shown[0].toStdString();
     EXPECT_EQ(testsupport::readFile(QDir(folder).filePath(QStringLiteral("story_001.txt"))), QByteArray("an old piece"));
+}
+
+// Every field and button of the window has an Alt key of its own.
+TEST_F(FileSplitterWindowTest, EveryAltKeyIsTheWindowsOwn)
+{
+    auto d = open();
+    QMap<QChar, QString> owner;
+    QStringList texts;
+    for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+        texts << b->text();
+    for (const QLabel *l : d->findChildren<QLabel *>())
+        texts << l->text();
+    for (const QString &t : std::as_const(texts)) {
+        const qsizetype at = t.indexOf(u'&');
+        if (at < 0 || at + 1 >= t.size())
+            continue;
+        const QChar key = t[at + 1].toLower();
+        EXPECT_FALSE(owner.contains(key)) << "Alt+" << QString(key).toStdString() << ": " << owner.value(key).toStdString() << " and "
+                                          << t.toStdString();
+        owner.insert(key, t);
+    }
+    EXPECT_GE(owner.size(), 10);
 }
 
 // A document and a text file, by strings and by size: the window's pieces and those of the
