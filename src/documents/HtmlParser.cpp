@@ -216,6 +216,8 @@ void THTMLParser::Execute()
                 if (!m_inTag && !m_text.isEmpty())
                     finishText();
                 m_inTag = true;
+            } else if (c == u'>' && m_inTag && m_tag.startsWith(QLatin1String("!--")) && !m_tag.endsWith(QLatin1String("--"))) {
+                m_tag += c; // inside a comment only "-->" ends it
             } else if (c == u'>') {
                 m_inTag = false;
                 finishTag();

@@ -111,7 +111,9 @@ void Reader::controlWord(QByteArrayView word, bool hasParam, long long param)
         return;
     }
     if (word == "u" && hasParam) {
-        if (!m_g.skip) {
+        // A signed 16-bit number; anything outside it (or NUL) names no character and is dropped.
+        const bool inRange = param >= -32768 && param <= 65535 && param != 0;
+        if (!m_g.skip && inRange) {
             const char16_t c = char16_t(param < 0 ? param + 65536 : param);
             appendText(QString(QChar(c)));
         }

@@ -145,6 +145,7 @@ TEST(HtmlDocParser, PagesToText)
         {"a<script src=x />b", "ab "},                      // ends in "/": opens nothing
         {"a<script>if (a<b) { go(); }</script>b", "ab "},   // a "<" in a script cannot swallow the page
         {"a<script>never closed", "a"},
+        {"a<!-- x > y -->b<!---->c<!-->d", "abcd "},          // a comment ends at "-->" only
         {"one<br><br><br><br>two", "one\r\n\r\ntwo "},
         {"one<br> <br>\t<br>two", "one\r\n\r\ntwo "},         // white space between the breaks
         {"one<br><br>two", "one\r\n\r\ntwo "},

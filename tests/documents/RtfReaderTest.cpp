@@ -20,6 +20,7 @@ TEST(RtfReader, TextOfTheDocument)
         {"{\\rtf1 \\u-3913?}", "\uf0b7"},                                           // negative: 16-bit two's complement
         {"{\\rtf1 \\uc2\\u946\\'e2\\'e2 x\\uc0\\u947 y}", "\u03b2 x\u03b3y"},     // \ucN stand-ins, counted as characters
         {"{\\rtf1 \\u55357?\\u56832?}", "\U0001F600"},                             // a surrogate pair
+        {"{\\rtf1 a\\u65536?b\\u2147483648?c\\u99999999?d\\u0?e\\u-40000?f}", "abcdef"}, // no such characters: dropped
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}Text}", "Text"},
         {"{\\rtf1{\\*\\generator Writer;}{\\*\\unknown dest}Body}", "Body"},     // optional destinations skipped
         {"{\\rtf1{\\info{\\title T}{\\author A}}Body}", "Body"},
