@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 // ---- text filter --------------------------------------------------------------------------
 
 TTextFilter::TTextFilter() = default;
@@ -149,6 +151,21 @@ QString DecodePage(const QByteArray &page)
         os::Utf8Decoder decode;
         QString text = decode(page);
         return text + decode.finish();
+    }
+    // Another character set the page names is used where the system can decode it (Cyrillic,
+    // Japanese …); Latin-1 and ASCII labels mean Windows-1252, as browsers read them.
+    static const QStringList kWindows1252{QStringLiteral("iso-8859-1"), QStringLiteral("latin1"), QStringLiteral("us-ascii"),
+                                          QStringLiteral("ascii"), QStringLiteral("windows-1252"), QStringLiteral("cp1252")};
+    const bool aName = std::all_of(charset.begin(), charset.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' || c == u':';
+    });
+    if (!charset.isEmpty() && aName && !kWindows1252.contains(charset)) {
+        QStringDecoder declared(charset.toLatin1().constData());
+        if (declared.isValid()) {
+            const QString text = declared(page);
+            if (!declared.hasError())
+                return text;
+        }
     }
     return os::fromWindows1252(page);
 }

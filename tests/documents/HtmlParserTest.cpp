@@ -174,6 +174,11 @@ TEST(HtmlDocParser, TheCharacterSetOfThePage)
         {utf8, "caf\u00e9 "},                                   // none given, and valid UTF-8
         {"caf\xE9 \x93quoted\x94", "caf\u00e9 \u201cquoted\u201d "}, // none given, not UTF-8
         {"<meta charset=utf-8>caf\xE9", "caf\u00e9 "},          // a stray byte as Windows-1252
+        // Other character sets as declared, where the system knows them; Latin-1 reads as Windows-1252.
+        {"<meta charset=windows-1251>\xCF\xF0\xE8\xE2\xE5\xF2", "\u041f\u0440\u0438\u0432\u0435\u0442 "},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\">\x93\xFA\x96\x7B", "\u65e5\u672c "},
+        {"<meta charset=iso-8859-1>\x93q\x94", "\u201cq\u201d "},
+        {"<meta charset=no-such-set>caf\xE9", "caf\u00e9 "},
         // A byte-order mark decides, whatever the page declares.
         {QByteArray("\xFF\xFE") + QByteArray("C\0a\0f\0\xE9\0", 8), "Caf\u00e9 "},
         {QByteArray("\xFE\xFF") + QByteArray("\0C\0a\0f\0\xE9", 8), "Caf\u00e9 "},
