@@ -38,8 +38,9 @@ namespace html {
 QString FoldBlankLines(const QString &text);
 // The character set a page names in a <meta> tag ("charset=…"), lower-cased; empty when none.
 QString DeclaredCharset(const QByteArray &page);
-// The page's text as its character set says: UTF-8 (stray bytes as Windows-1252), no
-// character set: UTF-8 when valid, else Windows-1252; any other: Windows-1252.
+// The page's text: a byte-order mark decides first; then the character set it declares:
+// UTF-8 (stray bytes as Windows-1252); none: UTF-8 when valid, else Windows-1252; another the
+// system can decode: that one; Latin-1, ASCII and unknown ones: Windows-1252.
 QString DecodePage(const QByteArray &page);
 } // namespace html
 
