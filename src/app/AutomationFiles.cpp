@@ -106,9 +106,9 @@ void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, con
 
 QString TForm1::serverTextFile(const QString &source)
 {
-    // Documents are read through their text, written to a temporary file; a file of a type no
-    // reader knows is read as text.
-    if (QFileInfo(source).suffix().toLower() == QLatin1String("txt"))
+    // Documents are read through their text, written to a temporary file; a text file (by its
+    // name and its content) is read as it is.
+    if (QFileInfo(source).suffix().toLower() == QLatin1String("txt") && !TDocParser::CreateDocParser(source))
         return source;
     bool converted = false;
     try {

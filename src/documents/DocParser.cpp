@@ -123,6 +123,25 @@ std::optional<Kind> kindOf(const QString &fileName)
     return it == kinds.constEnd() ? std::nullopt : std::optional<Kind>(*it);
 }
 
+// A "text" file whose first bytes plainly make it another document (a PDF or a Word file
+// renamed .txt) is read as that document, not spoken as its source.
+Kind kindOfContent(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return Kind::Text;
+    const QByteArray head = f.read(64);
+    if (head.startsWith("%PDF-"))
+        return Kind::Pdf;
+    if (head.startsWith("{\\rtf"))
+        return Kind::Rtf;
+    if (head.startsWith("PK\x03\x04"))
+        return head.mid(30, 28) == "mimetypeapplication/epub+zip" ? Kind::Epub : Kind::Word;
+    if (head.startsWith("\xD0\xCF\x11\xE0"))
+        return Kind::Word;
+    return Kind::Text;
+}
+
 } // namespace
 
 std::unique_ptr<TDocParser> TDocParser::CreateDocParser(const QString &fileName)
@@ -132,7 +151,7 @@ std::unique_ptr<TDocParser> TDocParser::CreateDocParser(const QString &fileName)
         throw EUnsupportedDocumentExtension(QStringLiteral("Document extension .") + QFileInfo(fileName).suffix().toLower() +
                                             QStringLiteral(" is not supported"));
     std::unique_ptr<TDocParser> parser;
-    switch (*kind) {
+    switch (*kind == Kind::Text ? kindOfContent(fileName) : *kind) {
     case Kind::Text: return nullptr;
     case Kind::Word: parser = std::make_unique<TWordDocParser>(); break;
     case Kind::Rtf: parser = std::make_unique<TRTFDocParser>(); break;

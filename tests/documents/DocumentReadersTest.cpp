@@ -131,6 +131,17 @@ TEST(DocumentReaders, TheFactoryChoosesByExtension)
         EXPECT_STREQ(actual, c.reader) << c.file;
     }
     EXPECT_TRUE(TWordDocParser::IsWord2007());
+
+    // A "text" file whose content is plainly another document is read as that document.
+    QTemporaryDir dir;
+    for (const char *name : {"sample.pdf", "sample.rtf", "sample.docx", "sample.odt", "sample.epub", "sample.doc"}) {
+        const QString renamed = dir.filePath(QStringLiteral("renamed.txt"));
+        QFile::remove(renamed);
+        ASSERT_TRUE(QFile::copy(testsupport::fixture(QByteArray(QByteArray("documents/") + name).constData()), renamed));
+        EXPECT_EQ(TDocParser::DocumentText(renamed).simplified(),
+                  TDocParser::DocumentText(testsupport::fixture(QByteArray(QByteArray("documents/") + name).constData())).simplified())
+            << name;
+    }
 }
 
 TEST(DocumentReaders, WordDocumentsAreReadByContent)
