@@ -2779,6 +2779,10 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
         <source>An unknown speech error occurred</source>
         <translation>Ein unbekannter Sprachfehler ist aufgetreten</translation>
     </message>
+    <message>
+        <source>The input file &quot;%1&quot; cannot be read: %2</source>
+        <translation>Die Eingabedatei &quot;%1&quot; kann nicht gelesen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TLexEditForm</name>

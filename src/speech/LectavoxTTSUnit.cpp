@@ -716,8 +716,8 @@ void TLectavoxTTS::PlayStreamToFile(const QString &voiceName, const QString &fil
         throw Exception(QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" is empty").arg(fileName));
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly))
-        throw Exception(
-            QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" was not found").arg(fileName));
+        throw Exception(QCoreApplication::translate("TLectavoxTTS", "The input file \"%1\" cannot be read: %2")
+                            .arg(fileName, file->errorString()));
     PlayStreamToFile(voiceName, std::move(file), startOffset, showErrors);
 }
 

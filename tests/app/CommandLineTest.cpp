@@ -40,7 +40,10 @@ protected:
         env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
         p.setProcessEnvironment(env);
-        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), args);
+        if (wrapper.isEmpty())
+            p.start(testsupport::buildDir() + QStringLiteral("/lectavox"), args);
+        else
+            p.start(wrapper.first(), wrapper.mid(1) + QStringList{testsupport::buildDir() + QStringLiteral("/lectavox")} + args);
         p.waitForFinished(120000);
         return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
     }
@@ -51,6 +54,7 @@ protected:
         return path;
     }
     QTemporaryDir home, in, out;
+    QStringList wrapper; // a program the next runs start through (with its arguments)
 };
 
 struct Span {
@@ -354,6 +358,21 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     const Result blocked = run({QStringLiteral("--convert"), good, QStringLiteral("--output"), out.filePath(QStringLiteral("good.mp3/sub"))});
     EXPECT_EQ(blocked.code, 1);
     EXPECT_TRUE(blocked.err.contains("good.mp3/sub: the output folder cannot be made")) << blocked.err.toStdString();
+}
+
+// A file the program may not read is called so, not "not found" (the run gives up the right
+// to read past permissions, which root has).
+TEST_F(CommandLineTest, AnUnreadableFileIsCalledUnreadable)
+{
+    const QString locked = text(QStringLiteral("locked.txt"), "Not for this program's eyes.");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    wrapper = {QStringLiteral("setpriv"), QStringLiteral("--bounding-set=-dac_override,-dac_read_search")};
+    const Result r = run({QStringLiteral("--convert"), locked, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                          QStringLiteral("wav")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot be read: Permission denied")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("not found")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Files that hold no text, with or without a byte-order mark, are empty inputs: each is
