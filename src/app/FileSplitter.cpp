@@ -14,7 +14,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -120,24 +122,39 @@ public:
             m_file.remove();
         }
     }
-    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); }
-    qint64 write(const QByteArray &b) { return m_file.write(b); }
+    // Unbuffered, and a short write tried again for the rest: the try that writes nothing
+    // leaves the system's reason (a full disk) where a short write leaves none.
+    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered); }
+    qint64 write(const QByteArray &b)
+    {
+        qint64 done = 0;
+        while (done < b.size()) {
+            const qint64 n = m_file.write(b.constData() + done, b.size() - done);
+            if (n <= 0)
+                return -1;
+            done += n;
+        }
+        return done;
+    }
     bool commit()
     {
         m_file.close();
-        if (m_file.error() != QFileDevice::NoError || std::rename(QFile::encodeName(m_file.fileName()).constData(),
-                                                                   QFile::encodeName(m_path).constData()) != 0) {
-            m_file.remove();
-            return false;
-        }
-        return true;
+        if (m_file.error() != QFileDevice::NoError)
+            m_error = m_file.errorString();
+        else if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (m_error.isEmpty())
+            return true;
+        m_file.remove(); // which forgets the file's own error: kept above
+        return false;
     }
     QString fileName() const { return m_path; }
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
 
 private:
     QString m_path;
     QFile m_file;
+    QString m_error;
 };
 
 // The pieces being written: each one complete on disk only once it is closed.

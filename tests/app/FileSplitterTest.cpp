@@ -304,6 +304,22 @@ TEST_F(FileSplitterTest, BySizeTheAnnouncedCountAndTheFullStopAtTheTarget)
     EXPECT_EQ(testsupport::readFile(r.files[1]), QByteArray("After the cut. And more."));
 }
 
+// A split onto a disk that fills up says so, and leaves only complete pieces.
+TEST_F(FileSplitterTest, AFullDiskIsCalledFull)
+{
+    const QString small = out.filePath(QStringLiteral("small"));
+    if (!testsupport::mountSmallDisk(small, "64k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    Options o = input(kEncodings[3], prose(3000));
+    o.outputFolder = small;
+    o.targetBytes = 16 * 1024;
+    const Result r = Split(o, false);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("No space left on device"))) << r.error.toStdString();
+    for (const QString &f : QDir(small).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_TRUE(r.files.contains(QDir(small).filePath(f))) << f.toStdString() << " is no complete piece";
+    testsupport::unmountSmallDisk(small);
+}
+
 // A text of one long line without a full stop stays whole; a cancel in the middle keeps only
 // complete pieces, and the input is never changed.
 TEST_F(FileSplitterTest, OneLongLineAndACancel)
