@@ -194,8 +194,10 @@ QString TWordDocParser::OdtText(const QByteArray &xml)
         } else if (ns != kOdfText) {
             continue;
         } else if (name == QLatin1String("s")) {
-            const int count = r.attributes().value(kOdfText, QLatin1String("c")).toInt();
-            out += QString(std::clamp(count, 1, 1000), u' ');
+            // Spaces kept for the layout are one blank for listening (a thousand of them in
+            // 24 bytes of a file must not become a thousand characters of text).
+            if (!out.endsWith(u' '))
+                out += u' ';
         } else if (name == QLatin1String("tab")) {
             out += u'\t';
         } else if (name == QLatin1String("line-break")) {

@@ -215,7 +215,8 @@ TEST(DocumentReaders, WordXmlTextRules)
         const char *text;
     } odt[] = {
         {"<text:h>Title</text:h>\n  <text:p>one<text:s text:c=\"3\"/>two<text:tab/>x<text:line-break/>y</text:p>",
-         "Title\none   two\tx\ny\n"},
+         "Title\none two\tx\ny\n"},
+        {"<text:p>a" + QByteArray("<text:s text:c=\"1000\"/>").repeated(1000) + " b</text:p>", "a b\n"}, // not a million blanks
         {"<text:p>a\n   b <text:span>c</text:span></text:p>", "a b c\n"},
         {"<text:p>word<text:note><text:note-body><text:p>a note</text:p></text:note-body></text:note> goes on</text:p>",
          "word goes on\n"},
