@@ -215,6 +215,7 @@ void TPreferences::readSwitches()
     Switches = s;
     if (m_trayIconVisibleThisRun)
         Switches.SuppressTrayIcon = !*m_trayIconVisibleThisRun;
+    UtilsClass::SetLogWholeTexts(Switches.DebugVerbose);
     os::setTempParent(Switches.TempDirectory);
 }
 

@@ -33,6 +33,8 @@ const QString kProgramBaseName = QStringLiteral("LectavoxMP3");
 QMutex g_logMutex;
 QString g_dataFolder; // empty until GetDataFolder() ran
 bool g_logEnabled = true;
+bool g_logWholeTexts = false;
+qint64 g_logSizeLimit = 32LL * 1024 * 1024;
 std::unique_ptr<QFile> g_log;
 
 QString logPath(const QString &suffix)
@@ -154,16 +156,29 @@ void UtilsClass::LogMessage(const QByteArray &text)
     QFile *f = openLog();
     if (!f)
         return;
+    // A long argument (a client's 10 MB path) is cut, after a whole UTF-8 character.
+    qsizetype keep = text.size();
+    if (!g_logWholeTexts && keep > kLogLineLimit) {
+        keep = kLogLineLimit;
+        while (keep > 0 && (uchar(text[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
     QByteArray line;
-    line.reserve(text.size() + 32);
+    line.reserve(keep + 64);
     line += timestamp();
     line += " - ";
-    line += text;
+    line += QByteArrayView(text).first(keep);
+    if (keep < text.size())
+        line += " ... (" + QByteArray::number(text.size()) + " bytes in all)";
     line += '\n';
     if (f->write(line) != line.size() || !f->flush()) {
         // A failing log loses the entry, never the caller's work.
         g_log.reset();
+        return;
     }
+    // A long run starts a new log as a new run does, keeping the three before it.
+    if (f->size() >= g_logSizeLimit)
+        rotateLogsLocked();
 }
 
 void UtilsClass::LogMessageW(const QString &text)
@@ -197,6 +212,23 @@ void UtilsClass::RotateLogs()
 {
     GetDataFolder();
     QMutexLocker lock(&g_logMutex);
+    rotateLogsLocked();
+}
+
+void UtilsClass::SetLogWholeTexts(bool on)
+{
+    QMutexLocker lock(&g_logMutex);
+    g_logWholeTexts = on;
+}
+
+void UtilsClass::SetLogSizeLimit(qint64 bytes)
+{
+    QMutexLocker lock(&g_logMutex);
+    g_logSizeLimit = bytes;
+}
+
+void UtilsClass::rotateLogsLocked()
+{
     g_log.reset();
     if (g_dataFolder.isEmpty())
         return;

@@ -20,8 +20,14 @@ public:
     static void LogMessageW(const QString &text);
     // "Exception <class> in [<form class>.]<method>[, Error Code = <hex>] : <message>"
     static void LogException(const QObject *form, const QString &method, const std::exception &e);
-    // Shifts the logs of earlier runs: .dbg -> 1.dbg -> 2.dbg -> 3.dbg.
+    // Shifts the logs of earlier runs: .dbg -> 1.dbg -> 2.dbg -> 3.dbg. The log is also
+    // rotated while the program runs, once it holds LogSizeLimit bytes.
     static void RotateLogs();
+    // Lines are cut to kLogLineLimit bytes (where the rest goes is said) unless whole texts
+    // are asked for (the "DebugVerbose" switch).
+    static constexpr qsizetype kLogLineLimit = 4096;
+    static void SetLogWholeTexts(bool on);
+    static void SetLogSizeLimit(qint64 bytes); // 32 MB unless changed
     static void LogSystemMemory();
     static void LogWindowsVersion();
     // The log is written only while enabled (and once the data folder is known).
@@ -100,4 +106,7 @@ public:
     static QString RemoveChar(const QString &text, QChar c);
     static QString ReplaceAll(const QString &text, const QString &from, const QString &to);
     static QString RemoveSpaces(const QString &text);
+
+private:
+    static void rotateLogsLocked(); // with the log's lock held
 };

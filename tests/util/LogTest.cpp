@@ -57,6 +57,31 @@ TEST_F(LogTest, RotationShiftsEarlierRunsAndStartsANewMarkedFile)
     EXPECT_TRUE(readFile(logBase() + QStringLiteral("2.dbg")).endsWith("run3"));
 }
 
+// A long argument is cut after a whole character and says how long it was (whole with the
+// verbose switch); a log that reaches its size limit is rotated while the program runs.
+TEST_F(LogTest, LongLinesAreCutAndALongRunRotates)
+{
+    const QByteArray huge = "path: " + QByteArray("\xC3\xA9").repeated(500000);
+    UtilsClass::LogMessage(huge);
+    QByteArray log = currentLog();
+    EXPECT_LT(log.size(), UtilsClass::kLogLineLimit + 200);
+    EXPECT_TRUE(log.endsWith(" ... (1000006 bytes in all)\n")) << log.right(60).toStdString();
+    EXPECT_FALSE(QString::fromUtf8(log).contains(QChar(QChar::ReplacementCharacter))) << "cut inside a character";
+
+    UtilsClass::SetLogWholeTexts(true);
+    UtilsClass::LogMessage(huge);
+    UtilsClass::SetLogWholeTexts(false);
+    EXPECT_TRUE(currentLog().endsWith(QByteArray(huge + '\n')));
+
+    UtilsClass::SetLogSizeLimit(20000);
+    for (int i = 0; i < 20; ++i)
+        UtilsClass::LogMessage("line " + QByteArray::number(i) + ' ' + QByteArray(2000, 'x'));
+    UtilsClass::SetLogSizeLimit(32LL * 1024 * 1024);
+    EXPECT_TRUE(QFileInfo::exists(logBase() + QStringLiteral("1.dbg")));
+    EXPECT_LT(QFileInfo(logBase() + QStringLiteral(".dbg")).size(), 20000);
+    EXPECT_TRUE(currentLog().contains("line 19 "));
+}
+
 TEST_F(LogTest, WideMessagesAreWrittenAsUtf8)
 {
     UtilsClass::LogMessageW(QStringLiteral("caf\u00e9 \U0001F600"));
