@@ -7,8 +7,10 @@
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusVariant>
+#include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 #include <unistd.h>
 
@@ -134,16 +136,18 @@ bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnectio
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     QDBusMessage reply;
-    if (!CallerIsOurs(message.service(), connection))
+    const bool reading = message.interface() == kProperties && message.member() != QLatin1String("Set");
+    if (!CallerIsOurs(message.service(), connection)) {
         reply = message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Only programs of the same user may use Lectavox"));
-    else if (message.interface() == kProperties)
-        reply = callProperties(message);
-    else if (!message.interface().isEmpty() && !servesInterface(message.interface()))
+    } else if (!message.interface().isEmpty() && message.interface() != kProperties && !servesInterface(message.interface())) {
         return false; // introspection and the bus's own interfaces are Qt's
-    else {
-        m_caller = message.service();
-        reply = callMethod(message);
-        m_caller.clear();
+    } else if (m_handling && !reading) {
+        reply = message.createErrorReply(m_error, QStringLiteral("Lectavox is currently busy"));
+    } else {
+        const QScopedValueRollback handling(m_handling, m_handling || !reading);
+        const QString caller = std::exchange(m_caller, message.service());
+        reply = message.interface() == kProperties ? callProperties(message) : callMethod(message);
+        m_caller = caller;
     }
     connection.send(reply);
     return true;

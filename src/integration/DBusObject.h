@@ -3,7 +3,8 @@
 // D-Bus types and parameter names, on the object's interface or others beside it, the introspection data made from the table, property Get, Set and
 // GetAll, arguments checked against the declared types, and only callers of this user served.
 // A handler that throws DBusObject::Failure (or any std::exception) answers with the object's
-// error name and the message.
+// error name and the message. A call that arrives while a handler still runs (one that waits
+// for the engine and lets the event loop run) is refused as busy, never run inside it.
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -71,6 +72,7 @@ private:
     QDBusMessage callProperties(const QDBusMessage &message);
 
     QString m_interface, m_error, m_path, m_caller, m_service;
+    bool m_handling = false; // a method or property Set is being carried out
     QDBusConnection m_connection{QString()};
     std::vector<Method> m_methods;
     std::vector<Property> m_properties;

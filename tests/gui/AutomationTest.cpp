@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDir>
@@ -319,6 +320,35 @@ TEST_F(AutomationTest, SpeaksTextsAndFilesToAudioFiles)
     EXPECT_EQ(lastError, QStringLiteral("Lectavox is currently busy"));
     call(QStringLiteral("Stop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.count == 4; }, 20000));
+}
+
+// Calls sent back to back without waiting for their replies (speak, stop, speak …) are each
+// answered or refused (busy, nothing to stop); the program never falls over.
+TEST_F(AutomationTest, AFloodOfCallsIsAnsweredOrRefused)
+{
+    // Rounds of 50 pairs: the bus lets a connection wait for 128 replies at most.
+    int answered = 0, refused = 0;
+    for (int round = 0; round < 6 && program.state() == QProcess::Running; ++round) {
+        QList<QDBusPendingCall> pending;
+        for (int i = 0; i < 50; ++i) {
+            QDBusMessage speak = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("PlayText"));
+            speak.setArguments({QStringLiteral("x"), QString()});
+            pending << client->asyncCall(speak, 60000);
+            pending << client->asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Stop")), 60000);
+        }
+        for (QDBusPendingCall &p : pending) {
+            p.waitForFinished();
+            if (!p.isError())
+                ++answered;
+            else if (p.error().name() == QLatin1String("com.quillontech.Lectavox.Error.Unexpected"))
+                ++refused; // busy, or a Stop with nothing to stop
+            else
+                ADD_FAILURE() << p.error().name().toStdString() << ": " << p.error().message().toStdString();
+        }
+    }
+    EXPECT_EQ(answered + refused, 600);
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program ended";
+    EXPECT_TRUE(idleAgain());
 }
 
 // Files a client names must be absolute paths of plain files: a pipe, a folder or a symbolic
