@@ -141,10 +141,10 @@ bool DBusObject::handleMessage(const QDBusMessage &message, const QDBusConnectio
         reply = message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("Only programs of the same user may use Lectavox"));
     } else if (!message.interface().isEmpty() && message.interface() != kProperties && !servesInterface(message.interface())) {
         return false; // introspection and the bus's own interfaces are Qt's
-    } else if (m_handling && !reading) {
+    } else if (s_handling && !reading) {
         reply = message.createErrorReply(m_error, QStringLiteral("Lectavox is currently busy"));
     } else {
-        const QScopedValueRollback handling(m_handling, m_handling || !reading);
+        const QScopedValueRollback handling(s_handling, s_handling || !reading);
         const QString caller = std::exchange(m_caller, message.service());
         reply = message.interface() == kProperties ? callProperties(message) : callMethod(message);
         m_caller = caller;

@@ -72,7 +72,9 @@ private:
     QDBusMessage callProperties(const QDBusMessage &message);
 
     QString m_interface, m_error, m_path, m_caller, m_service;
-    bool m_handling = false; // a method or property Set is being carried out
+    // A method or property Set of any of the program's bus objects is being carried out (the
+    // media player's Stop inside the automation's PlayText is as dangerous as its own).
+    static inline bool s_handling = false;
     QDBusConnection m_connection{QString()};
     std::vector<Method> m_methods;
     std::vector<Property> m_properties;
