@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 ExtractorRun RunExtractor(const QString &program, const QStringList &args, const QString &workingFolder,
                           int timeoutMs, bool keepOutput, qint64 maxOutput, const std::function<bool()> &cancelled)
 {
@@ -14,6 +17,9 @@ ExtractorRun RunExtractor(const QString &program, const QStringList &args, const
     if (!keepOutput)
         p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardInputFile(QProcess::nullDevice());
+    // The extractor dies with the thread that waits for it, also when the program is killed
+    // (an extractor left to run could write into a deleted work file for ever).
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p.start(program, args, QIODevice::ReadOnly);
     if (!p.waitForStarted(30000)) {
         run.end = ExtractorRun::End::FailedToStart;

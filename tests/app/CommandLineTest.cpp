@@ -636,24 +636,35 @@ TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
     QFile::copy(testsupport::fixture("documents/sample.pdf"), in.filePath(QStringLiteral("report.pdf")));
     const QString tmp = home.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tmp);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("TMPDIR"), tmp);
-    env.insert(QStringLiteral("PATH"), fake.path() + u':' + env.value(QStringLiteral("PATH")));
-    p.setProcessEnvironment(env);
-    p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
-            {QStringLiteral("--convert"), in.filePath(QStringLiteral("report.pdf")), QStringLiteral("--output"), out.path()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pidIn(pidFile) > 0; }, 20000));
-    const pid_t child = pid_t(testsupport::pidIn(pidFile));
-    ::kill(pid_t(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 143);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(child, 0) != 0; }, 10000)) << "the extractor still runs";
-    const QString ours = tmp + QStringLiteral("/lectavox-") + QString::number(::getuid());
-    EXPECT_EQ(QDir(ours).entryList(QDir::Files | QDir::Hidden), QStringList());
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // Stopped (it cleans up), or killed (the extractor still dies with it).
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        QFile::remove(pidFile);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        env.insert(QStringLiteral("PATH"), fake.path() + u':' + env.value(QStringLiteral("PATH")));
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
+                {QStringLiteral("--convert"), in.filePath(QStringLiteral("report.pdf")), QStringLiteral("--output"), out.path()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pidIn(pidFile) > 0; }, 20000));
+        const pid_t child = pid_t(testsupport::pidIn(pidFile));
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        // Gone, or a zombie that nobody reaps any more (whoever adopted it).
+        const auto running = [child] {
+            const QByteArray stat = testsupport::readFile(QStringLiteral("/proc/%1/stat").arg(child));
+            return !stat.isEmpty() && !stat.mid(stat.lastIndexOf(')') + 2, 1).startsWith('Z');
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !running(); }, 10000)) << "the extractor still runs after " << signal;
+        if (signal == SIGKILL)
+            continue;
+        EXPECT_EQ(p.exitCode(), 143);
+        const QString ours = tmp + QStringLiteral("/lectavox-") + QString::number(::getuid());
+        EXPECT_EQ(QDir(ours).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
 }
 
 // A text file named without ".txt" (no extension, or ".text") is read as text.
