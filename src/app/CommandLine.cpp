@@ -142,7 +142,9 @@ public:
         if (m_tty && m_percent >= 0)
             std::fputc('\n', stderr);
         m_percent = -1;
-        err(f.source + QStringLiteral(": ") +
+        // A reader's message that begins with the file's name is not given the name twice.
+        const bool named = f.kind != BatchFailure::Kind::DiskFull && f.message.startsWith(f.source);
+        err((named ? QString() : f.source + QStringLiteral(": ")) +
             (f.kind == BatchFailure::Kind::DiskFull ? QStringLiteral("the disk is full: ") : QString()) + f.message +
             (f.kind == BatchFailure::Kind::ReadOnlyTarget ? QStringLiteral(" (--overwrite replaces it)") : QString()));
         const bool more = f.index + 1 < m_files.size();

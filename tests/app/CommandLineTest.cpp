@@ -360,6 +360,17 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     EXPECT_TRUE(blocked.err.contains("good.mp3/sub: the output folder cannot be made")) << blocked.err.toStdString();
 }
 
+// A failure line names the file once, also when the reader's message begins with its name.
+TEST_F(CommandLineTest, AFailureLineNamesTheFileOnce)
+{
+    const QString book = text(QStringLiteral("broken.epub"), "plain text, not a book");
+    const Result r = run({QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path()});
+    EXPECT_EQ(r.code, 1);
+    const QString line = QString::fromUtf8(r.err.trimmed().split('\n').value(0));
+    EXPECT_TRUE(line.startsWith(QStringLiteral("lectavox: ") + book)) << line.toStdString();
+    EXPECT_EQ(line.count(book), 1) << line.toStdString();
+}
+
 // A file the program may not read is called so, not "not found" (the run gives up the right
 // to read past permissions, which root has).
 TEST_F(CommandLineTest, AnUnreadableFileIsCalledUnreadable)
