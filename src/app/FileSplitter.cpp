@@ -3,6 +3,7 @@
 #include "app/ArticleFiles.h"
 #include "documents/DocParser.h"
 #include "platform/os/TextCodec.h"
+#include "platform/os/WorkFiles.h"
 #include "util/UtilsClass.h"
 
 #include <QCoreApplication>
@@ -108,13 +109,11 @@ private:
 
 // A piece written under a work name and renamed to its own once complete: a stop in the
 // middle leaves no piece that looks finished (and no flush to disk per piece: a lost piece is
-// written again by the next split).
+// written again by the next split). The work file is in the journal of work files, so a run
+// stopped by a signal, or killed, leaves none behind (the next start removes it).
 class PieceFile {
 public:
-    explicit PieceFile(QString path)
-        : m_path(std::move(path)), m_file(QFileInfo(m_path).dir().filePath(QStringLiteral(".") + QFileInfo(m_path).fileName() + QStringLiteral(".part")))
-    {
-    }
+    explicit PieceFile(QString path) : m_path(std::move(path)) {}
     ~PieceFile()
     {
         if (m_file.isOpen()) {
@@ -124,7 +123,19 @@ public:
     }
     // Unbuffered, and a short write tried again for the rest: the try that writes nothing
     // leaves the system's reason (a full disk) where a short write leaves none.
-    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered); }
+    bool open()
+    {
+        const QFileInfo target(m_path);
+        const QString work = os::createWorkFile(target.absolutePath() + u'/', u'.' + target.fileName(), QStringLiteral(".part"), &m_error);
+        if (work.isEmpty())
+            return false;
+        m_file.setFileName(work);
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return true;
+        m_error = m_file.errorString();
+        QFile::remove(work);
+        return false;
+    }
     qint64 write(const QByteArray &b)
     {
         qint64 done = 0;

@@ -360,6 +360,32 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
     EXPECT_TRUE(blocked.err.contains("good.mp3/sub: the output folder cannot be made")) << blocked.err.toStdString();
 }
 
+// A split stopped by Ctrl-C, or killed, leaves no half-written piece: the stopped run removes
+// its work file, the next run the killed one's.
+TEST_F(CommandLineTest, AStoppedSplitLeavesNoPartOfAPiece)
+{
+    const QString big = text(QStringLiteral("big.txt"), QByteArray("A sentence of a long book, and then another one. ").repeated(400000));
+    for (const int signal : {SIGINT, SIGKILL}) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        p.setProcessEnvironment(env);
+        p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
+                {QStringLiteral("--split"), big, QStringLiteral("--size"), QStringLiteral("1"), QStringLiteral("--output"), out.path()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(out.path()).entryList(QDir::Files).size() >= 20; }, 30000));
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        if (signal == SIGKILL) // the next run clears what the killed one left
+            run({QStringLiteral("--split"), text(QStringLiteral("small.txt"), "Short."), QStringLiteral("--size"), QStringLiteral("1"),
+                 QStringLiteral("--output"), in.path()});
+        EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden), QStringList()) << signal;
+    }
+}
+
 // A failure line names the file once, also when the reader's message begins with its name.
 TEST_F(CommandLineTest, AFailureLineNamesTheFileOnce)
 {
