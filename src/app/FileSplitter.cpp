@@ -2,6 +2,7 @@
 
 #include "app/ArticleFiles.h"
 #include "documents/DocParser.h"
+#include "platform/os/OsServices.h"
 #include "platform/os/TextCodec.h"
 #include "platform/os/WorkFiles.h"
 #include "util/UtilsClass.h"
@@ -150,6 +151,7 @@ public:
     bool commit()
     {
         m_file.close();
+        os::setUserFileMode(m_file.fileName()); // a piece is the user's file, not a private work file
         if (m_file.error() != QFileDevice::NoError)
             m_error = m_file.errorString();
         else if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)

@@ -281,6 +281,9 @@ TEST_F(FileSplitterTest, BySizeCutsAfterSentencesAndLosesOnlyBlanks)
                 }
             }
             EXPECT_EQ(at, whole.size()) << e.name << " " << kb;
+            // The pieces are the user's files, with the user's usual mode.
+            const QFileDevice::Permissions mode = QFileInfo(r.files.value(0)).permissions();
+            EXPECT_TRUE(mode & QFileDevice::ReadGroup) << e.name << " " << kb;
         }
 }
 

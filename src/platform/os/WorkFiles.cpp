@@ -25,6 +25,9 @@ namespace {
 // The paths this process holds, as C strings a signal handler can read without locking.
 constexpr int kSlots = 256;
 std::atomic<char *> g_slots[kSlots];
+// Set by a signal handler before it removes the work files: a file another thread makes
+// meanwhile is removed by that thread at once.
+std::atomic<bool> g_stopping{false};
 QMutex g_journalMutex;
 
 // Empty when there is no data folder.
@@ -109,6 +112,10 @@ QString createWorkFile(const QString &folder, const QString &stem, const QString
         if (fd >= 0) {
             ::close(fd);
             hold(path);
+            if (g_stopping.load()) {
+                ::unlink(path.constData());
+                break;
+            }
             return QFile::decodeName(path);
         }
         if (errno != EEXIST)
@@ -182,6 +189,7 @@ void forgetChildProcess(qint64 pid)
 
 void removeWorkFilesFromSignalHandler()
 {
+    g_stopping.store(true);
     for (auto &slot : g_children)
         if (const pid_t pid = slot.load(); pid > 0)
             ::kill(pid, SIGKILL);
