@@ -328,7 +328,7 @@ TEST_F(AutomationTest, AFloodOfCallsIsAnsweredOrRefused)
 {
     // Rounds of 50 pairs: the bus lets a connection wait for 128 replies at most.
     int answered = 0, refused = 0;
-    for (int round = 0; round < 6 && program.state() == QProcess::Running; ++round) {
+    for (int round = 0; round < 20 && program.state() == QProcess::Running; ++round) {
         QList<QDBusPendingCall> pending;
         for (int i = 0; i < 50; ++i) {
             QDBusMessage speak = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("PlayText"));
@@ -346,7 +346,7 @@ TEST_F(AutomationTest, AFloodOfCallsIsAnsweredOrRefused)
                 ADD_FAILURE() << p.error().name().toStdString() << ": " << p.error().message().toStdString();
         }
     }
-    EXPECT_EQ(answered + refused, 600);
+    EXPECT_EQ(answered + refused, 2000);
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended";
     EXPECT_TRUE(idleAgain());
 }
