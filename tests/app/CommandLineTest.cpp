@@ -693,7 +693,8 @@ TEST_F(CommandLineTest, AStoppedRunEndsItsExtractor)
         ASSERT_TRUE(p.waitForFinished(20000));
         // Gone, or a zombie that nobody reaps any more (whoever adopted it).
         const auto running = [child] {
-            const QByteArray stat = testsupport::readFile(QStringLiteral("/proc/%1/stat").arg(child));
+            QFile proc(QStringLiteral("/proc/%1/stat").arg(child));
+            const QByteArray stat = proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
             return !stat.isEmpty() && !stat.mid(stat.lastIndexOf(')') + 2, 1).startsWith('Z');
         };
         EXPECT_TRUE(QTest::qWaitFor([&] { return !running(); }, 10000)) << "the extractor still runs after " << signal;
