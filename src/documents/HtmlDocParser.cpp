@@ -146,7 +146,11 @@ QString DecodePage(const QByteArray &page)
         QString text = decode(page.mid(3));
         return text + decode.finish();
     }
-    const QString charset = DeclaredCharset(page);
+    QString charset = DeclaredCharset(page);
+    // A page whose <meta> could be read byte by byte is no UTF-16 or UTF-32, whatever it says
+    // (as browsers read it): such a label means UTF-8.
+    if (charset.startsWith(QLatin1String("utf-16")) || charset.startsWith(QLatin1String("utf-32")))
+        charset = QStringLiteral("utf-8");
     if (charset == QLatin1String("utf-8") || (charset.isEmpty() && os::isValidUtf8(page))) {
         os::Utf8Decoder decode;
         QString text = decode(page);

@@ -179,6 +179,7 @@ TEST(HtmlDocParser, TheCharacterSetOfThePage)
         {"<meta http-equiv=Content-Type content=\"text/html; charset=Shift_JIS\">\x93\xFA\x96\x7B", "\u65e5\u672c "},
         {"<meta charset=iso-8859-1>\x93q\x94", "\u201cq\u201d "},
         {"<meta charset=no-such-set>caf\xE9", "caf\u00e9 "},
+        {"<meta charset=utf-16>caf\xC3\xA9", "caf\u00e9 "}, // a meta tag read byte by byte: no UTF-16 page
         // A byte-order mark decides, whatever the page declares.
         {QByteArray("\xFF\xFE") + QByteArray("C\0a\0f\0\xE9\0", 8), "Caf\u00e9 "},
         {QByteArray("\xFE\xFF") + QByteArray("\0C\0a\0f\0\xE9", 8), "Caf\u00e9 "},
