@@ -35,6 +35,7 @@ QString g_dataFolder; // empty until GetDataFolder() ran
 bool g_logEnabled = true;
 bool g_logWholeTexts = false;
 qint64 g_logSizeLimit = 32LL * 1024 * 1024;
+qint64 g_logBytes = 0; // the open log's size, counted as lines go in (no stat per line)
 std::unique_ptr<QFile> g_log;
 
 QString logPath(const QString &suffix)
@@ -56,6 +57,7 @@ QFile *openLog()
     ::fchmod(g_log->handle(), 0600);
     if (g_log->size() == 0)
         g_log->write("\xEF\xBB\xBF");
+    g_logBytes = g_log->size();
     return g_log.get();
 }
 
@@ -177,7 +179,8 @@ void UtilsClass::LogMessage(const QByteArray &text)
         return;
     }
     // A long run starts a new log as a new run does, keeping the three before it.
-    if (f->size() >= g_logSizeLimit)
+    g_logBytes += line.size();
+    if (g_logBytes >= g_logSizeLimit)
         rotateLogsLocked();
 }
 
