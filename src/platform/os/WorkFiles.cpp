@@ -25,9 +25,15 @@ namespace {
 // The paths this process holds, as C strings a signal handler can read without locking.
 constexpr int kSlots = 256;
 std::atomic<char *> g_slots[kSlots];
-// Set by a signal handler before it removes the work files: a file another thread makes
-// meanwhile is removed by that thread at once.
+// Set by a signal handler before it removes the work files and ends the process: a thread that
+// makes a work file meanwhile removes it and waits for that end instead of going on.
 std::atomic<bool> g_stopping{false};
+
+[[noreturn]] void waitForTheEnd()
+{
+    for (;;)
+        ::pause();
+}
 QMutex g_journalMutex;
 
 // Empty when there is no data folder.
@@ -114,7 +120,7 @@ QString createWorkFile(const QString &folder, const QString &stem, const QString
             hold(path);
             if (g_stopping.load()) {
                 ::unlink(path.constData());
-                break;
+                waitForTheEnd();
             }
             return QFile::decodeName(path);
         }
@@ -189,6 +195,7 @@ void forgetChildProcess(qint64 pid)
 
 void removeWorkFilesFromSignalHandler()
 {
+    // The caller ends the process right after (_exit).
     g_stopping.store(true);
     for (auto &slot : g_children)
         if (const pid_t pid = slot.load(); pid > 0)

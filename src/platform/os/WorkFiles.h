@@ -26,7 +26,8 @@ void removeWorkFiles();
 // regular files in it. Returns what was removed.
 QStringList removeStaleWorkFiles();
 // Deletes this process's work files from a signal handler (async-signal-safe: unlink and
-// kill only), and ends the child processes noted below (an extractor would outlive us).
+// kill only), and ends the child processes noted below (an extractor would outlive us). The
+// caller must end the process next: a thread that makes a work file from then on waits for it.
 void removeWorkFilesFromSignalHandler();
 // A child process (a text extractor) that a stopped run ends with it; forgotten once it ended.
 void noteChildProcess(qint64 pid);
