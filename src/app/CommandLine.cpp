@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <unistd.h>
 
@@ -285,9 +286,17 @@ int Run(const QStringList &args)
     if (const QString problem = os::tempFolderProblem(); !problem.isEmpty())
         err(problem);
     os::removeStaleWorkFiles();
-    // Stopped by Ctrl-C, a logout or a kill: this run's work files go with it.
+    // Stopped by Ctrl-C, a logout or a kill: this run's work files go with it. The main thread
+    // does it (the signal is passed on to it when another thread got it): it makes the work
+    // files and opens them, and so cannot make one again after it was removed.
+    static pthread_t mainThread;
+    mainThread = ::pthread_self();
     struct sigaction sa {};
     sa.sa_handler = [](int sig) {
+        if (!::pthread_equal(::pthread_self(), mainThread)) {
+            ::pthread_kill(mainThread, sig);
+            return;
+        }
         os::removeWorkFilesFromSignalHandler();
         ::_exit(128 + sig);
     };
