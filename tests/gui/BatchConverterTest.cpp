@@ -210,7 +210,7 @@ TEST_F(BatchConverterTest, ChecksBeforeARun)
             b->findChild<QPushButton *>(QStringLiteral("ConvertBtn"))->setFocus();
             b->ConvertBtnClick();
             EXPECT_EQ(shown.last(), c.message);
-            EXPECT_EQ(QApplication::focusWidget(), output) << c.message.toStdString();
+            EXPECT_EQ(b->focusWidget(), output) << c.message.toStdString(); // the field to mend, whether or not the window is active yet
         }
         EXPECT_FALSE(b->StatusWindow());
 
@@ -222,7 +222,7 @@ TEST_F(BatchConverterTest, ChecksBeforeARun)
             b->findChild<QLineEdit *>(QStringLiteral("EditITunesPlaylist"))->setText(QStringLiteral(" "));
             b->ConvertBtnClick();
             EXPECT_TRUE(shown.last().startsWith(QStringLiteral("ITunes playlist name cannot be blank."))) << shown.last().toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), b->findChild<QLineEdit *>(QStringLiteral("EditITunesPlaylist")));
+            EXPECT_EQ(b->focusWidget(), b->findChild<QLineEdit *>(QStringLiteral("EditITunesPlaylist")));
             set(b, out.path(), 0);
             EXPECT_FALSE(iTunes->isChecked());
             EXPECT_FALSE(iTunes->isEnabled());
