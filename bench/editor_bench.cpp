@@ -2,7 +2,8 @@
 // highlight through it, the way the speaking commands do (select the word,
 // keep it centred), at the start and at the end of the text. Prints the
 // times. Needs a display (editor_bench.sh runs it under Xvfb).
-//   lectavox_editor_bench [MEGABYTES] [MOVES]
+//   lectavox_editor_bench [MEGABYTES] [MOVES] [prose|line|word]
+// "line" puts the prose on one line, "word" makes it one word of letters only.
 
 #include "articles/MemoEntryUnit.h"
 
@@ -44,7 +45,9 @@ double moveHighlight(TMemoEntry &e, const QString &text, int from, int moves)
     t.start();
     int pos = from;
     for (int i = 0; i < moves && pos < text.size(); ++i) {
-        const qsizetype end = text.indexOf(u' ', pos);
+        qsizetype end = text.indexOf(u' ', pos);
+        if (end < 0 || end - pos > 12)
+            end = qMin(text.size(), qsizetype(pos) + 12); // one word of no blank: steps of 12
         const int len = int((end < 0 ? text.size() : end) - pos);
         e.Editor()->HighlightWord(pos, len);
         e.Editor()->SetSelStart(pos);
@@ -64,7 +67,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int mb = argc > 1 ? std::atoi(argv[1]) : 50;
     const int moves = argc > 2 ? std::atoi(argv[2]) : 10000;
-    const QString text = makeText(qsizetype(mb) * 1000 * 1000);
+    const QString shape = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("prose");
+    QString text = makeText(qsizetype(mb) * 1000 * 1000);
+    if (shape == QLatin1String("line"))
+        text.replace(u'\n', u' ');
+    else if (shape == QLatin1String("word"))
+        text.removeIf([](QChar c) { return !c.isLetter(); }); // no break opportunity at all
 
     TMemoEntry e;
     e.resize(900, 700);
@@ -84,6 +92,9 @@ int main(int argc, char **argv)
     t.start();
     gap.start();
     e.SetText(text);
+    e.Editor(); // the editor is made when the article is shown
+    while (e.Editor()->Loading())
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const double load = double(t.nsecsElapsed()) / 1e6;
     longestGap = qMax(longestGap, double(gap.nsecsElapsed()) / 1e6);
@@ -102,7 +113,7 @@ int main(int argc, char **argv)
     const QString back = e.Text();
     const double snapshot = double(t.nsecsElapsed()) / 1e6;
 
-    std::printf("text %d MB (%lld characters, %d paragraphs)\n", mb, static_cast<long long>(text.size()),
+    std::printf("text %d MB of %s (%lld characters, %d paragraphs)\n", mb, qPrintable(shape), static_cast<long long>(text.size()),
                 e.Editor()->LineCount());
     std::printf("load into the editor: %.0f ms (longest wait for the event loop: %.0f ms)\n", load, longestGap);
     std::printf("highlight %d words at the start: %.0f ms (%.1f us each)\n", moves, atStart, atStart * 1000 / moves);

@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +73,11 @@ TMyPlusMemoU::TMyPlusMemoU(QWidget *parent) : QPlainTextEdit(parent), m_links(ne
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Typing, deleting a blank between two words, undo: any change can make a long word.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (!m_longWord && !m_settingText)
+            checkWordsAround(position, added);
+    });
     const TPreferences *p = TPreferences::Instance();
     SetHighlightColours(textlook::FromColorRef(p ? p->HL_ForegroundColor() : 0xFFFFFF),
                         textlook::FromColorRef(p ? p->HL_BackgroundColor() : 0));
@@ -103,11 +109,15 @@ void TMyPlusMemoU::insertFromMimeData(const QMimeData *source)
         FilesDropped(files);
         return;
     }
+    if (source->hasText())
+        prepareFor(source->text());
     QPlainTextEdit::insertFromMimeData(source);
 }
 
 QString TMyPlusMemoU::Text() const
 {
+    if (m_loading)
+        return m_pending;
     QString t = document()->toRawText();
     // Paragraph separators become LF, so offsets into the text are editor positions.
     for (QChar &c : t)
@@ -116,49 +126,164 @@ QString TMyPlusMemoU::Text() const
     return t;
 }
 
+namespace {
+// Where the piece of a long text that starts at `from` ends: past a megabyte,
+// at the end of a paragraph, so that no paragraph is laid out twice.
+qsizetype pieceEnd(const QString &text, qsizetype from)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    if (text.size() - from <= kPiece)
+        return text.size();
+    const qsizetype lf = text.indexOf(u'\n', from + kPiece);
+    return lf < 0 ? text.size() : lf + 1;
+}
+} // namespace
+
 void TMyPlusMemoU::SetText(const QString &text)
 {
     m_word = {-1, -1};
+    m_wantedSelection = {-1, -1};
     setExtraSelections({});
-    constexpr qsizetype kPiece = 1 << 20;
-    if (text.size() <= kPiece) {
-        setPlainText(text);
+    if (m_loading)
+        endLoading();
+    // The wrap mode is chosen before a piece goes in, so that it is laid out once.
+    const qsizetype first = pieceEnd(text, 0);
+    m_longWord = HasLongWord(QStringView(text).first(first));
+    applyWrapMode();
+    // A long text goes in a piece at a time from the event loop (the window
+    // is served between pieces, and nothing runs inside this call). Until the
+    // last piece is in, the editor is read-only and the text and its size are
+    // answered from the whole text.
+    m_settingText = true;
+    document()->setUndoRedoEnabled(false);
+    setPlainText(first == text.size() ? text : text.first(first));
+    m_settingText = false;
+    setTextCursor(QTextCursor(document()));
+    if (first == text.size()) {
+        document()->setUndoRedoEnabled(true);
         return;
     }
-    // A long text goes in piece by piece, with the window served between
-    // pieces, so that opening a very large article never freezes it. The
-    // load itself is not undoable, and the editor takes no typing meanwhile.
-    const bool wasReadOnly = isReadOnly();
+    m_pending = text;
+    m_loadedTo = first;
     m_loading = true;
+    m_wasReadOnly = isReadOnly();
     setReadOnly(true);
-    document()->setUndoRedoEnabled(false);
-    setPlainText(QString());
-    QTextCursor c(document());
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype n = qMin(kPiece, text.size() - at);
-        if (at + n < text.size() && text[at + n - 1].isHighSurrogate())
-            --n; // never split a surrogate pair
-        c.movePosition(QTextCursor::End);
-        c.insertText(text.mid(at, n));
-        at += n;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!m_loader) {
+        m_loader = new QTimer(this);
+        connect(m_loader, &QTimer::timeout, this, &TMyPlusMemoU::loadPiece);
     }
-    document()->setUndoRedoEnabled(true);
-    setReadOnly(wasReadOnly);
-    m_loading = false;
-    QTextCursor start(document());
-    setTextCursor(start);
+    m_loader->start(0);
 }
 
-int TMyPlusMemoU::TextSize() const { return document()->characterCount() - 1; }
+void TMyPlusMemoU::loadPiece()
+{
+    const qsizetype end = pieceEnd(m_pending, m_loadedTo);
+    const QString piece = m_pending.sliced(m_loadedTo, end - m_loadedTo);
+    prepareFor(piece); // pieces end at paragraph ends, so no word runs into the next
+    m_settingText = true;
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(piece);
+    m_settingText = false;
+    m_loadedTo = end;
+    if (end < m_pending.size())
+        return;
+    endLoading();
+    // What was asked of the part still to come meanwhile.
+    if (m_wantedSelection.first >= 0) {
+        const auto [start, length] = std::exchange(m_wantedSelection, {-1, -1});
+        Select(start, length);
+    }
+    if (m_word.first >= 0)
+        HighlightWord(m_word.first, m_word.second);
+    Q_EMIT loaded();
+}
+
+void TMyPlusMemoU::endLoading()
+{
+    m_loader->stop();
+    m_pending.clear();
+    m_loadedTo = 0;
+    m_loading = false;
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(m_wasReadOnly);
+}
+
+bool TMyPlusMemoU::HasLongWord(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool blank = u < 0x80 ? (u == u' ' || (u >= u'\t' && u <= u'\r')) : c.isSpace();
+        if (blank)
+            run = 0;
+        else if (++run >= kLongWord)
+            return true;
+    }
+    return false;
+}
+
+void TMyPlusMemoU::applyWrapMode()
+{
+    // Past a word of kLongWord characters, lines break anywhere: breaking at
+    // word boundaries measures the rest of a word for every line it fills, so
+    // a word of a megabyte would take minutes to lay out.
+    const QTextOption::WrapMode mode = m_longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
+}
+
+void TMyPlusMemoU::checkWordsAround(int position, int added)
+{
+    // The inserted text with the words it may have joined: back to the blank
+    // before it and on to the blank after it (no further than a long word).
+    const QTextDocument *doc = document();
+    const int size = doc->characterCount() - 1;
+    int from = qBound(0, position, size);
+    int to = qBound(from, position + added, size);
+    for (int n = 0; from > 0 && n < kLongWord && !doc->characterAt(from - 1).isSpace(); ++n)
+        --from;
+    for (int n = 0; to < size && n < kLongWord && !doc->characterAt(to).isSpace(); ++n)
+        ++to;
+    if (to - from < kLongWord)
+        return;
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    prepareFor(c.selectedText());
+}
+
+void TMyPlusMemoU::prepareFor(QStringView inserted)
+{
+    // Once a long word was in the text, its lines break anywhere until the
+    // next SetText: undoing its removal must not lay it out the slow way.
+    if (!m_longWord && HasLongWord(inserted)) {
+        m_longWord = true;
+        applyWrapMode();
+    }
+}
+
+QString TMyPlusMemoU::RawText() const
+{
+    if (!m_loading)
+        return document()->toRawText();
+    QString raw = m_pending;
+    raw.replace(u'\n', QChar::ParagraphSeparator);
+    return raw;
+}
+
+int TMyPlusMemoU::TextSize() const { return m_loading ? int(m_pending.size()) : document()->characterCount() - 1; }
 
 int TMyPlusMemoU::SelStart() const { return textCursor().selectionStart(); }
 
-void TMyPlusMemoU::SetSelStart(int pos)
+void TMyPlusMemoU::SetSelStart(int pos) { Select(pos, 0); }
+
+bool TMyPlusMemoU::stillToCome(int start, int length)
 {
-    QTextCursor c = textCursor();
-    c.setPosition(qBound(0, pos, TextSize()));
-    setTextCursor(c);
+    if (!m_loading || qMax(0, start) + qMax(0, length) <= document()->characterCount() - 1)
+        return false;
+    m_wantedSelection = {start, length};
+    return true;
 }
 
 int TMyPlusMemoU::SelLength() const
@@ -171,6 +296,8 @@ void TMyPlusMemoU::SetSelLength(int length) { Select(SelStart(), length); }
 
 void TMyPlusMemoU::Select(int start, int length)
 {
+    if (stillToCome(start, length))
+        return; // made when the text is in
     const int size = TextSize();
     start = qBound(0, start, size);
     QTextCursor c = textCursor();
@@ -186,7 +313,11 @@ QString TMyPlusMemoU::SelText() const
     return t;
 }
 
-void TMyPlusMemoU::SetSelText(const QString &text) { textCursor().insertText(text); }
+void TMyPlusMemoU::SetSelText(const QString &text)
+{
+    prepareFor(text);
+    textCursor().insertText(text);
+}
 
 int TMyPlusMemoU::LineCount() const { return document()->blockCount(); }
 
@@ -209,7 +340,11 @@ void TMyPlusMemoU::DeleteLine(int i)
     c.removeSelectedText();
 }
 
-void TMyPlusMemoU::AddLine(const QString &line) { appendPlainText(line); }
+void TMyPlusMemoU::AddLine(const QString &line)
+{
+    prepareFor(line);
+    appendPlainText(line);
+}
 
 int TMyPlusMemoU::CaretLine() const { return LineOfPosition(textCursor().position()); }
 
@@ -282,6 +417,8 @@ void TMyPlusMemoU::HighlightWord(int start, int length)
     start = qMin(start, size);
     length = qMin(length, size - start);
     m_word = {start, length};
+    if (m_loading && start + length > document()->characterCount() - 1)
+        return; // shown when the text is in
     QTextEdit::ExtraSelection sel;
     sel.cursor = QTextCursor(document());
     sel.cursor.setPosition(start);

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QTimer;
+
 class QSyntaxHighlighter;
 
 LECTAVOX_DECLARE_EXCEPTION(EScrollTextNotFound, Exception)
@@ -27,9 +29,16 @@ public:
 
     QString Text() const;
     // The text with paragraph ends as U+2029: the same offsets as Text(), without converting.
-    QString RawText() const { return document()->toRawText(); }
+    QString RawText() const;
+    // A long text comes in over several turns of the event loop; meanwhile the
+    // editor is read-only, Text() and TextSize() answer for the whole text, and
+    // a selection or highlight past the part in is made once it is in.
     void SetText(const QString &text);
-    bool Loading() const { return m_loading; } // a long text is still coming in
+    bool Loading() const { return m_loading; }
+    // A run of this many characters without a blank is no word of any language;
+    // a text that holds one has its lines broken anywhere.
+    static constexpr int kLongWord = 2048;
+    static bool HasLongWord(QStringView text);
     int TextSize() const; // length of Text() without building it
 
     int SelStart() const;
@@ -67,6 +76,10 @@ public:
     void SetHighlightColours(const QColor &text, const QColor &background);
     QPair<QColor, QColor> HighlightColours() const { return {m_hlText, m_hlBack}; } // text, background
 
+Q_SIGNALS:
+    void loaded(); // the last piece of a long text is in
+
+public:
     std::function<void()> OnShiftTab;
     std::function<void()> OnEnter;
     std::function<void()> OnResize;
@@ -82,9 +95,23 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void loadPiece();
+    void endLoading();
+    bool stillToCome(int start, int length); // keeps the selection for the end of the load
+    void applyWrapMode();
+    void checkWordsAround(int position, int added);
+    void prepareFor(QStringView inserted);
+
     QSyntaxHighlighter *m_links;
     QPair<int, int> m_word{-1, -1};
+    bool m_longWord = false;    // lines break anywhere
+    bool m_settingText = false; // SetText decided the wrap mode already
     bool m_loading = false;
+    bool m_wasReadOnly = false;
+    QString m_pending; // the whole text while it comes in
+    qsizetype m_loadedTo = 0;
+    QPair<int, int> m_wantedSelection{-1, -1};
+    QTimer *m_loader = nullptr;
     QColor m_hlText, m_hlBack;
 };
 

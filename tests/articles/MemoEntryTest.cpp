@@ -2,7 +2,11 @@
 
 #include "articles/MemoEntryUnit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,4 +179,115 @@ TEST(MemoEntry, ShiftTabAndTheSpokenWord)
     EXPECT_TRUE(e.Editor()->extraSelections().isEmpty());
     // HalfPage follows the editor's height.
     EXPECT_GT(e.Editor()->HalfPage, 0);
+}
+
+// A long text goes in from the event loop, not from a loop of its own inside SetText; the
+// caller meets the whole text at once, and what it asks of the part still to come is done
+// when that part is in.
+TEST(MemoEntry, ALongTextComesInFromTheEventLoop)
+{
+    QString text;
+    for (int i = 0; text.size() < 3'000'000; ++i)
+        text += QStringLiteral("Paragraph %1 of a long article, read aloud word by word.\n").arg(i);
+    const QString lastWord = QStringLiteral("closing");
+    text += lastWord + QStringLiteral(" words.\n");
+    const int lastAt = int(text.size()) - 15;
+    ASSERT_EQ(text.mid(lastAt, lastWord.size()), lastWord);
+
+    TMyPlusMemoU editor;
+    editor.resize(500, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    bool eventLoopRan = false;
+    QTimer::singleShot(0, &editor, [&] { eventLoopRan = true; });
+    editor.SetText(text);
+    EXPECT_FALSE(eventLoopRan) << "the event loop ran inside SetText";
+    ASSERT_TRUE(editor.Loading());
+    EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_EQ(editor.Text(), text);
+    EXPECT_EQ(editor.TextSize(), text.size());
+    EXPECT_EQ(editor.RawText().size(), text.size());
+    EXPECT_LT(editor.document()->characterCount() - 1, text.size()) << "the text did not come in pieces";
+    editor.Select(lastAt, int(lastWord.size()));
+    editor.HighlightWord(lastAt, int(lastWord.size()));
+
+    QSignalSpy loaded(&editor, &TMyPlusMemoU::loaded);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Loading(); }, 60000));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(editor.document()->characterCount() - 1, text.size());
+    EXPECT_EQ(editor.Text(), text);
+    EXPECT_FALSE(editor.isReadOnly());
+    EXPECT_FALSE(editor.CanUndo()) << "loading is no edit";
+    EXPECT_EQ(editor.SelText(), lastWord);
+    ASSERT_EQ(editor.extraSelections().size(), 1);
+    EXPECT_EQ(editor.extraSelections()[0].cursor.selectedText(), lastWord);
+
+    // A new text while one is coming in replaces it, and nothing of the first arrives later.
+    editor.SetText(text);
+    ASSERT_TRUE(editor.Loading());
+    editor.SetText(QStringLiteral("Short."));
+    EXPECT_FALSE(editor.Loading());
+    QTest::qWait(50);
+    EXPECT_EQ(editor.Text(), QStringLiteral("Short."));
+    EXPECT_FALSE(editor.isReadOnly());
+}
+
+// Breaking lines at word boundaries measures the rest of a word for every line it fills, which
+// takes minutes for a word of a megabyte: a text with a word of no language breaks anywhere,
+// whichever way the word came in.
+TEST(MemoEntry, ATextWithAWordOfNoLanguageBreaksAnywhere)
+{
+    constexpr int L = TMyPlusMemoU::kLongWord;
+    const QString prose = QStringLiteral("Words of a language, ") + QString(L - 1, u'x') + QStringLiteral(" and more.\n");
+    const QString half = QString(L / 2, u'y');
+    struct Case {
+        const char *what;
+        QString text;
+        std::function<void(TMyPlusMemoU &)> edit;
+        bool anywhere;
+    } cases[] = {
+        {"prose with a word just short of the length", prose, nullptr, false},
+        {"a word of the length in the text", prose + QString(L, u'z'), nullptr, true},
+        {"a long word in a later piece of a long text", prose.repeated(1'100'000 / prose.size()) + QString(L, u'z'), nullptr,
+         true},
+        {"a long word inserted", prose, [&](TMyPlusMemoU &e) { e.SetSelText(QString(L, u'q')); }, true},
+        {"a long word pasted",
+         prose,
+         [&](TMyPlusMemoU &e) {
+             QGuiApplication::clipboard()->setText(QString(L, u'p'));
+             e.paste();
+         },
+         true},
+        {"the word typed to the length",
+         prose,
+         [&](TMyPlusMemoU &e) {
+             e.Select(int(prose.indexOf(u'x')), 0);
+             QTest::keyClick(&e, Qt::Key_X);
+         },
+         true},
+        {"the blank between two halves deleted",
+         half + u' ' + half,
+         [&](TMyPlusMemoU &e) {
+             e.Select(L / 2, 0);
+             QTest::keyClick(&e, Qt::Key_Delete);
+         },
+         true},
+        {"a line added", prose, [&](TMyPlusMemoU &e) { e.AddLine(QString(L, u'l')); }, true},
+    };
+    for (const Case &c : cases) {
+        TMyPlusMemoU editor;
+        editor.resize(400, 300);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+        editor.SetText(c.text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Loading(); }, 60000));
+        if (c.edit)
+            c.edit(editor);
+        EXPECT_EQ(editor.wordWrapMode(),
+                  c.anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere)
+            << c.what;
+    }
+    EXPECT_TRUE(TMyPlusMemoU::HasLongWord(QString(L, u'\u00e9')));
+    EXPECT_FALSE(TMyPlusMemoU::HasLongWord(QString(QString(L - 1, u'a') + u'\u2003' + QString(L - 1, u'a')))); // an em space
 }
