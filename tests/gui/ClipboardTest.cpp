@@ -284,35 +284,44 @@ TEST_F(ClipboardTest, ALargeCopyIsTakenWhole)
 }
 
 // The reader alone, against an owner that sends its text in pieces: the whole text, a text
-// past the size limit, and an owner that stops in the middle.
+// past the size limit, an owner that stops in the middle, and one that has only Latin-1 text.
 TEST(ClipboardReader, TextInPieces)
 {
     QTemporaryDir dir;
     const QByteArray data = QByteArray("Sent in pieces \xC3\xA9 and put together. ").repeated(500);
-    const QString file = dir.filePath(QStringLiteral("pieces.txt"));
+    const QByteArray latin1 = QByteArray("Un th\xE9 \xE0 la menthe. ").repeated(1000);
+    const QByteArray latin1AsUtf8 = QString::fromLatin1(latin1).toUtf8();
+    ASSERT_NE(latin1AsUtf8, latin1);
+    const QString file = dir.filePath(QStringLiteral("pieces.txt")), latin1File = dir.filePath(QStringLiteral("latin1.txt"));
     testsupport::writeFile(file, data);
+    testsupport::writeFile(latin1File, latin1);
+    const QStringList chunk{QStringLiteral("--chunk"), QStringLiteral("999")};
     struct Case {
         QStringList options;
         qint64 maxBytes;
         x11::SelectionRead expected;
         const char *error;
+        QByteArray text;
     } cases[] = {
-        {{QStringLiteral("--chunk"), QStringLiteral("999")}, 1 << 20, x11::SelectionRead::Text, ""},
-        {{QStringLiteral("--chunk"), QStringLiteral("999")}, 5000, x11::SelectionRead::Failed, "The copied text is larger than"},
-        {{QStringLiteral("--chunk"), QStringLiteral("999"), QStringLiteral("--die-after"), QStringLiteral("2")}, 1 << 20,
-         x11::SelectionRead::Failed, "The program that holds the clipboard stopped sending its text"},
+        {chunk, 1 << 20, x11::SelectionRead::Text, "", data},
+        {chunk, 5000, x11::SelectionRead::Failed, "The copied text is larger than", {}},
+        {chunk + QStringList{QStringLiteral("--die-after"), QStringLiteral("2")}, 1 << 20, x11::SelectionRead::Failed,
+         "The program that holds the clipboard stopped sending its text", {}},
+        {chunk + QStringList{QStringLiteral("--latin1"), latin1File}, 1 << 20, x11::SelectionRead::Text, "", latin1AsUtf8},
+        {{QStringLiteral("--latin1"), latin1File}, 1 << 20, x11::SelectionRead::Text, "", latin1AsUtf8}, // one piece
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.options.join(u' ').toStdString());
         QProcess owner;
-        owner.start(testsupport::buildDir() + QStringLiteral("/lectavox_raw_clipboard_owner"), c.options + QStringList{file});
+        const QStringList args = c.options.contains(latin1File) ? c.options : c.options + QStringList{file};
+        owner.start(testsupport::buildDir() + QStringLiteral("/lectavox_raw_clipboard_owner"), args);
         ASSERT_TRUE(owner.waitForReadyRead(10000));
         ASSERT_EQ(owner.readLine().trimmed(), QByteArray("ready"));
         QByteArray text("left over");
         QString error;
         EXPECT_EQ(x11::ReadClipboardUtf8(&text, &error, c.maxBytes, 1000), c.expected);
         EXPECT_EQ(error.left(int(qstrlen(c.error))), QLatin1String(c.error));
-        EXPECT_EQ(text, c.expected == x11::SelectionRead::Text ? data : QByteArray());
+        EXPECT_EQ(text, c.text);
         owner.kill();
         owner.waitForFinished(5000);
     }

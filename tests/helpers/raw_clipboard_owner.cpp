@@ -1,8 +1,10 @@
 // A clipboard owner that speaks the selection protocol itself, for what a well-behaved
 // program never does: it serves the bytes of a file exactly as they are (invalid UTF-8
 // included) as UTF8_STRING, in pieces of --chunk bytes (INCR) when the file is larger, and with
-// --die-after K it exits after sending K pieces, in the middle of the transfer.
-//   raw_clipboard_owner [--chunk N] [--die-after K] FILE
+// --die-after K it exits after sending K pieces, in the middle of the transfer. With --latin1
+// it has only Latin-1 text, as older programs do, and serves it as STRING whatever text it
+// is asked for.
+//   raw_clipboard_owner [--chunk N] [--die-after K] [--latin1] FILE
 // Prints "ready" once it owns the CLIPBOARD selection; ends when another program takes it.
 
 #include <xcb/xcb.h>
@@ -40,18 +42,21 @@ int main(int argc, char **argv)
 {
     size_t chunk = 64 * 1024;
     int dieAfter = -1;
+    bool latin1 = false;
     const char *path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--chunk") && i + 1 < argc)
             chunk = std::strtoul(argv[++i], nullptr, 10);
         else if (!std::strcmp(argv[i], "--die-after") && i + 1 < argc)
             dieAfter = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--latin1"))
+            latin1 = true;
         else
             path = argv[i];
     }
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!path || !in) {
-        std::fprintf(stderr, "usage: raw_clipboard_owner [--chunk N] [--die-after K] FILE\n");
+        std::fprintf(stderr, "usage: raw_clipboard_owner [--chunk N] [--die-after K] [--latin1] FILE\n");
         return 2;
     }
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -67,6 +72,8 @@ int main(int argc, char **argv)
         xcb_screen_next(&it);
     const xcb_atom_t clipboard = atom(c, "CLIPBOARD"), targets = atom(c, "TARGETS"), utf8 = atom(c, "UTF8_STRING"),
                      incr = atom(c, "INCR");
+    const xcb_atom_t served = latin1 ? xcb_atom_t(XCB_ATOM_STRING) : utf8;
+    auto asked = [&](xcb_atom_t target) { return target == utf8 || (latin1 && target == XCB_ATOM_STRING); };
     const xcb_window_t window = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -84,7 +91,7 @@ int main(int argc, char **argv)
     Transfer transfer;
     auto sendPiece = [&] {
         const size_t n = std::min(chunk, data.size() - transfer.sent);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, utf8, 8, uint32_t(n),
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, transfer.requestor, transfer.property, served, 8, uint32_t(n),
                             data.data() + transfer.sent);
         transfer.sent += n;
         ++transfer.pieces;
@@ -115,12 +122,12 @@ int main(int argc, char **argv)
             reply.target = r->target;
             reply.property = r->property ? r->property : r->target;
             if (r->target == targets) {
-                const xcb_atom_t offered[] = {targets, utf8};
+                const xcb_atom_t offered[] = {targets, served};
                 xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, reply.property, XCB_ATOM_ATOM, 32, 2, offered);
-            } else if (r->target == utf8 && data.size() <= chunk) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, reply.property, utf8, 8, uint32_t(data.size()),
+            } else if (asked(r->target) && data.size() <= chunk) {
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, reply.property, served, 8, uint32_t(data.size()),
                                     data.data());
-            } else if (r->target == utf8) {
+            } else if (asked(r->target)) {
                 const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
                 xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &events);
                 const uint32_t size = uint32_t(data.size());

@@ -119,8 +119,17 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
         return SelectionRead::Failed;
     }
     xcb_flush(c);
+    // UTF-8 as asked, or Latin-1 from an owner that has no other text (in one piece or many).
+    auto finish = [&](xcb_atom_t textType) {
+        if (textType == XCB_ATOM_STRING) {
+            *text = QString::fromLatin1(*text).toUtf8();
+            return SelectionRead::Text;
+        }
+        return textType == utf8 ? SelectionRead::Text : SelectionRead::NoText;
+    };
     if (type != incr)
-        return type == utf8 ? SelectionRead::Text : SelectionRead::NoText;
+        return finish(type);
+    xcb_atom_t pieceType = XCB_ATOM_NONE;
     for (;;) {
         Reply<xcb_generic_event_t> e = waitFor(c, timeoutMs, [&](xcb_generic_event_t *ev) {
             if ((ev->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
@@ -141,7 +150,8 @@ SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *erro
             return SelectionRead::Failed;
         }
         if (n == 0)
-            return SelectionRead::Text;
+            return finish(pieceType);
+        pieceType = type;
         if (text->size() > maxBytes) {
             *error = QCoreApplication::translate("X11Selection", "The copied text is larger than %1 MB")
                          .arg(maxBytes / 1000000);

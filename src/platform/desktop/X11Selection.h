@@ -11,7 +11,8 @@ namespace x11 {
 enum class SelectionRead { Text, NoText, Failed };
 enum class Selection { Clipboard, Primary };
 
-// The selection's text as UTF-8 (UTF8_STRING). NoText when the owner offers no UTF-8 text
+// The selection's text as UTF-8: asked for as UTF8_STRING, and converted when the owner answers
+// with Latin-1 (STRING) as older programs do. NoText when the owner gives text of another kind
 // or there is no owner; Failed (with `error`, and no text) when the X server cannot be reached, the owner
 // stops answering for `timeoutMs`, or the text grows past `maxBytes`. Any thread.
 SelectionRead ReadSelectionUtf8(Selection which, QByteArray *text, QString *error, qint64 maxBytes, int timeoutMs = 5000);
