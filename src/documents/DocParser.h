@@ -112,6 +112,8 @@ public:
     TPDFDocParser();
     // How long the extractor may run before it is stopped and the run reported.
     int TimeoutMs = 300000;
+    // The most text the extractor may give; past it, it is stopped and the run reported.
+    qint64 MaxTextBytes = kMaxUnpackedBytes;
 
 protected:
     QString text() override;

@@ -5,7 +5,6 @@
 #include "documents/ExtractorProcess.h"
 
 #include "platform/os/OsServices.h"
-#include "platform/os/WorkFiles.h"
 #include "settings/PreferenceUnit.h"
 #include "util/UtilsClass.h"
 
@@ -51,24 +50,17 @@ QString TPDFDocParser::text()
     const QFileInfo pdf(FileName);
     if (!pdf.isFile())
         fail(QStringLiteral("PDFToText: Error opening PDF Document"));
-    QString error;
-    const QString target = os::createWorkFile(os::tempFolder(), QStringLiteral("PDF"), QStringLiteral(".txt"), &error);
-    if (target.isEmpty())
-        fail(QStringLiteral("PDFToText: Error opening output text file (%1)").arg(error));
-    struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{target};
-
     QStringList args{QStringLiteral("-q")};
     if (const auto *prefs = TPreferences::Instance(); prefs && !prefs->Switches.PDFToTextOptions.trimmed().isEmpty())
         args << QProcess::splitCommand(prefs->Switches.PDFToTextOptions.trimmed());
     if (QFileInfo::exists(QDir(os::programFolder()).filePath(QStringLiteral("xpdfrc.chl"))))
         UtilsClass::LogMessage("xpdfrc.chl is ignored: pdftotext has no configuration file");
-    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdf.absoluteFilePath() << target;
+    // The text comes through a pipe: a work file could be cut short by a full temporary
+    // folder while the extractor still reports success, and would grow without bound.
+    args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdf.absoluteFilePath() << QStringLiteral("-");
     UtilsClass::LogMessageW(QStringLiteral("XPDFParseToFile Command: ") + shown(m_extractor, args));
 
-    const ExtractorRun run = RunExtractor(m_extractor, args, QFileInfo(target).absolutePath(), TimeoutMs, false, 0, Cancelled);
+    const ExtractorRun run = RunExtractor(m_extractor, args, os::tempFolder(), TimeoutMs, true, MaxTextBytes, Cancelled);
     switch (run.end) {
     case ExtractorRun::End::Exited:
         break;
@@ -79,7 +71,8 @@ QString TPDFDocParser::text()
     case ExtractorRun::End::TimedOut:
         fail(QStringLiteral("PDFToText: pdftotext took longer than %1 seconds and was stopped").arg(TimeoutMs / 1000));
     case ExtractorRun::End::TooMuchOutput:
-        fail(QStringLiteral("PDFToText: too much output"));
+        fail(QStringLiteral("PDFToText: the document holds more than %1 MB of text, more than can be converted")
+                 .arg(MaxTextBytes / (1024 * 1024)));
     case ExtractorRun::End::Cancelled:
         throw EDocumentCancelled(QStringLiteral("The conversion of %1 was cancelled").arg(FileName));
     }
@@ -91,15 +84,7 @@ QString TPDFDocParser::text()
     case 99: fail(QStringLiteral("PDFToText: Unknown error"));
     default: fail(QStringLiteral("XPDFParseToFile: Unknown Error"));
     }
-    QFile out(target);
-    if (!out.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("PDFToText: Error opening output text file"));
-    if (out.size() > kMaxUnpackedBytes)
-        fail(QStringLiteral("PDFToText: the document holds more text than can be converted"));
-    const QByteArray bytes = out.readAll();
-    if (out.error() != QFileDevice::NoError)
-        fail(QStringLiteral("PDFToText: Error reading output text file (%1)").arg(out.errorString()));
-    QString text = QString::fromUtf8(bytes);
+    QString text = QString::fromUtf8(run.output);
     // Pages end with a form feed: a blank line between them reads the same.
     text.replace(u'\f', u'\n');
     return text;

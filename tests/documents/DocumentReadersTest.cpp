@@ -324,6 +324,33 @@ TEST(DocumentReaders, PdfThroughTheExtractor)
     EXPECT_EQ(workFilesLeft(), QStringList());
 }
 
+// A full temporary folder does not cut the text short: it never passes through a file there.
+TEST(DocumentReaders, PdfTextWithAFullTemporaryFolder)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small"));
+    if (!testsupport::mountSmallDisk(small, "64k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    os::setTempParent(small);
+    const QString temp = os::tempFolder();
+    ASSERT_TRUE(temp.startsWith(small));
+    {
+        QFile fill(QDir(small).filePath(QStringLiteral("fill")));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (fill.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    QString text;
+    try {
+        text = TDocParser::DocumentText(testsupport::fixture("documents/sample.pdf"));
+    } catch (const EDocumentError &e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    }
+    os::setTempParent(QString());
+    testsupport::unmountSmallDisk(small);
+    EXPECT_EQ(words(text), words(sourceText()));
+}
+
 TEST(DocumentReaders, PdfExtractorFailuresAreReportedAndCleanedUp)
 {
     QTemporaryDir dir;
@@ -341,6 +368,11 @@ TEST(DocumentReaders, PdfExtractorFailuresAreReportedAndCleanedUp)
         {"exit 7", "XPDFParseToFile: Unknown Error", false},
         {"kill -SEGV $$", "PDFToText: Unknown error (pdftotext crashed)", false},
         {"exec sleep 30", "PDFToText: pdftotext took longer than 0 seconds and was stopped", false},
+        // Past the bound on the text, the extractor is stopped.
+        {"head -c 3000000 /dev/zero | tr '\\0' a", "PDFToText: the document holds more than 1 MB of text, more than can be converted",
+         false},
+        // The text comes from standard output: an extractor that writes a file gives nothing.
+        {"for a; do last=$a; done; [ \"$last\" = - ] && echo 'Through the pipe.'", nullptr, false},
         // The extractor sees the document's absolute path as one argument, never an option.
         {"for a; do last=$a; prev2=$prev; prev=$a; done; case \"$prev2\" in /*\\\"name\\\"*) exit 0;; *) exit 5;; esac",
          nullptr, false},
@@ -349,6 +381,7 @@ TEST(DocumentReaders, PdfExtractorFailuresAreReportedAndCleanedUp)
         FakeExtractor fake(c.script);
         auto parser = TDocParser::CreateDocParser(pdf);
         static_cast<TPDFDocParser *>(parser.get())->TimeoutMs = 400;
+        static_cast<TPDFDocParser *>(parser.get())->MaxTextBytes = 1 << 20;
         try {
             parser->SaveAsText(dir.filePath(QStringLiteral("out.txt")));
             EXPECT_EQ(c.message, nullptr) << c.script.constData() << " succeeded";
