@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <malloc.h>
+
 #include "platform/sapi5/UserLexicon.h"
 
 #include "platform/os/OsServices.h"
@@ -135,6 +137,24 @@ QString probe(const QString &file, const char *entries)
                                         QLatin1String(entries), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void resetPeakMemory()
+{
+    ::malloc_trim(0); // memory freed before is given back, so that its reuse counts as growth
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    EXPECT_TRUE(refs.open(QIODevice::WriteOnly) && refs.write("5") == 1) << "the peak memory cannot be reset";
+}
+
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
 }
 
 bool RunsAlone()

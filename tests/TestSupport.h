@@ -60,6 +60,11 @@ std::unique_ptr<TPreferences> freshPreferences();
 bool mountSmallDisk(const QString &folder, const char *size, bool readOnly = false);
 void unmountSmallDisk(const QString &folder);
 
+// The process's peak resident memory in bytes (VmHWM in /proc), counted from the last
+// resetPeakMemory() (which gives freed memory back and starts it again at the memory resident now).
+void resetPeakMemory();
+qint64 peakMemory();
+
 // Removes the private folders.
 void cleanupEnvironment();
 

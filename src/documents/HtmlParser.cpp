@@ -140,32 +140,35 @@ void THTMLParam::Parse(const QString &raw)
 void THTMLTag::Parse(const QString &raw)
 {
     Raw = raw;
-    Params.clear();
     const qsizetype blank = raw.indexOf(u' ');
     Name = (blank < 0 ? raw : raw.left(blank)).toUpper();
+}
+
+QList<THTMLParam> THTMLTag::Params() const
+{
+    QList<THTMLParam> params;
+    const qsizetype blank = Raw.indexOf(u' ');
     if (blank < 0)
-        return;
-    QString piece;
+        return params;
+    qsizetype start = blank + 1;
     bool quoted = false;
-    auto finish = [&] {
-        if (!piece.isEmpty()) {
+    auto finish = [&](qsizetype end) {
+        if (end > start) {
             THTMLParam p;
-            p.Parse(piece);
-            Params.append(p);
+            p.Parse(Raw.sliced(start, end - start));
+            params.append(p);
         }
-        piece.clear();
+        start = end + 1;
     };
-    for (qsizetype i = blank + 1; i < raw.size(); ++i) {
-        const QChar c = raw[i];
+    for (qsizetype i = blank + 1; i < Raw.size(); ++i) {
+        const QChar c = Raw[i];
         if (c == u'"')
             quoted = !quoted;
-        if (c == u' ' && !quoted) {
-            finish();
-            continue;
-        }
-        piece += c;
+        if (c == u' ' && !quoted)
+            finish(i);
     }
-    finish();
+    finish(Raw.size());
+    return params;
 }
 
 void THTMLText::Parse(const QString &raw)

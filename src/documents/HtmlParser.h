@@ -26,7 +26,9 @@ class THTMLTag : public THTMLElement {
 public:
     void Parse(const QString &raw);
     QString Name; // upper-cased
-    QList<THTMLParam> Params;
+    // The attributes, parsed from Raw when asked: a tag can hold millions of them, and the
+    // reader needs none to find the text.
+    QList<THTMLParam> Params() const;
 };
 
 class THTMLText : public THTMLElement {

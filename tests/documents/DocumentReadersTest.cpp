@@ -230,6 +230,41 @@ TEST(DocumentReaders, WordXmlTextRules)
             << c.body.constData();
 }
 
+// Small files shaped to make a reader's memory grow far past their size: a tag of millions
+// of attributes, an ODT text of runs of thousands of blanks. The process's peak memory while
+// reading stays within a small multiple of the input.
+TEST(DocumentReaders, HostileShapesKeepMemoryBounded)
+{
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("attributes.html"));
+    testsupport::writeFile(html, "<html><body><p " + QByteArray("a=b ").repeated(2'000'000) + ">Some text.</p></body></html>");
+    const QString odt = dir.filePath(QStringLiteral("blanks.odt"));
+    const QByteArray content = "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+                               "<text:p>Some" +
+                               QByteArray("<text:s text:c=\"1000\"/>").repeated(200'000) +
+                               "text.</text:p></office:text></office:body></office:document-content>";
+    writeZip(odt, {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}});
+    const struct {
+        QString path;
+        qint64 inputBytes; // what the reader takes in: the file, or the unpacked document
+    } cases[] = {{html, QFileInfo(html).size()}, {odt, content.size()}};
+    for (const auto &c : cases) {
+        testsupport::resetPeakMemory();
+        const qint64 start = testsupport::peakMemory();
+        QString text;
+        try {
+            text = TDocParser::DocumentText(c.path);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c.path.toStdString() << ": " << e.what();
+        }
+        const qint64 growth = testsupport::peakMemory() - start;
+        EXPECT_EQ(words(text), QStringList({QStringLiteral("Some"), QStringLiteral("text")})) << c.path.toStdString();
+        EXPECT_LT(growth, 16 * c.inputBytes) << c.path.toStdString() << ": " << growth / 1000000 << " MB for "
+                                             << c.inputBytes / 1000000 << " MB";
+    }
+}
+
 TEST(DocumentReaders, HostileArchivesEndWithAClearMessage)
 {
     QTemporaryDir dir;

@@ -67,19 +67,19 @@ TEST(HtmlTag, NameAndAttributes)
     THTMLTag t;
     t.Parse(QStringLiteral("a  href=\"x y.html\" class=big  checked title=\"\" data='p q'"));
     EXPECT_EQ(t.Name, QStringLiteral("A"));
-    ASSERT_EQ(t.Params.size(), 6);
-    EXPECT_EQ(t.Params[0].Name, QStringLiteral("HREF"));
-    EXPECT_EQ(t.Params[0].Value, QStringLiteral("x y.html")); // quotes go, blanks inside stay
-    EXPECT_EQ(t.Params[1].Value, QStringLiteral("big"));
-    EXPECT_EQ(t.Params[2].Name, QStringLiteral("CHECKED"));
-    EXPECT_TRUE(t.Params[2].Value.isEmpty());
-    EXPECT_TRUE(t.Params[3].Value.isEmpty()); // "" loses both quotes
-    EXPECT_EQ(t.Params[4].Value, QStringLiteral("'p")); // single quotes mean nothing
-    EXPECT_EQ(t.Params[5].Raw, QStringLiteral("q'"));
+    ASSERT_EQ(t.Params().size(), 6);
+    EXPECT_EQ(t.Params()[0].Name, QStringLiteral("HREF"));
+    EXPECT_EQ(t.Params()[0].Value, QStringLiteral("x y.html")); // quotes go, blanks inside stay
+    EXPECT_EQ(t.Params()[1].Value, QStringLiteral("big"));
+    EXPECT_EQ(t.Params()[2].Name, QStringLiteral("CHECKED"));
+    EXPECT_TRUE(t.Params()[2].Value.isEmpty());
+    EXPECT_TRUE(t.Params()[3].Value.isEmpty()); // "" loses both quotes
+    EXPECT_EQ(t.Params()[4].Value, QStringLiteral("'p")); // single quotes mean nothing
+    EXPECT_EQ(t.Params()[5].Raw, QStringLiteral("q'"));
     // A second parse starts afresh.
     t.Parse(QStringLiteral("/p"));
     EXPECT_EQ(t.Name, QStringLiteral("/P"));
-    EXPECT_TRUE(t.Params.isEmpty());
+    EXPECT_TRUE(t.Params().isEmpty());
     THTMLParam p;
     p.Parse(QStringLiteral("content=\"text/html; charset=utf-8\""));
     EXPECT_EQ(p.Name, QStringLiteral("CONTENT"));
