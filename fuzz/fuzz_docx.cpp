@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else {
             const QString docx = TWordDocParser::DocxText(bytes);
             fuzz::check(docx.size() <= bytes.size(), "more text than the part could hold");
-            TWordDocParser::OdtText(bytes);
+            // Runs of blanks (text:s with a count) are one blank each.
+            fuzz::check(TWordDocParser::OdtText(bytes).size() <= bytes.size(), "more text than the part could hold");
         }
     } catch (const EDocumentError &) {
     }

@@ -506,8 +506,8 @@ TEST(DocumentReaders, FuzzFindingsAreReadOrRefused)
          [](const QByteArray &b) {
              if (b.startsWith("PK"))
                  return TWordDocParser::PackageText(ZipArchive(b, QStringLiteral("f.docx")), QStringLiteral("f.docx"));
-             TWordDocParser::OdtText(b);
-             return TWordDocParser::DocxText(b);
+             // Read as both kinds: each gives at most a character per byte.
+             return QString(TWordDocParser::OdtText(b) + TWordDocParser::DocxText(b));
          }},
         {"epub",
          [](const QByteArray &b) {
