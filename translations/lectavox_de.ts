@@ -1992,6 +1992,14 @@ existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
         <source>The chapters could not be written: %1</source>
         <translation>Die Kapitel konnten nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>The article list cannot be saved: %1
+
+Exit anyway? Lectavox then keeps the list in the temporary folder, if there is room there, and brings it back at the next start. Choose No to stay and make room.</source>
+        <translation>Die Artikelliste kann nicht gespeichert werden: %1
+
+Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sofern dort Platz ist, und holt sie beim nächsten Start zurück. Wählen Sie Nein, um zu bleiben und Platz zu schaffen.</translation>
+    </message>
 </context>
 <context>
     <name>THotKeyDef1</name>

@@ -1073,7 +1073,11 @@ void TForm1::loadArticles()
     m_list->SetAutoSavePath(ExportFileName);
     const bool firstStart = m_prefs->FirstTimeUser();
     m_prefs->SetFirstTimeUser(false);
-    if (firstStart && QFileInfo(ExportFileName).size() == 0) { // missing, or made empty at start
+    // A list that its folder could not take when the program last ended was kept elsewhere.
+    const QString kept = ArticleListFile::NewestKept(ExportFileName);
+    if (!kept.isEmpty())
+        UtilsClass::LogMessageW(QStringLiteral("Bringing back the article list kept in ") + kept);
+    if (kept.isEmpty() && firstStart && QFileInfo(ExportFileName).size() == 0) { // missing, or made empty at start
         // The very first start shows the introduction. A stored list always wins over it: the
         // settings may be new (lost, damaged, never written) while the articles are not.
         // A file shipped with the program is never moved.
@@ -1085,8 +1089,11 @@ void TForm1::loadArticles()
         // from multi-article mode, so that is where the window starts.
         const bool multi = m_list->MultiArticle;
         m_list->MultiArticle = true;
-        error = m_list->Import(ExportFileName);
+        error = m_list->Import(kept.isEmpty() ? ExportFileName : kept);
         m_list->MultiArticle = multi;
+        // Back in its own folder, the kept copy goes; while that folder cannot take it, it stays.
+        if (!kept.isEmpty() && error.isEmpty() && m_list->ExportList(ExportFileName))
+            QFile::remove(kept);
         if (!multi && m_list->Count() > 1) {
             UtilsClass::LogMessageW(QStringLiteral("The stored list holds %1 articles: starting in Multi-Article mode").arg(m_list->Count()));
             m_prefs->SetML_ListMode(1);
@@ -1253,8 +1260,31 @@ void TForm1::ExitLectavoxClick()
     UtilsClass::LogMessage("Entered ExitLectavoxClick");
     if (deferExitToConversionEnd())
         return;
-    SetState(stShutdown);
+    m_exitRequested = true;
     close();
+    m_exitRequested = false; // still here: the user chose to stay
+}
+
+void TForm1::EndSession()
+{
+    UtilsClass::LogMessage("The session ends");
+    m_sessionEnding = true;
+    ExitLectavoxClick();
+}
+
+bool TForm1::listSavedOrLeftAnyway()
+{
+    if (m_list->ExportList(ExportFileName))
+        return true;
+    const int answer = ShowUserMessage(
+        tr("The article list cannot be saved: %1\n\nExit anyway? Lectavox then keeps the list in the temporary folder, "
+           "if there is room there, and brings it back at the next start. Choose No to stay and make room.")
+            .arg(m_list->LastSaveError()),
+        mtWarning, QString(), 0, btn(mbYes) | btn(mbNo));
+    if (answer == mrYes)
+        return true;
+    UtilsClass::LogMessage("Exit cancelled: the article list cannot be saved");
+    return false;
 }
 
 bool TForm1::closePrompt()
@@ -1310,7 +1340,7 @@ void TForm1::closeEvent(QCloseEvent *e)
         }
     }
     UtilsClass::LogMessage("Entered FormClose");
-    bool exitNow = State == stShutdown;
+    bool exitNow = m_exitRequested || State == stShutdown;
     if (!exitNow) {
         if (m_prefs->PromptOnCloseApp())
             exitNow = closePrompt();
@@ -1323,6 +1353,11 @@ void TForm1::closeEvent(QCloseEvent *e)
         return;
     }
     if (deferExitToConversionEnd()) {
+        e->ignore();
+        return;
+    }
+    // A session that ends cannot wait for an answer; the list is kept elsewhere then.
+    if (!m_sessionEnding && !listSavedOrLeftAnyway()) {
         e->ignore();
         return;
     }
@@ -1353,7 +1388,8 @@ void TForm1::shutDown()
     os::removeWorkFiles();
     TempWaveFile.clear();
     UtilsClass::LogMessage("MemoList - Export");
-    m_list->ExportList(ExportFileName);
+    if (!m_list->ExportList(ExportFileName))
+        m_list->KeepElsewhere(ExportFileName); // nothing is lost for want of room in the data folder
     try {
         UtilsClass::LogMessage("MemoList - Unlock");
         m_list->UnlockAllEntries();

@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
             [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
             UtilsClass::LogMessage("Termination requested");
             if (created) {
-                form.ExitLectavoxClick();
+                form.EndSession();
                 return;
             }
             terminateWhenCreated = true;
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
         return 0;
     created = true;
     if (terminateWhenCreated) {
-        form.ExitLectavoxClick();
+        form.EndSession();
         return 0;
     }
     QObject::connect(&instance, &desktop::SingleInstance::restoreRequested, &form, [&form] {

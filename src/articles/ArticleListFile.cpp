@@ -335,6 +335,34 @@ QString KeepAside(const QString &path)
     return aside;
 }
 
+QStringList KeptPlaces(const QString &listPath)
+{
+    const QString name = QStringLiteral("kept-") + QFileInfo(listPath).fileName();
+    QStringList places;
+    if (const QString temp = os::tempFolder(); !temp.isEmpty())
+        places << temp + name;
+    QString refused;
+    if (const QString varTmp = os::privateFolderIn(QStringLiteral("/var/tmp"), &refused); !varTmp.isEmpty())
+        places << varTmp + name;
+    places.removeDuplicates();
+    return places;
+}
+
+QString NewestKept(const QString &listPath)
+{
+    const QFileInfo list(listPath);
+    QString newest;
+    QDateTime newestTime = list.exists() && list.size() > 0 ? list.lastModified() : QDateTime();
+    for (const QString &place : KeptPlaces(listPath)) {
+        const QFileInfo kept(place);
+        if (kept.isFile() && kept.size() > 0 && (!newestTime.isValid() || kept.lastModified() > newestTime)) {
+            newest = place;
+            newestTime = kept.lastModified();
+        }
+    }
+    return newest;
+}
+
 FileIdentity IdentityOf(const QString &path)
 {
     struct stat st {};

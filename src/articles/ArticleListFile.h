@@ -40,6 +40,13 @@ ReadResult Read(const QString &path);
 // next export cannot overwrite it. Returns the new name, or an empty string.
 QString KeepAside(const QString &path);
 
+// Where a list goes when its own folder cannot take it at the end of a session (a full disk):
+// "kept-NAME" in the user's temporary folder, then in /var/tmp (which outlives a restart),
+// each only where the user's private folder there can be had. The next start brings back the
+// newest of them that is newer than the list.
+QStringList KeptPlaces(const QString &listPath);
+QString NewestKept(const QString &listPath); // empty when none is newer than the list
+
 // Which version of a file is on disk: a rewrite through the atomic writer changes it. All -1
 // when the file does not exist.
 struct FileIdentity {

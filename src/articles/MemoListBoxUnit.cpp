@@ -765,6 +765,7 @@ bool TMemoListBox_2::ExportList(const QString &path)
     }
     QString error;
     const bool ok = ArticleListFile::Write(path, snapshot(), &error);
+    m_lastSaveError = error;
     if (ownList && ok) {
         m_dirty.clear();
         m_structural = false;
@@ -786,6 +787,18 @@ bool TMemoListBox_2::ExportList(const QString &path)
     ExportInProgress = false;
     log("Export Complete");
     return ok;
+}
+
+QString TMemoListBox_2::KeepElsewhere(const QString &listPath)
+{
+    for (const QString &place : ArticleListFile::KeptPlaces(listPath))
+        if (ExportList(place)) {
+            UtilsClass::LogMessageW(QStringLiteral("The article list could not be saved in %1; it is kept in %2 until the next start")
+                                        .arg(listPath, place));
+            return place;
+        }
+    UtilsClass::LogMessageW(QStringLiteral("The article list could not be saved in %1 nor kept anywhere else").arg(listPath));
+    return QString();
 }
 
 void TMemoListBox_2::SaveInBackground()

@@ -141,6 +141,10 @@ public:
     // Writes the stored list atomically and waits for it; false when it could not be written
     // (the old file stays whole, and the automatic save tries again later).
     bool ExportList(const QString &path);
+    QString LastSaveError() const { return m_lastSaveError; } // why the last export failed
+    // Writes the list to the first of its kept places (ArticleListFile::KeptPlaces) that takes
+    // it, for when its own folder cannot; the place written, or empty.
+    QString KeepElsewhere(const QString &listPath);
     // Writes the whole stored list off the GUI thread now (articles were added or removed).
     void SaveInBackground();
     // Told when saving starts failing (the reason) and when it works again (empty).
@@ -179,6 +183,7 @@ private:
     QTimer m_saveTimer;
     int m_saveDelay = 2000;
     bool m_saveFailing = false;
+    QString m_lastSaveError;
     std::unique_ptr<ListSaver> m_saver;
     QSet<const TMemoEntry *> m_dirty; // texts changed since the last full write was queued
     bool m_structural = false;        // articles added, removed or renamed since then

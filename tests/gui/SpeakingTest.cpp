@@ -3,6 +3,7 @@
 #include "app/ReaderUnit.h"
 #include "gui/StatusLine.h"
 #include "platform/audio/WaveFileWriter.h"
+#include "articles/ArticleListFile.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -376,6 +377,52 @@ TEST_F(SpeakingTest, AFliteVoiceReadsAnArticleWithTheHighlightWordByWord)
     // Flite reports every word: each is highlighted at its own place, in order.
     EXPECT_EQ(distinct, expected);
     EXPECT_EQ(e->VoiceName, QStringLiteral("Flite Slt"));
+}
+
+// An exit that cannot save the list says so and lets the user stay; the end of a session
+// cannot ask, so the list is kept in the temporary folder, and the next start brings it back.
+TEST_F(SpeakingTest, AnExitThatCannotSaveTheListLosesNothing)
+{
+    const QString data = QDir::cleanPath(UtilsClass::GetDataFolder());
+    const QString keptCopy = ArticleListFile::KeptPlaces(form->ExportFileName).value(0);
+    ASSERT_FALSE(keptCopy.isEmpty());
+    ASSERT_TRUE(form->MemoList()->ExportList(form->ExportFileName));
+    if (!testsupport::mountSmallDisk(data, "64k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    {
+        QFile fill(data + QStringLiteral("/fill"));
+        EXPECT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (fill.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    const QString added = QStringLiteral("Added while the data folder is full.");
+    article(added);
+
+    answer = QuillonTools::mrNo; // stay
+    form->ExitLectavoxClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(form->State, stShutdown);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The article list cannot be saved: No space left on device")))
+        << shown.last().toStdString();
+
+    const qsizetype questions = shown.size();
+    form->EndSession();
+    EXPECT_EQ(shown.size(), questions) << "the end of a session asked";
+    EXPECT_TRUE(QFile::exists(keptCopy));
+    form.reset();
+    testsupport::unmountSmallDisk(data);
+
+    SpeakingFixture::SetUp();
+    QStringList texts;
+    for (TMemoEntry *e : form->MemoList()->Entries())
+        texts << e->Text();
+    EXPECT_TRUE(texts.contains(added)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(keptCopy)) << "the kept copy stays once the list is back in its folder";
+    QStringList stored;
+    for (const ArticleListFile::StoredArticle &a : ArticleListFile::Read(form->ExportFileName).articles)
+        stored << a.text;
+    EXPECT_TRUE(stored.contains(added)) << stored.join(u'|').toStdString();
 }
 
 TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)

@@ -146,6 +146,30 @@ void setTempParent(const QString &parent)
     g_tempParent = parent.trimmed();
 }
 
+QString privateFolderIn(const QString &parent, QString *refused)
+{
+    const QString path = QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid());
+    const QByteArray native = QFile::encodeName(path);
+    refused->clear();
+    struct stat st {};
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        *refused = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::lstat(native.constData(), &st) != 0)
+        *refused = QString::fromLocal8Bit(std::strerror(errno));
+    // Someone else's folder or a link planted under our name is not ours to use.
+    else if (S_ISLNK(st.st_mode))
+        *refused = QStringLiteral("it is a link");
+    else if (!S_ISDIR(st.st_mode))
+        *refused = QStringLiteral("it is not a folder");
+    else if (st.st_uid != ::getuid())
+        *refused = QStringLiteral("it belongs to another user");
+    if (!refused->isEmpty())
+        return QString();
+    if ((st.st_mode & 0777) != 0700)
+        ::chmod(native.constData(), 0700);
+    return withSlash(path);
+}
+
 QString tempFolder()
 {
     QString parent;
@@ -155,27 +179,12 @@ QString tempFolder()
     }
     if (parent.isEmpty() || !QFileInfo(parent).isDir())
         parent = QDir::tempPath();
-    const QString path = QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid());
-    const QByteArray native = QFile::encodeName(path);
     QString refused;
-    struct stat st {};
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        refused = QString::fromLocal8Bit(std::strerror(errno));
-    else if (::lstat(native.constData(), &st) != 0)
-        refused = QString::fromLocal8Bit(std::strerror(errno));
-    // Someone else's folder or a link planted under our name is not ours to use.
-    else if (S_ISLNK(st.st_mode))
-        refused = QStringLiteral("it is a link");
-    else if (!S_ISDIR(st.st_mode))
-        refused = QStringLiteral("it is not a folder");
-    else if (st.st_uid != ::getuid())
-        refused = QStringLiteral("it belongs to another user");
-    if (refused.isEmpty()) {
-        if ((st.st_mode & 0777) != 0700)
-            ::chmod(native.constData(), 0700);
-        return withSlash(path);
-    }
-    return fallbackTempFolder(parent, path, refused);
+    const QString folder = privateFolderIn(parent, &refused);
+    if (!folder.isEmpty())
+        return folder;
+    return fallbackTempFolder(parent, QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid()),
+                              refused);
 }
 
 QString tempFolderProblem()
