@@ -492,7 +492,8 @@ TEST_F(CommandLineTest, AStoppedRunLeavesNoWorkFilesAndAKilledRunsAreRemovedLate
         QStringList found;
         for (const QString &folder : QStringList{tmp + QStringLiteral("/lectavox-") + QString::number(::getuid()), out.path()})
             for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-                found << f;
+                if (f != QLatin1String("WorkFiles.lst")) // the journal a full data folder sends there
+                    found << f;
         return found;
     };
     auto startRun = [&](QProcess &p) {
@@ -501,11 +502,12 @@ TEST_F(CommandLineTest, AStoppedRunLeavesNoWorkFilesAndAKilledRunsAreRemovedLate
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("TMPDIR"), tmp);
         QDir().mkpath(tmp);
+        const qsizetype before = workFiles().size();
         p.setProcessEnvironment(env);
         p.start(testsupport::buildDir() + QStringLiteral("/lectavox"),
                 {QStringLiteral("--convert"), book, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
                  QStringLiteral("mp3")});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !workFiles().isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return workFiles().size() > before; }, 20000));
     };
     for (const auto &[sig, code] : {std::pair{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}}) {
         QProcess p;
@@ -526,6 +528,28 @@ TEST_F(CommandLineTest, AStoppedRunLeavesNoWorkFilesAndAKilledRunsAreRemovedLate
     testsupport::writeFile(out.filePath(QStringLiteral("render-1-keep.wav")), "not ours");
     EXPECT_EQ(run({QStringLiteral("--list-voices")}, tmp).code, 0);
     EXPECT_EQ(workFiles(), QStringList{QStringLiteral("render-1-keep.wav")});
+
+    // With the data folder full, the work files are noted in the temporary folder instead, and
+    // a start finds them there, the data folder still full.
+    const QString data = home.filePath(QStringLiteral("data"));
+    if (!testsupport::mountSmallDisk(data, "64k"))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    QDir().mkpath(data + QStringLiteral("/QuillonTech/Lectavox"));
+    {
+        QFile fill(data + QStringLiteral("/fill"));
+        EXPECT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (fill.write(QByteArray(4096, 'x')) > 0) {
+        }
+    }
+    QProcess killedWhenFull;
+    startRun(killedWhenFull);
+    killedWhenFull.kill();
+    EXPECT_TRUE(killedWhenFull.waitForFinished(20000));
+    EXPECT_GT(workFiles().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(tmp + QStringLiteral("/lectavox-") + QString::number(::getuid()) + QStringLiteral("/WorkFiles.lst")));
+    EXPECT_EQ(run({QStringLiteral("--list-voices")}, tmp).code, 0);
+    EXPECT_EQ(workFiles(), QStringList{QStringLiteral("render-1-keep.wav")});
+    testsupport::unmountSmallDisk(data);
 }
 
 // The text of any supported file on standard output, or one clear line and exit code 1.

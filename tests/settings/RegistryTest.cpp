@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/os/WorkFiles.h"
+
 #include "settings/RegistryEnhanced.h"
 #include "util/UtilsClass.h"
 #include "platform/registry/Registry.h"
@@ -229,9 +231,12 @@ TEST(Registry, KilledWhileSavingLeavesACompleteFile)
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished();
 
-        const QStringList workFiles =
-            QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("user.reg.*")}, QDir::Files);
+        const QDir folder(QFileInfo(file).absolutePath());
+        const QStringList workFiles = folder.entryList({QStringLiteral(".user.reg-*")}, QDir::Files | QDir::Hidden);
         EXPECT_EQ(workFiles.size(), c.expectWorkFile ? 1 : 0) << workFiles.join(u' ').toStdString();
+        // The next start finds it in the journal and removes it.
+        os::removeStaleWorkFiles();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("user.reg")});
         reg::Hive hive(QStringLiteral("HKEY_CURRENT_USER"), QString(), false);
         QString error;
         ASSERT_TRUE(hive.Parse(readFile(file), &error)) << error.toStdString();

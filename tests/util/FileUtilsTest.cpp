@@ -150,3 +150,20 @@ TEST(OsServices, TempFolderRefusesAPlantedLink)
     os::setTempParent(QString());
     EXPECT_FALSE(os::tempFolder().isEmpty());
 }
+
+// Every atomic write notes its hidden work file in the journal; the journal drops the lines of
+// files that are gone once it grows, so that a long session of saves does not make it grow
+// for ever. Nothing of the writes is left beside their target.
+TEST(OsServices, AtomicWritesKeepTheJournalSmall)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("list.txt"));
+    const QString journal = os::dataFolder() + QStringLiteral("WorkFiles.lst");
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(os::writeFileAtomically(target, QByteArray::number(i)), QString());
+    EXPECT_EQ(testsupport::readFile(target), QByteArray("1999"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.txt")});
+    const qint64 size = QFileInfo(journal).size();
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 80 * 1024) << "the journal grew with every write";
+}

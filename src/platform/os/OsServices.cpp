@@ -1,5 +1,7 @@
 #include "platform/os/OsServices.h"
 
+#include "platform/os/WorkFiles.h"
+
 #include "platform/os/PlatformLog.h"
 
 #include <QCoreApplication>
@@ -300,10 +302,18 @@ QString writeFileAtomically(const QString &path, const std::function<bool(QByteA
 {
     const QFileInfo fi(path);
     const QByteArray dir = QFile::encodeName(fi.absolutePath());
-    QByteArray tmpl = QFile::encodeName(fi.absoluteFilePath()) + ".XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
+    // A hidden work file beside the target, in the journal: a kill in the middle of the write
+    // leaves nothing that the next start does not remove.
+    const QString temp = createWorkFile(fi.absolutePath(), u'.' + fi.fileName().left(40), QString());
+    if (temp.isEmpty())
         return QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray tmpl = QFile::encodeName(temp);
+    const int fd = ::open(tmpl.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        ::unlink(tmpl.constData());
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
     auto fail = [&](int err) {
         ::close(fd);
         ::unlink(tmpl.constData());

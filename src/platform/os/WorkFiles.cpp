@@ -36,11 +36,67 @@ std::atomic<bool> g_stopping{false};
 }
 QMutex g_journalMutex;
 
-// Empty when there is no data folder.
-QString journalPath()
+// The journals: the data folder's, and the temporary folder's for the lines the data folder
+// cannot take (a full disk). A start reads both.
+QStringList journalPaths()
 {
-    const QString folder = dataFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("WorkFiles.lst");
+    QStringList paths;
+    if (const QString folder = dataFolder(); !folder.isEmpty())
+        paths << folder + QStringLiteral("WorkFiles.lst");
+    if (const QString temp = tempFolder(); !temp.isEmpty())
+        paths << temp + QStringLiteral("WorkFiles.lst");
+    paths.removeDuplicates();
+    return paths;
+}
+
+// Past this size a journal drops the lines of files that are gone (written into place, or
+// removed), so that a long session of saves does not make it grow for ever.
+constexpr off_t kCompactFrom = 64 * 1024;
+
+QByteArray readAll(int fd)
+{
+    QByteArray all;
+    char buf[65536];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        all.append(buf, n);
+    return all;
+}
+
+void rewrite(int fd, const QByteArray &lines)
+{
+    if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0)
+        [[maybe_unused]] const ssize_t n = ::write(fd, lines.constData(), size_t(lines.size()));
+}
+
+void compact(int fd)
+{
+    QByteArray kept;
+    struct stat st {};
+    for (const QByteArray &line : readAll(fd).split('\n'))
+        if (const qsizetype tab = line.indexOf('\t'); tab > 0 && ::lstat(line.mid(tab + 1).constData(), &st) == 0)
+            kept += line + '\n';
+    rewrite(fd, kept);
+}
+
+// Appends the line whole or not at all, under an exclusive lock (a start cleaning the
+// journal never loses it).
+bool appendLine(const QString &file, const QByteArray &line)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    if (::flock(fd, LOCK_EX) == 0) {
+        const off_t before = ::lseek(fd, 0, SEEK_END);
+        ok = ::write(fd, line.constData(), size_t(line.size())) == ssize_t(line.size());
+        if (!ok && before >= 0)
+            [[maybe_unused]] const int r = ::ftruncate(fd, before); // no half line for the next to join
+        else if (ok && before + off_t(line.size()) > kCompactFrom)
+            compact(fd);
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool take(char *copy)
@@ -67,22 +123,18 @@ void hold(const QByteArray &path)
         std::free(copy); // still journaled: a later start removes it if it is left behind
 }
 
-// Appends "<pid>\t<path>" under an exclusive lock, so that a start cleaning the journal
-// never loses the line.
+// Notes "<pid>\t<path>" in the first journal that takes it.
 void journal(const QByteArray &path)
 {
-    const QString file = journalPath();
-    if (file.isEmpty())
-        return;
+    const QByteArray line = QByteArray::number(::getpid()) + '\t' + path + '\n';
     QMutexLocker lock(&g_journalMutex);
-    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX) == 0) {
-        const QByteArray line = QByteArray::number(::getpid()) + '\t' + path + '\n';
-        [[maybe_unused]] const ssize_t n = ::write(fd, line.constData(), size_t(line.size()));
-    }
-    ::close(fd);
+    for (const QString &file : journalPaths())
+        if (appendLine(file, line))
+            return;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        log(QStringLiteral("No journal can take the work files of this process (%1): a kill would leave them behind")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 // Removes the regular files directly inside `dir` (a folder of ours), then the folder.
@@ -127,8 +179,10 @@ QString createWorkFile(const QString &folder, const QString &stem, const QString
         if (errno != EEXIST)
             break;
     }
+    const int err = errno;
     if (error)
-        *error = QStringLiteral("Cannot make a work file in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("Cannot make a work file in %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(err)));
+    errno = err; // for callers that word the failure themselves
     return QString();
 }
 
@@ -208,26 +262,18 @@ void removeWorkFilesFromSignalHandler()
             ::rmdir(p);
 }
 
-QStringList removeStaleWorkFiles()
+namespace {
+void removeStaleIn(const QString &file, QStringList *removed)
 {
-    QStringList removed;
-    const QString file = journalPath();
-    if (file.isEmpty())
-        return removed;
-    QMutexLocker lock(&g_journalMutex);
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        return removed;
+        return;
     if (::flock(fd, LOCK_EX) != 0) {
         ::close(fd);
-        return removed;
+        return;
     }
-    QByteArray all;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
-        all.append(buf, n);
     QByteArray kept;
-    for (const QByteArray &line : all.split('\n')) {
+    for (const QByteArray &line : readAll(fd).split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         if (tab <= 0)
             continue;
@@ -247,13 +293,21 @@ QStringList removeStaleWorkFiles()
             st.st_uid != ::getuid())
             continue;
         if (S_ISDIR(st.st_mode) ? removeFolderAndFiles(path) : S_ISREG(st.st_mode) && ::unlink(path.constData()) == 0) {
-            removed << QFile::decodeName(path);
+            *removed << QFile::decodeName(path);
             log(QStringLiteral("Removed the work file %1 of an earlier run that did not end").arg(QFile::decodeName(path)));
         }
     }
-    if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0)
-        [[maybe_unused]] const ssize_t n = ::write(fd, kept.constData(), size_t(kept.size()));
+    rewrite(fd, kept);
     ::close(fd);
+}
+} // namespace
+
+QStringList removeStaleWorkFiles()
+{
+    QStringList removed;
+    QMutexLocker lock(&g_journalMutex);
+    for (const QString &file : journalPaths())
+        removeStaleIn(file, &removed);
     return removed;
 }
 

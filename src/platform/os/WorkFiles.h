@@ -10,7 +10,7 @@
 namespace os {
 
 // Makes an empty work file "<stem>-<pid>-XXXXXX<ext>" in `folder` and remembers it; raises
-// nothing, returns an empty string with `error` set when it cannot be made. A work file
+// nothing, returns an empty string with `error` (and errno) set when it cannot be made. A work file
 // that is renamed into place or deleted needs no further word: only paths that still
 // exist are ever removed.
 QString createWorkFile(const QString &folder, const QString &stem, const QString &ext, QString *error = nullptr);
