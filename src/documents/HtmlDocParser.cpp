@@ -134,6 +134,24 @@ QString DeclaredCharset(const QByteArray &page)
     return charset;
 }
 
+namespace {
+// -1 for UTF-16 LE, 1 for BE, 0 for neither: the first four characters (or all of a shorter
+// page) are ASCII with a zero byte beside each, on the same side.
+int utf16Order(const QByteArray &page)
+{
+    const qsizetype units = qMin<qsizetype>(page.size() / 2, 4);
+    if (units < 2)
+        return 0;
+    bool le = true, be = true;
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar a = uchar(page[2 * i]), b = uchar(page[2 * i + 1]);
+        le = le && a != 0 && a < 0x80 && b == 0;
+        be = be && b != 0 && b < 0x80 && a == 0;
+    }
+    return le ? -1 : be ? 1 : 0;
+}
+} // namespace
+
 QString DecodePage(const QByteArray &page)
 {
     // A byte-order mark decides before anything the page says of itself.
@@ -146,6 +164,10 @@ QString DecodePage(const QByteArray &page)
         QString text = decode(page.mid(3));
         return text + decode.finish();
     }
+    // Without a mark, UTF-16 shows in its first characters: markup and blanks are ASCII, so
+    // every other byte is zero (as an XML parser detects it).
+    if (const int order = utf16Order(page); order != 0)
+        return QStringDecoder(order < 0 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)(page);
     QString charset = DeclaredCharset(page);
     // A page whose <meta> could be read byte by byte is no UTF-16 or UTF-32, whatever it says
     // (as browsers read it): such a label means UTF-8.

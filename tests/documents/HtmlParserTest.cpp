@@ -184,6 +184,10 @@ TEST(HtmlDocParser, TheCharacterSetOfThePage)
         {QByteArray("\xFF\xFE") + QByteArray("C\0a\0f\0\xE9\0", 8), "Caf\u00e9 "},
         {QByteArray("\xFE\xFF") + QByteArray("\0C\0a\0f\0\xE9", 8), "Caf\u00e9 "},
         {"\xEF\xBB\xBF<meta charset=iso-8859-1>" + utf8, "caf\u00e9 "},
+        // UTF-16 without a mark, known by the zero bytes beside its markup.
+        {QByteArray("<\0p\0>\0C\0a\0f\0\xE9\0\x3A\x04<\0/\0p\0>\0", 24), "\r\nCaf\u00e9\u043a\r\n"},
+        {QByteArray("\0<\0p\0>\0C\0a\0f\0\xE9\x04\x3A\0<\0/\0p\0>", 24), "\r\nCaf\u00e9\u043a\r\n"},
+        {QByteArray("C\0", 2), "C  "}, // too short to tell: a letter and a stray NUL (a blank)
     };
     THTMLDocParser parser;
     for (const auto &c : cases)
