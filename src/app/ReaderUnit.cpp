@@ -1265,28 +1265,6 @@ void TForm1::ExitLectavoxClick()
     m_exitRequested = false; // still here: the user chose to stay
 }
 
-void TForm1::EndSession()
-{
-    UtilsClass::LogMessage("The session ends");
-    m_sessionEnding = true;
-    ExitLectavoxClick();
-}
-
-bool TForm1::listSavedOrLeftAnyway()
-{
-    if (m_list->ExportList(ExportFileName))
-        return true;
-    const int answer = ShowUserMessage(
-        tr("The article list cannot be saved: %1\n\nExit anyway? Lectavox then keeps the list in the temporary folder, "
-           "if there is room there, and brings it back at the next start. Choose No to stay and make room.")
-            .arg(m_list->LastSaveError()),
-        mtWarning, QString(), 0, btn(mbYes) | btn(mbNo));
-    if (answer == mrYes)
-        return true;
-    UtilsClass::LogMessage("Exit cancelled: the article list cannot be saved");
-    return false;
-}
-
 bool TForm1::closePrompt()
 {
     QDialog d(this);
@@ -1357,7 +1335,14 @@ void TForm1::closeEvent(QCloseEvent *e)
         return;
     }
     // A session that ends cannot wait for an answer; the list is kept elsewhere then.
-    if (!m_sessionEnding && !listSavedOrLeftAnyway()) {
+    const bool leave = SessionEnding || m_list->SavedForExit(ExportFileName, [this](const QString &error) {
+        return ShowUserMessage(tr("The article list cannot be saved: %1\n\nExit anyway? Lectavox then keeps the list in the "
+                                  "temporary folder, if there is room there, and brings it back at the next start. Choose "
+                                  "No to stay and make room.")
+                                   .arg(error),
+                               mtWarning, QString(), 0, btn(mbYes) | btn(mbNo)) == mrYes;
+    });
+    if (!leave) {
         e->ignore();
         return;
     }

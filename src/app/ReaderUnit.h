@@ -83,7 +83,8 @@ public:
     void AppMinimize(bool withoutToolbar = false);
     void AppRestore();
     void ExitLectavoxClick();
-    void EndSession(); // the session ends or the program is told to end: no questions
+    // Set when the session ends or the program is told to end: the exit asks nothing.
+    bool SessionEnding = false;
     void Timer1Timer();
 
     // The one way the window reports to the user.
@@ -558,8 +559,6 @@ private:
     QPointer<TMemoEntry> m_shownArticle;
     bool m_exitAfterConversion = false;
     bool m_exitRequested = false; // Exit was chosen: no close prompt
-    bool m_sessionEnding = false;
-    bool listSavedOrLeftAnyway();
     // True when an exit has to wait for the conversion, which it cancels.
     bool deferExitToConversionEnd();
     // The spoken word's highlight, removed when the reading ends.

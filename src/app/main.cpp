@@ -131,7 +131,8 @@ int main(int argc, char *argv[])
             [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
             UtilsClass::LogMessage("Termination requested");
             if (created) {
-                form.EndSession();
+                form.SessionEnding = true;
+                form.ExitLectavoxClick();
                 return;
             }
             terminateWhenCreated = true;
@@ -149,7 +150,8 @@ int main(int argc, char *argv[])
         return 0;
     created = true;
     if (terminateWhenCreated) {
-        form.EndSession();
+        form.SessionEnding = true;
+        form.ExitLectavoxClick();
         return 0;
     }
     QObject::connect(&instance, &desktop::SingleInstance::restoreRequested, &form, [&form] {

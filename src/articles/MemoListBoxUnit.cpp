@@ -789,6 +789,16 @@ bool TMemoListBox_2::ExportList(const QString &path)
     return ok;
 }
 
+bool TMemoListBox_2::SavedForExit(const QString &listPath, const std::function<bool(const QString &error)> &exitAnyway)
+{
+    if (ExportList(listPath))
+        return true;
+    if (exitAnyway(m_lastSaveError))
+        return true;
+    UtilsClass::LogMessage("Exit cancelled: the article list cannot be saved");
+    return false;
+}
+
 QString TMemoListBox_2::KeepElsewhere(const QString &listPath)
 {
     for (const QString &place : ArticleListFile::KeptPlaces(listPath))

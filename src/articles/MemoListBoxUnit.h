@@ -145,6 +145,9 @@ public:
     // Writes the list to the first of its kept places (ArticleListFile::KeptPlaces) that takes
     // it, for when its own folder cannot; the place written, or empty.
     QString KeepElsewhere(const QString &listPath);
+    // Before an exit: true when the list is saved at `listPath`, or when it cannot be and
+    // `exitAnyway` (told why) says to leave all the same.
+    bool SavedForExit(const QString &listPath, const std::function<bool(const QString &error)> &exitAnyway);
     // Writes the whole stored list off the GUI thread now (articles were added or removed).
     void SaveInBackground();
     // Told when saving starts failing (the reason) and when it works again (empty).

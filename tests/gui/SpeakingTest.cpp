@@ -407,7 +407,8 @@ TEST_F(SpeakingTest, AnExitThatCannotSaveTheListLosesNothing)
         << shown.last().toStdString();
 
     const qsizetype questions = shown.size();
-    form->EndSession();
+    form->SessionEnding = true;
+    form->ExitLectavoxClick();
     EXPECT_EQ(shown.size(), questions) << "the end of a session asked";
     EXPECT_TRUE(QFile::exists(keptCopy));
     form.reset();
