@@ -1373,8 +1373,7 @@ void TForm1::shutDown()
     os::removeWorkFiles();
     TempWaveFile.clear();
     UtilsClass::LogMessage("MemoList - Export");
-    if (!m_list->ExportList(ExportFileName))
-        m_list->KeepElsewhere(ExportFileName); // nothing is lost for want of room in the data folder
+    m_list->SaveAtExit(ExportFileName);
     try {
         UtilsClass::LogMessage("MemoList - Unlock");
         m_list->UnlockAllEntries();

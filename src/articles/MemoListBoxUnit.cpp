@@ -791,12 +791,22 @@ bool TMemoListBox_2::ExportList(const QString &path)
 
 bool TMemoListBox_2::SavedForExit(const QString &listPath, const std::function<bool(const QString &error)> &exitAnyway)
 {
-    if (ExportList(listPath))
+    if (ExportList(listPath)) {
+        m_savedForExit = true; // the exit that follows at once need not write it again
         return true;
+    }
     if (exitAnyway(m_lastSaveError))
         return true;
     UtilsClass::LogMessage("Exit cancelled: the article list cannot be saved");
     return false;
+}
+
+void TMemoListBox_2::SaveAtExit(const QString &listPath)
+{
+    if (std::exchange(m_savedForExit, false))
+        return;
+    if (!ExportList(listPath))
+        KeepElsewhere(listPath); // nothing is lost for want of room in the data folder
 }
 
 QString TMemoListBox_2::KeepElsewhere(const QString &listPath)

@@ -148,6 +148,9 @@ public:
     // Before an exit: true when the list is saved at `listPath`, or when it cannot be and
     // `exitAnyway` (told why) says to leave all the same.
     bool SavedForExit(const QString &listPath, const std::function<bool(const QString &error)> &exitAnyway);
+    // The last save as the program ends: the list in its place, else kept elsewhere (no
+    // second write right after SavedForExit saved it).
+    void SaveAtExit(const QString &listPath);
     // Writes the whole stored list off the GUI thread now (articles were added or removed).
     void SaveInBackground();
     // Told when saving starts failing (the reason) and when it works again (empty).
@@ -187,6 +190,7 @@ private:
     int m_saveDelay = 2000;
     bool m_saveFailing = false;
     QString m_lastSaveError;
+    bool m_savedForExit = false;
     std::unique_ptr<ListSaver> m_saver;
     QSet<const TMemoEntry *> m_dirty; // texts changed since the last full write was queued
     bool m_structural = false;        // articles added, removed or renamed since then
