@@ -824,8 +824,8 @@ void TForm1::buildMenus()
                 fn(e->Editor());
         };
     };
-    connect(action(QStringLiteral("Undo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->undo(); }));
-    connect(action(QStringLiteral("Redo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->redo(); }));
+    connect(action(QStringLiteral("Undo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Undo(); }));
+    connect(action(QStringLiteral("Redo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Redo(); }));
     connect(action(QStringLiteral("Cut1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->cut(); }));
     connect(action(QStringLiteral("Copy1")), &QAction::triggered, this, [this] {
         if (TitleEdit->hasFocus())
@@ -1740,6 +1740,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
         m_dropDownChosen = true;
         QTimer::singleShot(0, this, [this] { m_dropDownChosen = false; });
     }
+    if (watched == TitleEdit && (e->type() == QEvent::KeyPress || e->type() == QEvent::FocusIn)) {
+        // The title of an article being read stays as it is, as its text does.
+        const TMemoEntry *current = m_list->CurrentEntry;
+        TitleEdit->setReadOnly(current && current->Locked);
+    }
     if (watched == TitleEdit && e->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(e);
         const QString t = k->text();
@@ -1804,8 +1809,8 @@ void TForm1::updateEditMenu()
 {
     TMemoEntry *e = m_list->CurrentEntry;
     const bool external = e && !e->ExternalFileName.isEmpty();
-    action(QStringLiteral("Undo1"))->setEnabled(e && !external && e->Editor()->CanUndo());
-    action(QStringLiteral("Redo1"))->setEnabled(e && !external && e->Editor()->CanRedo());
+    action(QStringLiteral("Undo1"))->setEnabled(e && !external && e->Editor()->CanUndo() && !e->Editor()->isReadOnly());
+    action(QStringLiteral("Redo1"))->setEnabled(e && !external && e->Editor()->CanRedo() && !e->Editor()->isReadOnly());
     const bool editorFocus = e && e->Editor()->hasFocus();
     const bool cut = editorFocus && !external && e->Editor()->SelLength() > 0;
     action(QStringLiteral("Cut1"))->setEnabled(cut);
@@ -1840,6 +1845,8 @@ void TForm1::Paste1Click()
         const QString text = QGuiApplication::clipboard()->text();
         TMemoEntry *e = m_list->CurrentEntry;
         if (TitleEdit->hasFocus()) {
+            if (e && e->Locked)
+                return; // the title of an article being read stays as it is
             TitleEdit->insert(text);
             const QString title = TMemoEntry::MakeTitle(TitleEdit->text(), m_prefs->DefaultFileNameLength());
             TitleEdit->setText(MakeTitleUnique(title));

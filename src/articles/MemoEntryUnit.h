@@ -65,6 +65,17 @@ public:
     int VisibleLineCount() const;
     void ScrollInView() { ensureCursorVisible(); }
 
+    // Undo and Redo change nothing in a read-only text (the document's own undo would).
+    void Undo()
+    {
+        if (!isReadOnly())
+            undo();
+    }
+    void Redo()
+    {
+        if (!isReadOnly())
+            redo();
+    }
     bool CanUndo() const { return document()->isUndoAvailable(); }
     bool CanRedo() const { return document()->isRedoAvailable(); }
     void ClearUndo();

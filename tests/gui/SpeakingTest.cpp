@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -104,8 +105,18 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
 
 TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
 {
-    const QString text = QStringLiteral("Keys pressed while this is read aloud must leave every word of it in place. ").repeated(3);
-    TMemoEntry *e = article(text);
+    const QString typed = QStringLiteral("Keys pressed while this is read aloud must leave every word of it in place. ");
+    TMemoEntry *e = article(typed.repeated(3).chopped(typed.size()));
+    // An edit before the reading, and one undone: both Undo and Redo have something to do.
+    e->Editor()->SetSelStart(e->TextLength());
+    e->Editor()->SetSelText(typed);
+    e->Editor()->SetSelStart(0); // apart from the first, so that it is an undo step of its own
+    e->Editor()->SetSelText(QStringLiteral("Undone."));
+    e->Editor()->Undo();
+    const QString text = e->Text();
+    ASSERT_TRUE(e->Editor()->CanUndo() && e->Editor()->CanRedo());
+    ASSERT_EQ(text.count(typed.trimmed()), 3);
+    const QString title = e->Title;
     form->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return e->Editor()->SelLength() > 0; }, 10000)); // a word is highlighted
@@ -116,6 +127,27 @@ TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
     QTest::keyClick(e->Editor(), Qt::Key_Backspace);
     QTest::keyClick(e->Editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e->Text(), text);
+    // Nor Undo and Redo from the menu, nor typing over the title.
+    // (The Edit menu's items are made current as it opens.)
+    QMenu *editMenu = nullptr;
+    for (QMenu *m : form->findChildren<QMenu *>())
+        if (m->actions().contains(form->action(QStringLiteral("Undo1"))))
+            editMenu = m;
+    ASSERT_NE(editMenu, nullptr);
+    Q_EMIT editMenu->aboutToShow();
+    EXPECT_FALSE(form->action(QStringLiteral("Undo1"))->isEnabled());
+    form->action(QStringLiteral("Undo1"))->trigger();
+    e->Editor()->Undo();
+    EXPECT_EQ(e->Text(), text);
+    form->action(QStringLiteral("Redo1"))->trigger();
+    e->Editor()->Redo();
+    EXPECT_EQ(e->Text(), text);
+    auto *titleEdit = form->findChild<QLineEdit *>(QStringLiteral("TitleEdit"));
+    titleEdit->setFocus();
+    titleEdit->selectAll();
+    QTest::keyClicks(titleEdit, QStringLiteral("Typed over"));
+    EXPECT_EQ(titleEdit->text(), title);
+    EXPECT_EQ(e->Title, title);
     form->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle, 10000));
     // Editable again once the reading ends.
@@ -124,6 +156,10 @@ TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
     e->Editor()->SetSelStart(0);
     QTest::keyClicks(e->Editor(), QStringLiteral("New "));
     EXPECT_EQ(e->Text(), QStringLiteral("New ") + text);
+    titleEdit->setFocus();
+    titleEdit->selectAll();
+    QTest::keyClicks(titleEdit, QStringLiteral("Renamed"));
+    EXPECT_EQ(e->Title, QStringLiteral("Renamed"));
 }
 
 TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
