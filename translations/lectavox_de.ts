@@ -2000,6 +2000,10 @@ Exit anyway? Lectavox then keeps the list in the temporary folder, if there is r
 
 Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sofern dort Platz ist, und holt sie beim nächsten Start zurück. Wählen Sie Nein, um zu bleiben und Platz zu schaffen.</translation>
     </message>
+    <message>
+        <source>Proofread Selected Text</source>
+        <translation>Markierten Text korrekturlesen</translation>
+    </message>
 </context>
 <context>
     <name>THotKeyDef1</name>

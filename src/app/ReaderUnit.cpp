@@ -720,6 +720,7 @@ void TForm1::buildMenus()
                 {QT_TR_NOOP("Speak Current Article To File"), "SpeakCurrentToFile1", {}, false},
                 {QT_TR_NOOP("Speak from &Cursor Aloud"), "ReadfromCursor2", K(Qt::CTRL | Qt::Key_F4), false},
                 {QT_TR_NOOP("Speak Selected Text Aloud"), "ReadHighlighted2", K(Qt::CTRL | Qt::Key_F5), false},
+                {QT_TR_NOOP("Proofread Selected Text"), "ProofreadSelection1", {}, true},
                 sep,
                 {QT_TR_NOOP("Speak All Articles &Aloud"), "SpeakAll1", K(Qt::CTRL | Qt::Key_F6), false},
                 {QT_TR_NOOP("Speak All Articles to &File"), "SpeakAllToFile1", K(Qt::CTRL | Qt::Key_F7), false},
@@ -744,6 +745,8 @@ void TForm1::buildMenus()
                 {QT_TR_NOOP("Speak Next Line"), "NextLine1", {}, false},
                 {QT_TR_NOOP("Speak Previous Line"), "PrevLine1", {}, false}});
     action(QStringLiteral("mnuReverseOrder"))->setVisible(false);
+    // The proofreader for the text selected here or in another program, as its hotkey does.
+    connect(action(QStringLiteral("ProofreadSelection1")), &QAction::triggered, this, &TForm1::HotKeyProofreadHandler);
     // The two skip submenus: by line, screen, paragraph and 25, 50, 100 lines.
     for (const char *parent : {"SkipLineMItm", "SkipPrevLineMItm"}) {
         auto *menu = new QMenu(this);

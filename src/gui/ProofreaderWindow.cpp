@@ -38,7 +38,7 @@ TextLook ProofreaderLook::FromSettings(const TPreferences &p)
 }
 
 TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, ProofreaderHost host, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_prefs(prefs), m_tts(tts), m_host(std::move(host))
+    : QDialog(owner, Qt::Window), m_prefs(prefs), m_tts(tts), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("ProofReaderForm"));
     setWindowTitle(tr("Lectavox Proofread"));
@@ -101,7 +101,7 @@ void TProofReaderForm::Start(const QString &text)
 
 void TProofReaderForm::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     {
         const QSignalBlocker block(ComboBox1);
         selectVoice(m_prefs.PR_VoiceCaption().trimmed().isEmpty() ? m_prefs.TTS_DefaultVoiceName() : m_prefs.PR_VoiceCaption());
@@ -255,7 +255,7 @@ bool TProofReaderForm::eventFilter(QObject *watched, QEvent *event)
         close();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TProofReaderForm::closeEvent(QCloseEvent *event)
@@ -275,7 +275,7 @@ void TProofReaderForm::closeEvent(QCloseEvent *event)
         UtilsClass::LogMessageW(QStringLiteral("Proofreader FormClose Exception, ServerStop: ") + QString::fromUtf8(e.what()));
     }
     WindowPlacement::SaveWindowPlacement(this);
-    QWidget::closeEvent(event);
+    QWidget::closeEvent(event); // not the dialog's, which would reject() and so close() again
     if (auto notify = std::exchange(OnCloseNotify, nullptr)) {
         try {
             notify();

@@ -4,7 +4,7 @@
 
 #include "gui/FontColorsDialog.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -32,7 +32,9 @@ struct ProofreaderLook {
     static TextLook FromSettings(const TPreferences &prefs);
 };
 
-class TProofReaderForm : public QWidget {
+// A dialog without modality: screen readers present it as a window of its own, and Escape
+// closes it.
+class TProofReaderForm : public QDialog {
     Q_OBJECT
 public:
     TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, ProofreaderHost host, QWidget *owner);
@@ -53,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void reject() override { close(); } // Escape: the same as closing the window
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -8,6 +8,9 @@
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -194,6 +197,28 @@ TEST_F(ProofreaderTest, FontAndColoursOfItsOwn)
     EXPECT_NE(p->TextEntry()->Editor()->palette().color(QPalette::Base), QColor(Qt::yellow));
     EXPECT_EQ(prefs->PR_FontSize(), 21);
     p->close();
+}
+
+// The Speak menu opens it on the selected text, as its hotkey does; screen readers meet a
+// dialog (not a bare pane), and Escape closes it like its close button.
+TEST_F(ProofreaderTest, FromTheMenuAsADialogThatEscapeCloses)
+{
+    form->Preferences()->SetPR_AutoClose(false);
+    const QString text = QStringLiteral("Selected words to proofread.");
+    QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+    QAction *item = form->action(QStringLiteral("ProofreadSelection1"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Proofreader() && form->Proofreader()->isVisible(); }, 10000));
+    TProofReaderForm *p = form->Proofreader();
+    EXPECT_EQ(p->TextEntry()->Text(), text);
+    QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(p);
+    ASSERT_TRUE(a11y);
+    EXPECT_EQ(a11y->role(), QAccessible::Dialog);
+    ASSERT_TRUE(testsupport::activate(p));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !form->isMinimized(); }, 5000));
 }
 
 } // namespace
