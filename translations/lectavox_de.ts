@@ -2004,6 +2004,10 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
         <source>Proofread Selected Text</source>
         <translation>Markierten Text korrekturlesen</translation>
     </message>
+    <message>
+        <source>Reading progress</source>
+        <translation>Lesefortschritt</translation>
+    </message>
 </context>
 <context>
     <name>THotKeyDef1</name>
@@ -2621,10 +2625,6 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
 <context>
     <name>TLXWideSearchDialog</name>
     <message>
-        <source>LXWideReplaceDialog</source>
-        <translation>Suchen und Ersetzen</translation>
-    </message>
-    <message>
         <source>Search For Text</source>
         <translation>Text suchen</translation>
     </message>
@@ -2711,6 +2711,10 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
     <message>
         <source>The search string cannot be blank</source>
         <translation>Der Suchtext darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Replace Text</source>
+        <translation>Text ersetzen</translation>
     </message>
 </context>
 <context>
@@ -3204,6 +3208,13 @@ Kreuzen Sie das Feld unten an, um diese Meldung abzustellen, wenn Lectavox sonst
 <byte value="xd"/></source>
         <translation>Die Datei des einfachen Aussprache-Editors (UserTranslations.chl) ist beschädigt
 <byte value="xd"/></translation>
+    </message>
+</context>
+<context>
+    <name>TToolBarForm</name>
+    <message>
+        <source>Reading progress</source>
+        <translation>Lesefortschritt</translation>
     </message>
 </context>
 <context>

@@ -101,6 +101,7 @@ TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
         row->addWidget(b);
     }
     Gauge = new QProgressBar(this);
+    Gauge->setAccessibleName(tr("Reading progress"));
     Gauge->setRange(0, 100);
     Gauge->setValue(0);
     row->addWidget(Gauge);
@@ -584,6 +585,8 @@ void TForm1::buildLayout()
     SavedNotice = new SavedFileNotice(this);
     statusBar()->addWidget(SavedNotice, 2);
     ProgressGauge = new QProgressBar(this);
+    ProgressGauge->setObjectName(QStringLiteral("ProgressGauge"));
+    ProgressGauge->setAccessibleName(tr("Reading progress"));
     ProgressGauge->setRange(0, 100);
     ProgressGauge->hide();
     statusBar()->addPermanentWidget(ProgressGauge);

@@ -90,7 +90,7 @@ TLXWideSearchDialog::TLXWideSearchDialog(SearchSettings &settings, bool replace,
     : QDialog(parent), m_settings(settings), m_replace(replace)
 {
     setObjectName(replace ? QStringLiteral("LXWideReplaceDialog") : QStringLiteral("LXWideSearchDialog"));
-    setWindowTitle(replace ? tr("LXWideReplaceDialog") : tr("Search For Text"));
+    setWindowTitle(replace ? tr("Replace Text") : tr("Search For Text"));
     auto *column = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
     column->addLayout(fields);

@@ -339,6 +339,7 @@ TEST(MainWindow, EveryControlHasANameAndItsLabel)
         {"ReadButton", "Speak the current article", QAccessible::Button, nullptr},
         {"ReadToFileButton", "Speak the current article to a file", QAccessible::Button, nullptr},
         {"SpeakToolButton", "Speak all articles", QAccessible::Button, nullptr},
+        {"ProgressGauge", "Reading progress", QAccessible::ProgressBar, nullptr},
     };
     for (const auto &c : controls) {
         QWidget *w = form->findChild<QWidget *>(QLatin1String(c.object));

@@ -91,6 +91,7 @@ TEST_F(SearchTest, ReplaceAllSkipsLockedArticlesAndUndoesInOneStep)
     // Whole words and case: only the separate, equally written word.
     show(a);
     whenShown("LXWideReplaceDialog", [](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Replace Text")); // what a screen reader says of it
         auto *w = static_cast<TLXWideSearchDialog *>(d);
         w->ComboTextToFind->setEditText(QStringLiteral("cat"));
         w->ComboReplaceWith->setEditText(QStringLiteral("dog"));
