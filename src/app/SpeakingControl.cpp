@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QBuffer>
 #include <QCheckBox>
@@ -1560,6 +1561,9 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
     if (!voice)
         return;
     const bool unknown = voice->RangesUndetermined();
+    // The window takes no input while the engine is asked; the control that had the focus
+    // gets it back (a disabled window gives it up, and the keys would go nowhere).
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     if (unknown) {
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1595,6 +1599,8 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
     if (unknown) {
         QApplication::restoreOverrideCursor();
         setEnabled(true);
+        if (focused && focused->isVisible() && focused->isEnabled())
+            focused->setFocus();
     }
     UtilsClass::LogMessage("Exit UpdateVoiceControls");
 }

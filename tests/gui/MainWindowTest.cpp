@@ -674,6 +674,16 @@ TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
     form->action(QStringLiteral("ResetPitchSpeed1"))->trigger();
     EXPECT_EQ(v->Speed, v->SpeedDefault);
     EXPECT_EQ(v->Pitch, v->PitchDefault);
+    // Another voice chosen with the arrow keys: the first use of a voice keeps the window
+    // waiting while its ranges are found, and the keys still go to the list afterwards.
+    auto *voices = form->findChild<QComboBox *>(QStringLiteral("VoiceComboBox"));
+    ASSERT_TRUE(testsupport::activate(form.get()));
+    voices->setFocus();
+    const int before = voices->currentIndex();
+    QTest::keyClick(voices, before + 1 < voices->count() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_NE(voices->currentIndex(), before);
+    EXPECT_NE(form->CurrentVoice, v);
+    EXPECT_EQ(QApplication::focusWidget(), voices);
     form->ExitLectavoxClick();
 }
 
