@@ -243,22 +243,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Bibliotheken</translation>
     </message>
     <message>
-        <source>Library</source>
-        <translation>Bibliothek</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Licence</source>
-        <translation>Lizenz</translation>
-    </message>
-    <message>
-        <source>Used for</source>
-        <translation>Verwendet für</translation>
-    </message>
-    <message>
         <source>not found</source>
         <translation>nicht gefunden</translation>
     </message>
@@ -273,6 +257,14 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>&amp;Engines and libraries:</source>
         <translation>&amp;Sprachausgaben und Bibliotheken:</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1: %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3: %4</source>
+        <translation>%1 %2, %3: %4</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,9 @@
 
 namespace {
 
-QString cell(const QString &text) { return QStringLiteral("<td>") + text.toHtmlEscaped() + QStringLiteral("</td>"); }
+// One line of the details: a paragraph, never a table's cell (a table's frame puts characters
+// into the text that screen readers read aloud or stop at).
+QString line(const QString &text) { return QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>"); }
 
 QString enginesText(const TLectavoxTTS *tts)
 {
@@ -35,11 +37,13 @@ QString enginesText(const TLectavoxTTS *tts)
         interfaces[e->EngineName] = e->Interface == QLatin1String("Sapi4") ? TAboutForm::tr("older speech interface")
                                                                            : TAboutForm::tr("newer speech interface");
     }
-    QString html = QStringLiteral("<table>");
+    QString html;
     for (const QString &engine : order)
-        html += QStringLiteral("<tr>") + cell(engine) + cell(voices[engine] == 1 ? TAboutForm::tr("1 voice") : TAboutForm::tr("%1 voices").arg(voices[engine])) +
-                cell(interfaces[engine]) + QStringLiteral("</tr>");
-    return html + QStringLiteral("</table>");
+        html += line(TAboutForm::tr("%1: %2, %3")
+                         .arg(engine,
+                              voices[engine] == 1 ? TAboutForm::tr("1 voice") : TAboutForm::tr("%1 voices").arg(voices[engine]),
+                              interfaces[engine]));
+    return html;
 }
 
 } // namespace
@@ -47,13 +51,10 @@ QString enginesText(const TLectavoxTTS *tts)
 QString TAboutForm::DetailsText(const TLectavoxTTS *tts)
 {
     QString html = QStringLiteral("<h3>") + tr("Speech engines") + QStringLiteral("</h3>") + enginesText(tts);
-    html += QStringLiteral("<h3>") + tr("Libraries") + QStringLiteral("</h3><table><tr><th>") + tr("Library") +
-            QStringLiteral("</th><th>") + tr("Version") + QStringLiteral("</th><th>") + tr("Licence") + QStringLiteral("</th><th>") +
-            tr("Used for") + QStringLiteral("</th></tr>");
+    html += QStringLiteral("<h3>") + tr("Libraries") + QStringLiteral("</h3>");
     for (const os::LibraryInfo &l : os::UsedLibraries())
-        html += QStringLiteral("<tr>") + cell(l.name) + cell(l.version.isEmpty() ? tr("not found") : l.version) + cell(l.licence) +
-                cell(l.purpose) + QStringLiteral("</tr>");
-    return html + QStringLiteral("</table>");
+        html += line(tr("%1 %2, %3: %4").arg(l.name, l.version.isEmpty() ? tr("not found") : l.version, l.licence, l.purpose));
+    return html;
 }
 
 TAboutForm::TAboutForm(const TLectavoxTTS *tts, QWidget *parent) : QDialog(parent)

@@ -744,7 +744,7 @@ TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
     Answers answers;
     auto form = startWindow(answers);
     ASSERT_TRUE(form);
-    QString title, details, version, detailsName;
+    QString title, details, accessibleDetails, version, detailsName;
     bool focused = false;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -753,6 +753,8 @@ TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
         auto *browser = d->findChild<QTextBrowser *>(QStringLiteral("DetailsBrowser"));
         ASSERT_TRUE(browser);
         details = browser->toPlainText();
+        if (QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(browser)->textInterface())
+            accessibleDetails = text->text(0, text->characterCount());
         focused = d->focusWidget() == browser;
         detailsName = QAccessible::queryAccessibleInterface(browser)->text(QAccessible::Name);
         version = d->findChild<QLabel *>(QStringLiteral("VersionLabel"))->text();
@@ -763,13 +765,15 @@ TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
     EXPECT_TRUE(version.contains(QStringLiteral("Lectavox ") + QStringLiteral(LECTAVOX_VERSION))) << version.toStdString();
     EXPECT_TRUE(focused);
     EXPECT_EQ(detailsName, QStringLiteral("Engines and libraries:"));
-    // Both engines with their voices, then every library with a version and a licence (a
-    // table's cells are lines of the plain text).
-    for (const char *line : {"eSpeak NG\n", "Flite\n5 voices\nolder speech interface", "Qt\n" QT_VERSION_STR "\nLGPL 3",
-                             "Flite\n2.2\nBSD-style", "eSpeak NG\n1.", "TagLib\n1.", "PCRE2\n10.", "libzip\n1.", "LAME\n3.",
-                             "FFmpeg\n5.", "SoX Resampler\n0.", "PulseAudio\n1", "libsndfile\n1."})
+    // Both engines with their voices, then every library with a version and a licence, a line
+    // each: plain paragraphs that the arrow keys read, with no table's frame characters.
+    for (const char *line : {"\neSpeak NG: ", "\nFlite: 5 voices, older speech interface\n", "\nQt " QT_VERSION_STR ", LGPL 3: ",
+                             "\nFlite 2.2, BSD-style", "\neSpeak NG 1.", "\nTagLib 1.", "\nPCRE2 10.", "\nlibzip 1.", "\nLAME 3.",
+                             "\nFFmpeg 5.", "\nSoX Resampler 0.", "\nPulseAudio 1", "\nlibsndfile 1."})
         EXPECT_TRUE(details.contains(QLatin1String(line))) << line << "\n" << details.toStdString();
     EXPECT_FALSE(details.contains(QStringLiteral("not found"))) << details.toStdString();
+    EXPECT_FALSE(accessibleDetails.contains(QChar(0xFDD0)) || accessibleDetails.contains(QChar(0xFDD1)));
+    EXPECT_TRUE(accessibleDetails.contains(QStringLiteral("Flite: 5 voices"))) << accessibleDetails.toStdString();
     form->ExitLectavoxClick();
 }
 
