@@ -1669,8 +1669,8 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
         <translation>Benutzerdefinierte Pause</translation>
     </message>
     <message>
-        <source>Pause (In Secconds) : </source>
-        <translation>Pause (in Sekunden) : </translation>
+        <source>Pause (in seconds):</source>
+        <translation>Pause (in Sekunden):</translation>
     </message>
     <message>
         <source>Pause in seconds</source>
@@ -2210,7 +2210,7 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
         <translation>Pause nach &amp;Absätzen:</translation>
     </message>
     <message>
-        <source>All pause interval values are specified in seconds, with a maximum value of 10 seconds permitted.  You may specifiy fractional values, such as 3.5</source>
+        <source>All pause interval values are specified in seconds, with a maximum value of 10 seconds permitted.  You may specify fractional values, such as 3.5</source>
         <translation>Alle Pausen werden in Sekunden angegeben, höchstens 10 Sekunden.  Sie können auch Bruchteile angeben, etwa 3,5</translation>
     </message>
     <message>

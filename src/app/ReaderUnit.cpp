@@ -2006,7 +2006,7 @@ QString TForm1::UserDefinedPause()
     d.setObjectName(QStringLiteral("TUserDefinedPause"));
     d.setWindowTitle(tr("User Defined Pause"));
     auto *row = new QHBoxLayout;
-    auto *label = new QLabel(tr("Pause (In Secconds) : "), &d);
+    auto *label = new QLabel(tr("Pause (in seconds):"), &d);
     row->addWidget(label);
     auto *edit = new QLineEdit(m_prefs->UserDefinedPause(), &d);
     label->setBuddy(edit);

@@ -117,7 +117,7 @@ void TLXAppPrefForm::pausePage()
     m_paragraphPause = field(p, tr("&Paragraph Pause Interval:"), new QLineEdit, "ParagraphPause");
     Bind(m_paragraphPause, "PauseBetweenParagraphs");
     auto *note = new QLabel(tr("All pause interval values are specified in seconds, with a maximum value of 10 seconds "
-                               "permitted.  You may specifiy fractional values, such as 3.5"),
+                               "permitted.  You may specify fractional values, such as 3.5"),
                             p);
     note->setWordWrap(true);
     p->layout()->addWidget(note);

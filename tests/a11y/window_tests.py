@@ -399,7 +399,7 @@ def case_dialog_fields_are_named():
 
         for opener, title, field, label in ((to_file, "Confirm Output Directory", "Directory", "Directory:"),
                                             (user_pause, "User Defined Pause", "Pause in seconds",
-                                             "Pause (In Secconds) : ")):
+                                             "Pause (in seconds):")):
             opener()
             dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s window" % title)
             edit = s.find_in(dialog, Role.TEXT)
