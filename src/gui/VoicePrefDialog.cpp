@@ -285,7 +285,10 @@ void TLXTTSPrefForm::buildTree()
     };
     for (int t = 0; t < EngineVoicesTV->topLevelItemCount(); ++t)
         caption(EngineVoicesTV->topLevelItem(t));
-    EngineVoicesTV->expandAll();
+    // The engines are opened; the voices are leaves (expandAll would mark them expanded too,
+    // and screen readers would say so of every voice).
+    for (int t = 0; t < EngineVoicesTV->topLevelItemCount(); ++t)
+        EngineVoicesTV->topLevelItem(t)->setExpanded(true);
     if (EngineVoicesTV->topLevelItemCount() > 0 && !EngineVoicesTV->currentItem())
         EngineVoicesTV->setCurrentItem(EngineVoicesTV->topLevelItem(0));
     showVoiceSettings(SelectedVoice());

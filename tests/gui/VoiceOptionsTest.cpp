@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QAccessible>
 #include <QSlider>
 #include <QCheckBox>
 #include <QTabWidget>
@@ -62,6 +63,21 @@ TEST_F(VoiceOptionsTest, EditsAreStoredAndKeptAfterARestart)
     const QString tuned = voices[0], disabled = voices[1], chosen = voices[2];
     int lowest = 0;
     openVoices([&](TLXTTSPrefForm *d) {
+        // A screen reader hears the engines as open and the voices as plain items.
+        QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(d->EngineVoicesTV);
+        ASSERT_TRUE(tree);
+        int voiceItems = 0, engineItems = 0;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface *cell = tree->child(i);
+            if (!cell || cell->role() != QAccessible::TreeItem)
+                continue;
+            const QString name = cell->text(QAccessible::Name);
+            const bool voice = std::any_of(voices.begin(), voices.end(), [&](const QString &v) { return name.startsWith(v); });
+            (voice ? voiceItems : engineItems) += 1;
+            EXPECT_EQ(bool(cell->state().expanded), !voice) << name.toStdString();
+        }
+        EXPECT_GE(voiceItems, 3);
+        EXPECT_GE(engineItems, 1);
         select(d, tuned);
         ASSERT_TRUE(d->TrkBarSpeed->isVisible());
         lowest = d->TrkBarSpeed->minimum();
