@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class Announcer;
 class StatusLine;
 class QPushButton;
 class QTimer;
@@ -20,6 +21,7 @@ public:
 
 private:
     StatusLine *m_text;
+    Announcer *m_announcer; // says it to screen readers, wherever the focus is
     QPushButton *m_open;
     QTimer *m_hide;
     QString m_folder;

@@ -656,6 +656,33 @@ def case_orca_is_quiet_during_a_reading():
         shutil.rmtree(home, ignore_errors=True)
 
 
+def case_orca_says_a_file_was_written():
+    """The file a run wrote is spoken by Orca, with its folder, while the focus stays in the
+    article's text (Orca speaks no text change of what has no focus)."""
+    home = tempfile.mkdtemp(prefix="lectavox-orca-")
+    root = tempfile.mkdtemp(prefix="lectavox-out-")
+    out = os.path.join(root, "audio folder")
+    os.makedirs(out)
+    orca, log = start_orca(home)
+    try:
+        with Session(settings={"ShowOutputDirectoryConfirmation": False, "PromptOnOverwriteAudioFile": False,
+                               "OUT_Directory": out}) as s:
+            wait_for(lambda: any(WELCOME in t for t in spoken(log)), 30,
+                     "Orca to name the article's text (it said %s)" % spoken(log)[-5:])
+            mark = os.path.getsize(log)
+            press(s.find(Role.PUSH_BUTTON, "Speak the current article to a file"))
+            written = lambda: [f for f in os.listdir(out) if not f.startswith(".")]  # not the work file
+            name = wait_for(written, 60, "the file")[0]
+            said = wait_for(lambda: [t for t in spoken(log, mark) if name in t], 30,
+                            "Orca to say the file (it said %s)" % spoken(log, mark)[-5:])
+            check(out in said[-1], "Orca said %r, without the folder" % said[-1])
+    finally:
+        orca.terminate()
+        orca.wait(20)
+        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(root, ignore_errors=True)
+
+
 CASES = {
     "first_start": lambda: case_first_start(os.path.join(BUILD, "test-artifacts")),
     "reading_keeps_text": case_reading_keeps_text,
@@ -672,6 +699,7 @@ CASES = {
     "clipboard_prompt_is_named": case_clipboard_prompt_is_named,
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
+    "orca_says_a_file_was_written": case_orca_says_a_file_was_written,
 }
 
 

@@ -1,0 +1,22 @@
+#pragma once
+// Says a result to screen readers without taking the focus from where the user works: a tiny
+// object of the role "notification" in the window, shown again with each new text. Screen
+// readers ignore text changes of what has no focus, but speak a notification as it appears.
+
+#include <QWidget>
+
+class QTimer;
+
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget *parent = nullptr);
+    void Say(const QString &text);
+    QString Said() const { return m_text; } // the last text, which is also its accessible name
+    static constexpr int kQuietMs = 700;
+
+private:
+    void present();
+    QString m_text;
+    QTimer *m_delay;
+};
