@@ -335,14 +335,14 @@ QString KeepAside(const QString &path)
     return aside;
 }
 
-QStringList KeptPlaces(const QString &listPath)
+QStringList KeptPlaces(const QString &listPath, bool make)
 {
     const QString name = QStringLiteral("kept-") + QFileInfo(listPath).fileName();
     QStringList places;
     if (const QString temp = os::tempFolder(); !temp.isEmpty())
         places << temp + name;
     QString refused;
-    if (const QString varTmp = os::privateFolderIn(QStringLiteral("/var/tmp"), &refused); !varTmp.isEmpty())
+    if (const QString varTmp = os::privateFolderIn(QStringLiteral("/var/tmp"), &refused, make); !varTmp.isEmpty())
         places << varTmp + name;
     places.removeDuplicates();
     return places;
@@ -353,7 +353,7 @@ QString NewestKept(const QString &listPath)
     const QFileInfo list(listPath);
     QString newest;
     QDateTime newestTime = list.exists() && list.size() > 0 ? list.lastModified() : QDateTime();
-    for (const QString &place : KeptPlaces(listPath)) {
+    for (const QString &place : KeptPlaces(listPath, false)) {
         const QFileInfo kept(place);
         if (kept.isFile() && kept.size() > 0 && (!newestTime.isValid() || kept.lastModified() > newestTime)) {
             newest = place;

@@ -44,7 +44,8 @@ QString KeepAside(const QString &path);
 // "kept-NAME" in the user's temporary folder, then in /var/tmp (which outlives a restart),
 // each only where the user's private folder there can be had. The next start brings back the
 // newest of them that is newer than the list.
-QStringList KeptPlaces(const QString &listPath);
+// `make`: the folders are made for a list to be written there; a look for a kept list makes none.
+QStringList KeptPlaces(const QString &listPath, bool make = true);
 QString NewestKept(const QString &listPath); // empty when none is newer than the list
 
 // Which version of a file is on disk: a rewrite through the atomic writer changes it. All -1

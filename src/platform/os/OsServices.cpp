@@ -148,13 +148,13 @@ void setTempParent(const QString &parent)
     g_tempParent = parent.trimmed();
 }
 
-QString privateFolderIn(const QString &parent, QString *refused)
+QString privateFolderIn(const QString &parent, QString *refused, bool make)
 {
     const QString path = QDir::cleanPath(parent) + QStringLiteral("/lectavox-") + QString::number(::getuid());
     const QByteArray native = QFile::encodeName(path);
     refused->clear();
     struct stat st {};
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    if (make && ::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         *refused = QString::fromLocal8Bit(std::strerror(errno));
     else if (::lstat(native.constData(), &st) != 0)
         *refused = QString::fromLocal8Bit(std::strerror(errno));

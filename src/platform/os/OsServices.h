@@ -44,9 +44,10 @@ QString commonDataFolder();
 // a fresh private folder of this process's own (mkdtemp); empty only when
 // none can be made.
 QString tempFolder();
-// The user's own folder "lectavox-UID" in `parent` (made 0700 when missing), with a final
-// slash; empty, with the reason in `refused`, when it cannot be made or is not the user's own.
-QString privateFolderIn(const QString &parent, QString *refused);
+// The user's own folder "lectavox-UID" in `parent` (made 0700 when missing, unless `make` is
+// false), with a final slash; empty, with the reason in `refused`, when it is missing, cannot
+// be made or is not the user's own.
+QString privateFolderIn(const QString &parent, QString *refused, bool make = true);
 // Why the usual temporary folder was refused and what is used instead; empty when it
 // was not.
 QString tempFolderProblem();
