@@ -75,7 +75,7 @@ TMyPlusMemoU::TMyPlusMemoU(QWidget *parent) : QPlainTextEdit(parent), m_links(ne
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Typing, deleting a blank between two words, undo: any change can make a long word.
     connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        if (!m_longWord && !m_settingText)
+        if (!breaksAnywhere() && !m_settingText)
             checkWordsAround(position, added);
     });
     const TPreferences *p = TPreferences::Instance();
@@ -148,8 +148,7 @@ void TMyPlusMemoU::SetText(const QString &text)
         endLoading();
     // The wrap mode is chosen before a piece goes in, so that it is laid out once.
     const qsizetype first = pieceEnd(text, 0);
-    m_longWord = HasLongWord(QStringView(text).first(first));
-    applyWrapMode();
+    setBreaksAnywhere(HasLongWord(QStringView(text).first(first)));
     // A long text goes in a piece at a time from the event loop (the window
     // is served between pieces, and nothing runs inside this call). Until the
     // last piece is in, the editor is read-only and the text and its size are
@@ -223,12 +222,14 @@ bool TMyPlusMemoU::HasLongWord(QStringView text)
     return false;
 }
 
-void TMyPlusMemoU::applyWrapMode()
+bool TMyPlusMemoU::breaksAnywhere() const { return wordWrapMode() == QTextOption::WrapAnywhere; }
+
+void TMyPlusMemoU::setBreaksAnywhere(bool anywhere)
 {
     // Past a word of kLongWord characters, lines break anywhere: breaking at
     // word boundaries measures the rest of a word for every line it fills, so
     // a word of a megabyte would take minutes to lay out.
-    const QTextOption::WrapMode mode = m_longWord ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QTextOption::WrapMode mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode)
         setWordWrapMode(mode);
 }
@@ -257,10 +258,8 @@ void TMyPlusMemoU::prepareFor(QStringView inserted)
 {
     // Once a long word was in the text, its lines break anywhere until the
     // next SetText: undoing its removal must not lay it out the slow way.
-    if (!m_longWord && HasLongWord(inserted)) {
-        m_longWord = true;
-        applyWrapMode();
-    }
+    if (!breaksAnywhere() && HasLongWord(inserted))
+        setBreaksAnywhere(true);
 }
 
 QString TMyPlusMemoU::RawText() const

@@ -109,13 +109,13 @@ private:
     void loadPiece();
     void endLoading();
     bool stillToCome(int start, int length); // keeps the selection for the end of the load
-    void applyWrapMode();
+    bool breaksAnywhere() const;
+    void setBreaksAnywhere(bool anywhere);
     void checkWordsAround(int position, int added);
     void prepareFor(QStringView inserted);
 
     QSyntaxHighlighter *m_links;
     QPair<int, int> m_word{-1, -1};
-    bool m_longWord = false;    // lines break anywhere
     bool m_settingText = false; // SetText decided the wrap mode already
     bool m_loading = false;
     bool m_wasReadOnly = false;
