@@ -9,6 +9,7 @@
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
 #include "documents/FileOpenFilterHelper.h"
+#include "gui/Announcements.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/WorkingForm.h"
 #include "platform/os/OsServices.h"
@@ -108,8 +109,10 @@ void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
         m_list->ScheduleExport();
         if (cancelled)
             ShowStatus(tr("Opening stopped"));
-        if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled)
+        if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled) {
+            m_news->Tell(tr("Opened %1").arg(e->Title));
             speakOpened(e);
+        }
         m_speakAfterOpen = false;
         if (!m_queuedOpens.isEmpty())
             QTimer::singleShot(0, this, [this] {

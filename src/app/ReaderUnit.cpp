@@ -4,6 +4,8 @@
 #include "platform/sapi5/UserLexicon.h"
 #include "gui/VoicePrefDialog.h"
 #include "gui/ClipboardWatcher.h"
+#include "gui/Announcements.h"
+#include "gui/Announcer.h"
 #include "gui/BatchConverterDialog.h"
 #include "gui/FileSplitterDialog.h"
 #include "speech/VoiceChooser.h"
@@ -584,6 +586,12 @@ void TForm1::buildLayout()
     statusBar()->addWidget(StatusPanel1, 1);
     SavedNotice = new SavedFileNotice(this);
     statusBar()->addWidget(SavedNotice, 2);
+    auto *announcer = new Announcer(this);
+    statusBar()->addWidget(announcer);
+    m_news = new Announcements(announcer, this);
+    m_news->SetEnabled(m_prefs->AnnounceToScreenReaders());
+    connect(StatusPanel0, &StatusLine::announced, m_news, &Announcements::Tell);
+    connect(SavedNotice, &SavedFileNotice::shown, m_news, &Announcements::Tell);
     ProgressGauge = new QProgressBar(this);
     ProgressGauge->setObjectName(QStringLiteral("ProgressGauge"));
     ProgressGauge->setAccessibleName(tr("Reading progress"));
@@ -712,12 +720,21 @@ void TForm1::buildMenus()
                   {QT_TR_NOOP("Shortcut Setup"), "ShortcutSetup1", {}, false},
                   {QT_TR_NOOP("HotKey Setup"), "HotKeySetup1", {}, false},
                   sep,
-                  {QT_TR_NOOP("Move the caret with the spoken word (for braille displays)"), "CaretFollowsWord1", {}, true}});
+                  {QT_TR_NOOP("Move the caret with the spoken word (for braille displays)"), "CaretFollowsWord1", {}, true},
+                  {QT_TR_NOOP("Tell Screen Readers What Happens"), "AnnounceEvents1", {}, true}});
     // With a screen reader the spoken word is only drawn; a braille display follows the caret.
     QAction *caretFollows = action(QStringLiteral("CaretFollowsWord1"));
     caretFollows->setCheckable(true);
     caretFollows->setChecked(m_prefs->CaretFollowsSpokenWord());
     connect(caretFollows, &QAction::toggled, this, [this](bool on) { m_prefs->SetCaretFollowsSpokenWord(on); });
+    // Readings, files and errors said to screen readers wherever the focus is.
+    QAction *announce = action(QStringLiteral("AnnounceEvents1"));
+    announce->setCheckable(true);
+    announce->setChecked(m_prefs->AnnounceToScreenReaders());
+    connect(announce, &QAction::toggled, this, [this](bool on) {
+        m_prefs->SetAnnounceToScreenReaders(on);
+        m_news->SetEnabled(on);
+    });
     QMenu *speak = menuBar()->addMenu(tr("&Speak"));
     add(speak, {{QT_TR_NOOP("Speak Current Article Aloud"), "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
                 {QT_TR_NOOP("Speak Current Article To File"), "SpeakCurrentToFile1", {}, false},
@@ -1411,7 +1428,10 @@ int TForm1::ShowUserMessage(const QString &text, int kind, const QString &sound,
         }
         return MessageDialog(r);
     }
-    // No box: the sound tells it (a file, or a sound of the desktop's theme), else the beep.
+    // No box: the sound tells it (a file, or a sound of the desktop's theme), else the beep;
+    // screen readers say the message.
+    if (m_news && kind == mtError)
+        m_news->Alert(text);
     const QString file = sound.startsWith(u'/') ? sound : audio::SoundThemeFile(sound);
     QString error;
     if (!file.isEmpty()) {
@@ -2166,5 +2186,6 @@ void TForm1::BatchFileConverter1Click()
         return;
     UtilsClass::LogMessage("Creating BatchTTSForm");
     TBatchTTSForm form(*m_tts, *m_prefs, FavoriteVoices, this, [this] { SetState(stIdle); });
+    connect(&form, &TBatchTTSForm::runFinished, m_news, &Announcements::Tell);
     form.exec();
 }

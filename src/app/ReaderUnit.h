@@ -29,6 +29,7 @@ class QSlider;
 class QToolBar;
 class ToolbarLook;
 class QToolButton;
+class Announcements;
 class SavedFileNotice;
 class StatusLine;
 class TLectavoxTTS;
@@ -357,6 +358,7 @@ public:
     QLabel *StatusPanel1 = nullptr;
     QProgressBar *ProgressGauge = nullptr;
     SavedFileNotice *SavedNotice = nullptr; // the last written file, for a while
+    Announcements *m_news = nullptr;        // what screen readers are told wherever the focus is
     QSystemTrayIcon *TrayIcon = nullptr;
     TToolBarForm *FloatingToolbar = nullptr;
     ToolbarLook *m_toolbarLook = nullptr; // the toolbars' button style and stacking

@@ -10,6 +10,7 @@
 #include "documents/DocParser.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
+#include "gui/Announcements.h"
 #include "gui/StatusLine.h"
 #include "integration/ClientNotifications.h"
 #include "app/RenderedAudio.h"
@@ -246,6 +247,15 @@ void TForm1::setState(TAppState s)
     }
     if (s != before)
         mediaPlayerChanged();
+    if (m_news) {
+        // A reading that reaches idle straight from speaking came to its end (a stop passes
+        // through stStopping, and says so itself).
+        const bool voice = s == stPlay || s == stTitle || s == stPageBreak || s == stVoiceInit;
+        if (s == stIdle && OutputMode == 2 && (before == stPlay || before == stTitle || before == stPageBreak))
+            m_news->ReadingEnded(tr("Finished reading"));
+        else
+            m_news->SetVoiceSpeaking(OutputMode == 2 && voice);
+    }
     if (s == stIdle && before != stIdle)
         TriggerServerEvent(1);
 }
@@ -563,6 +573,10 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         PieceOffset = start;
         LastPosition = start;
         if (mode == 2) {
+            if (!NavigationMode)
+                m_news->ReadingStarted(article, article->Title.trimmed().isEmpty()
+                                                    ? tr("Reading")
+                                                    : tr("Reading %1").arg(article->Title.trimmed()));
             article->Locked = true;
             // Keys pressed while it is read (looking for Stop) must not replace the spoken word.
             article->SetReadOnly(true);
@@ -740,6 +754,13 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     }
     m_highlight = {a, caret, shown ? end - caret : 0, quiet};
     LastPosition = end;
+    if (OutputMode == 2) {
+        // News for screen readers waits for the pause after a sentence's last word.
+        QString after;
+        for (int i = end; i < qMin(size, end + 4); ++i)
+            after += doc->characterAt(i);
+        m_news->WordHeard(Announcements::EndsSentence(after));
+    }
 }
 
 void TForm1::clearHighlight()
@@ -983,6 +1004,7 @@ void TForm1::PauseBtnClick()
     if (resume) {
         setPauseCaption(false);
         StatusPanel1->clear();
+        m_news->Lead(tr("Resumed"));
         if (PausedArticle)
             m_list->MarkEntry(m_list->FindEntry(PausedArticle));
         if (SkipAllowed && m_prefs->Switches.PauseBetweenArticles && OutputMode == 2)
@@ -1020,6 +1042,7 @@ void TForm1::PauseBtnClick()
         PausedArticle = paused;
         m_tts->CurrentArticle = paused;
         SetState(stSimPause); // remembers the caret as the place to go on from
+        m_news->Tell(tr("Paused"));
         return;
     }
     UtilsClass::LogMessage("Pause");
@@ -1028,6 +1051,7 @@ void TForm1::PauseBtnClick()
         SetState(stPause);
         setPauseCaption(true);
         StatusPanel1->setText(tr("Pause"));
+        m_news->Tell(tr("Paused"));
     } catch (const ETTSEngineBusy &e) {
         showEngineBusy(e);
     } catch (const ETTSEngineIdle &e) {
@@ -1048,7 +1072,10 @@ void TForm1::showEngineBusy(const std::exception &e)
 void TForm1::StopBtnClick()
 {
     leaveNavigation();
+    const bool running = State != stIdle && State != stShutdown;
     StopPlay(false);
+    if (running && State == stIdle)
+        m_news->ReadingEnded(tr("Stopped"));
     // A file of the directory scan that the user stopped stays in the folder.
     if (DirScanRunning)
         DirScanStop();

@@ -39,16 +39,20 @@ Announcer::Announcer(QWidget *parent) : QWidget(parent)
     hide();
     m_delay = new QTimer(this);
     m_delay->setSingleShot(true);
-    m_delay->setInterval(kQuietMs);
     connect(m_delay, &QTimer::timeout, this, &Announcer::present);
 }
 
-void Announcer::Say(const QString &text)
+void Announcer::Say(const QString &text, int delayMs)
 {
-    m_text = text;
-    // Said a moment later: a result comes with a burst of other changes (buttons enabled,
-    // the status line), and a screen reader drops what comes in such a flood of events.
-    m_delay->start();
+    if (m_delay->isActive() && !m_text.isEmpty()) {
+        m_text += QStringLiteral(". ") + text;
+        delayMs = qMin(delayMs, m_delay->remainingTime());
+    } else {
+        m_text = text;
+    }
+    // Usually said a moment later: a result comes with a burst of other changes (buttons
+    // enabled, the status line), and a screen reader drops what comes in such a flood of events.
+    m_delay->start(qMax(0, delayMs));
 }
 
 void Announcer::present()

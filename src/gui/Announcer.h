@@ -11,7 +11,8 @@ class Announcer : public QWidget {
     Q_OBJECT
 public:
     explicit Announcer(QWidget *parent = nullptr);
-    void Say(const QString &text);
+    // Said `delayMs` from now; what is said meanwhile is added to it, not put in its place.
+    void Say(const QString &text, int delayMs = kQuietMs);
     QString Said() const { return m_text; } // the last text, which is also its accessible name
     static constexpr int kQuietMs = 700;
 

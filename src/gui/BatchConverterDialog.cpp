@@ -549,8 +549,10 @@ void TBatchTTSForm::runEnded(BatchProgress::End how)
         return;
     }
     const int converted = m_converter->Converted(), failed = m_converter->Failed();
-    m_status->ShowFinished(failed == 0 ? tr("%1 files converted").arg(converted)
-                                       : tr("%1 files converted, %2 failed").arg(converted).arg(failed));
+    const QString summary = failed == 0 ? tr("%1 files converted").arg(converted)
+                                        : tr("%1 files converted, %2 failed").arg(converted).arg(failed);
+    m_status->ShowFinished(summary);
+    Q_EMIT runFinished(summary);
 }
 
 void TBatchTTSForm::showError(const QString &text)

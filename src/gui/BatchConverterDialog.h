@@ -88,6 +88,10 @@ public:
     bool Running() const { return m_converter && m_converter->Running(); }
     TBatchWorkingDialog *StatusWindow() const { return m_status; }
 
+Q_SIGNALS:
+    // A run came to its end: "3 files converted, 1 failed".
+    void runFinished(const QString &summary);
+
 protected:
     void reject() override;
 

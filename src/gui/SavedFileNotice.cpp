@@ -1,6 +1,5 @@
 #include "gui/SavedFileNotice.h"
 
-#include "gui/Announcer.h"
 #include "gui/StatusLine.h"
 
 #include <QDesktopServices>
@@ -24,8 +23,6 @@ SavedFileNotice::SavedFileNotice(QWidget *parent) : QWidget(parent)
     m_open->setObjectName(QStringLiteral("OpenOutputFolderButton"));
     m_open->setAccessibleName(tr("Open the folder of the saved file"));
     row->addWidget(m_open);
-    m_announcer = new Announcer(this);
-    row->addWidget(m_announcer);
     connect(m_open, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
     m_hide = new QTimer(this);
     m_hide->setSingleShot(true);
@@ -39,7 +36,7 @@ void SavedFileNotice::Show(const QString &path, int seconds)
     m_folder = info.absolutePath();
     m_text->setText(tr("Saved %1 in %2").arg(info.fileName(), m_folder));
     show();
-    m_announcer->Say(m_text->text());
+    Q_EMIT shown(m_text->text());
     m_hide->start(seconds * 1000);
 }
 

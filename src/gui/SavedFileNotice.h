@@ -5,7 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class Announcer;
 class StatusLine;
 class QPushButton;
 class QTimer;
@@ -19,9 +18,12 @@ public:
     QString Folder() const { return m_folder; }
     QString Text() const;
 
+Q_SIGNALS:
+    // The notice's text, for screen readers (who hear it wherever the focus is).
+    void shown(const QString &text);
+
 private:
     StatusLine *m_text;
-    Announcer *m_announcer; // says it to screen readers, wherever the focus is
     QPushButton *m_open;
     QTimer *m_hide;
     QString m_folder;

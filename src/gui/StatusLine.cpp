@@ -5,10 +5,10 @@
 
 namespace {
 
-// Role "status bar", with a text interface so that text-changed events can be sent.
+// A label, with a text interface so that text-changed events can be sent.
 class StatusLineAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit StatusLineAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StatusBar) {}
+    explicit StatusLineAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -79,6 +79,7 @@ void StatusLine::Announce(const QString &text)
 {
     QLabel::setText(text);
     reportChange();
+    Q_EMIT announced(text);
 }
 
 void StatusLine::reportChange()

@@ -1,7 +1,7 @@
 #pragma once
-// The window's status line: a label that assistive technologies see as a
-// status bar whose text changes are reported (a screen reader can speak what
-// the program is doing without the user looking for it).
+// The window's status line: a label in the status bar whose text changes are reported to
+// assistive technologies, and which a screen reader's "read the status bar" command reads
+// (it skips status bars nested in the status bar, so the line itself is a label).
 
 #include <QLabel>
 
@@ -15,6 +15,10 @@ public:
     // Shows `text` and reports it at once, even if the line changes again right after
     // (a message the user asked for, such as the new speed).
     void Announce(const QString &text);
+
+Q_SIGNALS:
+    // A message the user asked for: screen readers are to say it wherever the focus is.
+    void announced(const QString &text);
 
 private:
     void reportChange();

@@ -4,12 +4,15 @@ Run one case:  python3 window_tests.py CASE
 (every case has its own display, session bus and profile)."""
 
 import os
+import pty
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -32,7 +35,7 @@ def wait_focus(session, events, role, name, timeout=10):
 
 def status_texts(events):
     return [data for kind, r, n, d, data in events
-            if kind == "object:text-changed:insert" and r == Role.STATUS_BAR and data]
+            if kind == "object:text-changed:insert" and r == Role.LABEL and data]
 
 
 def key_bindings(item):
@@ -53,7 +56,7 @@ CONTROLS = [
     (Role.PUSH_BUTTON, "Delete", None, None),
     (Role.PUSH_BUTTON, "Speak all articles", None, None),
     (Role.TEXT, WELCOME, None, None),
-    (Role.STATUS_BAR, "1 article", None, None),
+    (Role.LABEL, "1 article", None, None),
 ]
 
 TAB_ROUND = [(Role.TEXT, "Title"), (Role.COMBO_BOX, "Voice"), (Role.SLIDER, "Pitch"), (Role.SLIDER, "Speed"),
@@ -616,14 +619,33 @@ def case_article_list():
 
 def start_orca(home):
     """Orca on this display and bus, its speech written to a debug log (speech-dispatcher
-    may say it too, on the tests' silent sound server)."""
+    may say it too, on the tests' silent sound server). Orca writes its log through a
+    terminal, which it writes to line by line (a file would hold lines back in a buffer)."""
     log = os.path.join(home, "orca.log")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                XDG_DATA_HOME=os.path.join(home, "data"))
-    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(home, "orca"), "--debug-file", log], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: orca.poll() is None and os.path.exists(log) and "Screen reader on." in spoken(log), 60,
-             "Orca to start")
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    orca = subprocess.Popen(["orca", "--replace", "-u", os.path.join(home, "orca"), "--debug-file", "/dev/stdout"],
+                            env=env, stdout=slave, stderr=subprocess.DEVNULL)
+    os.close(slave)
+
+    def copy():
+        with open(log, "ab") as out:
+            while True:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:
+                    break
+                if not data:
+                    break
+                out.write(data)
+                out.flush()
+        os.close(master)
+
+    open(log, "wb").close()
+    threading.Thread(target=copy, daemon=True).start()
+    wait_for(lambda: orca.poll() is None and "Screen reader on." in spoken(log), 60, "Orca to start")
     return orca, log
 
 
@@ -653,7 +675,7 @@ def case_orca_is_quiet_during_a_reading():
     finally:
         orca.terminate()
         orca.wait(20)
-        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
 
 
 def case_orca_says_a_file_was_written():
@@ -679,7 +701,7 @@ def case_orca_says_a_file_was_written():
     finally:
         orca.terminate()
         orca.wait(20)
-        shutil.rmtree(home, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
         shutil.rmtree(root, ignore_errors=True)
 
 

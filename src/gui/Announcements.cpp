@@ -1,0 +1,109 @@
+#include "gui/Announcements.h"
+
+#include "gui/Announcer.h"
+
+#include <QTimer>
+
+Announcements::Announcements(Announcer *out, QObject *parent) : QObject(parent), m_out(out)
+{
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    m_deadline->setInterval(kLongestWaitMs);
+    connect(m_deadline, &QTimer::timeout, this, [this] { sayWaiting(0); });
+}
+
+void Announcements::SetEnabled(bool on)
+{
+    m_enabled = on;
+    if (!on) {
+        m_waiting.clear();
+        m_deadline->stop();
+    }
+}
+
+void Announcements::Tell(const QString &text)
+{
+    if (!m_enabled || text.isEmpty())
+        return;
+    if (!m_speaking) {
+        m_out->Say(text);
+        return;
+    }
+    m_waiting.append(text);
+    if (!m_deadline->isActive())
+        m_deadline->start();
+}
+
+void Announcements::Alert(const QString &text)
+{
+    if (m_enabled && !text.isEmpty())
+        m_out->Say(text);
+}
+
+void Announcements::Lead(const QString &text)
+{
+    if (m_enabled && !text.isEmpty())
+        m_out->Say(text, 0);
+}
+
+void Announcements::ReadingStarted(const void *what, const QString &text)
+{
+    if (what == m_reading)
+        return;
+    m_reading = what;
+    Lead(text);
+}
+
+void Announcements::ReadingEnded(const QString &text)
+{
+    m_reading = nullptr;
+    SetVoiceSpeaking(false);
+    Tell(text);
+}
+
+void Announcements::SetVoiceSpeaking(bool on)
+{
+    m_speaking = on;
+    if (!on)
+        sayWaiting(Announcer::kQuietMs);
+}
+
+void Announcements::WordHeard(bool lastOfSentence)
+{
+    if (lastOfSentence && !m_waiting.isEmpty())
+        sayWaiting(kLastWordMs);
+}
+
+bool Announcements::EndsSentence(QStringView after)
+{
+    // Closing quotes and brackets may stand between the word and its full stop.
+    qsizetype i = 0;
+    auto closing = [](QChar c) {
+        return c == u'"' || c == u'\'' || c == u')' || c == u']' || c == u'\u201D' || c == u'\u2019' || c == u'\u00BB';
+    };
+    while (i < after.size() && closing(after[i]))
+        ++i;
+    if (i == after.size())
+        return true; // the end of the text
+    const QChar c = after[i];
+    if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        return true;
+    static const QString stops = QStringLiteral(".!?;:\u2026\u3002\uFF01\uFF1F");
+    if (!stops.contains(c))
+        return false;
+    // "3.5" and "e.g" go on; a stop followed by a blank, a closing mark or the end does not.
+    while (i < after.size() && (stops.contains(after[i]) || closing(after[i])))
+        ++i;
+    return i == after.size() || after[i].isSpace() || c.unicode() >= 0x3000;
+}
+
+void Announcements::sayWaiting(int delayMs)
+{
+    m_deadline->stop();
+    if (m_waiting.isEmpty())
+        return;
+    const QString text = m_waiting.join(QStringLiteral(". "));
+    m_waiting.clear();
+    if (m_enabled)
+        m_out->Say(text, delayMs);
+}
