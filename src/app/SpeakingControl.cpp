@@ -756,10 +756,12 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     LastPosition = end;
     if (OutputMode == 2) {
         // News for screen readers waits for the pause after a sentence's last word.
-        QString after;
-        for (int i = end; i < qMin(size, end + 4); ++i)
+        QString word, after;
+        for (int i = caret; i < end; ++i)
+            word += doc->characterAt(i);
+        for (int i = end; i < qMin(size, end + 2); ++i)
             after += doc->characterAt(i);
-        m_news->WordHeard(Announcements::EndsSentence(after));
+        m_news->WordHeard(Announcements::EndsSentence(word, after));
     }
 }
 

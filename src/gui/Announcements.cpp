@@ -74,27 +74,28 @@ void Announcements::WordHeard(bool lastOfSentence)
         sayWaiting(kLastWordMs);
 }
 
-bool Announcements::EndsSentence(QStringView after)
+bool Announcements::EndsSentence(QStringView word, QStringView after)
 {
-    // Closing quotes and brackets may stand between the word and its full stop.
-    qsizetype i = 0;
-    auto closing = [](QChar c) {
-        return c == u'"' || c == u'\'' || c == u')' || c == u']' || c == u'\u201D' || c == u'\u2019' || c == u'\u00BB';
-    };
-    while (i < after.size() && closing(after[i]))
-        ++i;
-    if (i == after.size())
+    for (const QChar c : after) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            return true; // the end of a paragraph or line
+        if (!c.isSpace())
+            break;
+    }
+    if (after.isEmpty())
         return true; // the end of the text
-    const QChar c = after[i];
-    if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-        return true;
+    if (!after.front().isSpace() && after.front().unicode() < 0x3000)
+        return false; // "3.5", "e.g": the word goes on
+    // Closing quotes and brackets may stand after the full stop.
+    auto closing = [](QChar c) {
+        return c == u'"' || c == u'\'' || c == u')' || c == u']' || c == u'\u201D' || c == u'\u2019' || c == u'\u00BB' ||
+               c == u'\u300D';
+    };
+    qsizetype n = word.size();
+    while (n > 0 && closing(word[n - 1]))
+        --n;
     static const QString stops = QStringLiteral(".!?;:\u2026\u3002\uFF01\uFF1F");
-    if (!stops.contains(c))
-        return false;
-    // "3.5" and "e.g" go on; a stop followed by a blank, a closing mark or the end does not.
-    while (i < after.size() && (stops.contains(after[i]) || closing(after[i])))
-        ++i;
-    return i == after.size() || after[i].isSpace() || c.unicode() >= 0x3000;
+    return n > 0 && stops.contains(word[n - 1]);
 }
 
 void Announcements::sayWaiting(int delayMs)

@@ -36,8 +36,9 @@ public:
     bool VoiceSpeaking() const { return m_speaking; }
     // A word is being heard; `lastOfSentence`: news that waits is said in the pause after it.
     void WordHeard(bool lastOfSentence);
-    // Whether `after`, the text that follows a word, ends the word's sentence.
-    static bool EndsSentence(QStringView after);
+    // Whether `word`, as the text has it (with its punctuation), ends its sentence; `after` is
+    // what follows it (empty at the end of the text).
+    static bool EndsSentence(QStringView word, QStringView after);
 
     QStringList Waiting() const { return m_waiting; }
     // A sentence without an end holds news no longer than this.

@@ -64,4 +64,5 @@ void Announcer::present()
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
+    Q_EMIT presented(m_text);
 }

@@ -16,6 +16,10 @@ public:
     QString Said() const { return m_text; } // the last text, which is also its accessible name
     static constexpr int kQuietMs = 700;
 
+Q_SIGNALS:
+    // The text was handed to screen readers.
+    void presented(const QString &text);
+
 private:
     void present();
     QString m_text;

@@ -156,7 +156,7 @@ class Session:
 
     def __exit__(self, *exc):
         self.stop_program()
-        if self.own_profile:
+        if self.own_profile and not os.environ.get("KEEP_ORCA_HOME"):
             shutil.rmtree(self.root, ignore_errors=True)
         return False
 

@@ -678,6 +678,72 @@ def case_orca_is_quiet_during_a_reading():
         shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
 
 
+def orca_session(settings=None):
+    """Orca and the program, once Orca has named the article's text (it follows the program)."""
+    home = tempfile.mkdtemp(prefix="lectavox-orca-")
+    orca, log = start_orca(home)
+    session = Session(settings=settings)
+    try:
+        session.__enter__()
+        wait_for(lambda: any(WELCOME in t for t in spoken(log)), 30,
+                 "Orca to name the article's text (it said %s)" % spoken(log)[-5:])
+    except BaseException:
+        session.__exit__()
+        orca.terminate()
+        raise
+    return home, orca, log, session
+
+
+def end_orca_session(home, orca, session):
+    session.__exit__()
+    orca.terminate()
+    orca.wait(20)
+    shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
+
+
+def wait_said(log, mark, pattern, what, timeout=30):
+    """What Orca said since `mark` that matches `pattern`, waited for."""
+    return wait_for(lambda: [t for t in spoken(log, mark) if re.search(pattern, t)], timeout,
+                    "Orca to say %s (it said %s)" % (what, spoken(log, mark)[-6:]))
+
+
+SENTENCES = "The first sentence is here. The second one follows it. A third comes after. " \
+            "Then there is another one. And one more to make it longer. Yet another sentence. " \
+            "The fourth is said next. The fifth sentence ends the text."
+
+
+def case_orca_follows_a_reading():
+    """With the focus in the article's text all along, Orca says the reading's start (before the
+    first word), a new speed, the pause, the going on and the end."""
+    home, orca, log, s = orca_session()
+    try:
+        # Put in as a whole: Orca ignores what a program shows during a flood of typed keys.
+        Atspi.EditableText.set_text_contents(s.editor, SENTENCES)
+        wait_for(lambda: text_of(s.editor) == SENTENCES, 10, "the text to be put in")
+        pump(1)
+        mark = os.path.getsize(log)
+        s.keys("ctrl+F3")
+        started = wait_said(log, mark, r"Reading Welcome to Lectavox", "that the reading started")
+        mark = os.path.getsize(log)
+        s.keys("ctrl+s")
+        speed = wait_said(log, mark, r"Speed -?\d+ of \d+", "the new speed")
+        mark = os.path.getsize(log)
+        s.keys("ctrl+F8")
+        wait_said(log, mark, r"^notification Paused\b|Paused", "that the reading paused")
+        mark = os.path.getsize(log)
+        s.keys("ctrl+F8")
+        wait_said(log, mark, r"Resumed", "that the reading goes on")
+        mark = os.path.getsize(log)
+        wait_said(log, mark, r"Finished reading", "that the reading came to its end", timeout=60)
+        # Orca's own command reads the status line (pressed twice: once says the title).
+        mark = os.path.getsize(log)
+        s.keys("Insert+KP_Enter", "Insert+KP_Enter", delay_ms=100)
+        wait_said(log, mark, r"1 article", "the status line at its command")
+        check(len(started) == 1 and len(speed) >= 1, "said %s and %s" % (started, speed))
+    finally:
+        end_orca_session(home, orca, s)
+
+
 def case_orca_says_a_file_was_written():
     """The file a run wrote is spoken by Orca, with its folder, while the focus stays in the
     article's text (Orca speaks no text change of what has no focus)."""
@@ -722,6 +788,7 @@ CASES = {
     "hotkey_and_shortcut_setup_are_named": case_hotkey_and_shortcut_setup_are_named,
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
     "orca_says_a_file_was_written": case_orca_says_a_file_was_written,
+    "orca_follows_a_reading": case_orca_follows_a_reading,
 }
 
 
