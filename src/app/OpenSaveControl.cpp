@@ -150,7 +150,7 @@ void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWo
     // Connected first, so that the callers' own handlers find the window free again.
     connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this] {
         if (m_working)
-            m_working->hide();
+            m_working->End();
         m_openJob->deleteLater();
         m_openJob = nullptr;
     });
@@ -175,7 +175,8 @@ void TForm1::articleFromFile(const articlefiles::OpenedFile &file)
 {
     if (!file.error.isEmpty()) {
         UtilsClass::LogMessageW(QStringLiteral("CreateEntryFromFile Exception: ") + file.error);
-        m_working->hide();
+        if (m_working)
+            m_working->End();
         ShowUserMessage(
             file.copyProtected
                 ? tr("Permissions Exception. Lectavox cannot open the document because it is copy protected.")

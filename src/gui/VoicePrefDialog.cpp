@@ -637,7 +637,7 @@ void TLXTTSPrefForm::reloadVoices(int version)
     auto *working = new TWorkingForm(this);
     auto cancelled = std::make_shared<bool>(false);
     connect(working, &TWorkingForm::cancelRequested, this, [cancelled] { *cancelled = true; });
-    working->Begin(QLatin1String(kMessages[qBound(0, version, 2)]));
+    working->Begin(QLatin1String(kMessages[qBound(0, version, 2)]), 0);
     // The catalogue is loaded once the working window has been shown (unless it was cancelled
     // before that).
     QTimer::singleShot(0, this, [this, working, version, cancelled] {

@@ -1,7 +1,9 @@
 #include "gui/WorkingForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TWorkingForm::TWorkingForm(QWidget *parent) : QDialog(parent)
@@ -21,13 +23,37 @@ TWorkingForm::TWorkingForm(QWidget *parent) : QDialog(parent)
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     connect(m_cancel, &QPushButton::clicked, this, &TWorkingForm::reject);
+    m_showLater = new QTimer(this);
+    m_showLater->setSingleShot(true);
+    connect(m_showLater, &QTimer::timeout, this, &QDialog::open);
 }
 
-void TWorkingForm::Begin(const QString &text)
+void TWorkingForm::Begin(const QString &text, int delayMs)
 {
     SetText(text);
     m_cancel->setEnabled(true);
-    open();
+    if (!isVisible())
+        m_focusBefore = QApplication::focusWidget();
+    if (delayMs <= 0)
+        open();
+    else if (!isVisible())
+        m_showLater->start(delayMs);
+}
+
+void TWorkingForm::End()
+{
+    m_showLater->stop();
+    if (!isVisible())
+        return;
+    hide();
+    // A window manager gives the focus to whatever it likes when a window goes: it is asked
+    // back for the window the work was done for, and the control that had it gets it again.
+    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    if (m_focusBefore)
+        m_focusBefore->setFocus();
 }
 
 void TWorkingForm::SetText(const QString &text)

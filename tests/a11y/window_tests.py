@@ -678,6 +678,92 @@ def case_orca_is_quiet_during_a_reading():
         shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
 
 
+class WindowManager:
+    """Openbox on the case's display, as a desktop has one (it decides where the focus goes
+    when a window closes)."""
+
+    def __enter__(self):
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1)
+        check(self.wm.poll() is None, "openbox did not start")
+        return self
+
+    def __exit__(self, *exc):
+        self.wm.terminate()
+        self.wm.wait(10)
+        return False
+
+
+def open_from_file_menu(s, item_name, role, name):
+    """Opens a window from the File menu by its Alt letters; returns it."""
+    file = s.find(Role.MENU_ITEM, "File")
+    item = s.find_in(file, Role.MENU_ITEM, item_name)
+    s.keys("alt+" + menu_letter(file))
+    wait_for(lambda: State.SHOWING in states(item), 5, "the File menu to open")
+    s.keys(menu_letter(item))
+    return wait_for(lambda: s.find_in(s.app, role, name), 10, "the window %s" % name)
+
+
+def choose_in_file_dialog(s, title, path):
+    """Types `path` into the program's file dialog `title` and takes it, as a keyboard user does."""
+    dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s dialog" % title)
+    field = wait_for(lambda: s.find_in(dialog, Role.TEXT, prefix="File name"), 10, "its file name field")
+    wait_for(lambda: State.FOCUSED in states(field), 10, "the focus in the file name field")
+    s.type(path)
+    s.keys("Return")
+    wait_for(lambda: not s.find_in(s.app, Role.DIALOG, title), 10, "the %s dialog to close" % title)
+
+
+def typed_reaches(s, acc, word):
+    """Whether keys typed now reach `acc` (its text takes them)."""
+    s.type(word)
+    try:
+        wait_for(lambda: word in text_of(acc), 5, "the typed word")
+        return True
+    except Failure:
+        return False
+
+
+def case_focus_after_file_dialogs():
+    """Under a window manager, the keys go on to the program after a file was chosen in its
+    dialogs: File > Open (several times), the batch converter's Add Files."""
+    root = tempfile.mkdtemp(prefix="lectavox-open-")
+    try:
+        with WindowManager(), Session() as s:
+            for n in range(4):
+                path = os.path.join(root, "opened%d.txt" % n)
+                with open(path, "w") as f:
+                    f.write("Opened text number %d. " % n)
+                s.keys("ctrl+o")
+                choose_in_file_dialog(s, "Open", path)
+                editor = wait_for(lambda: s.find(Role.TEXT, prefix="Article: opened%d" % n), 20, "the opened article")
+                wait_for(lambda: "Opened text number %d" % n in text_of(editor), 20, "its text")
+                check(typed_reaches(s, editor, "typed%d" % n),
+                      "after the Open dialog (try %d) the keys went nowhere; focus: %s" % (n + 1, s.focused_or_none()))
+            chosen = os.path.join(root, "opened0.txt")
+            # The batch converter's Add Files, then a field of the converter by its Alt key.
+            converter = open_from_file_menu(s, "Batch File Converter", Role.DIALOG, "Batch File Converter")
+            s.keys("alt+a")
+            choose_in_file_dialog(s, "Add Files", chosen)
+            wait_for(lambda: [a for a, _ in walk(converter) if "opened0.txt" in (a.get_name() or "")], 10,
+                     "the file in the converter's list")
+            s.keys("alt+o", "ctrl+a")
+            check(typed_reaches(s, s.find_in(converter, Role.TEXT, "Output Directory:"), "/tmp/typed"),
+                  "after Add Files the keys went nowhere; focus: %s" % s.focused_or_none())
+            s.keys("Escape")
+            wait_for(lambda: not s.find_in(s.app, Role.DIALOG, "Batch File Converter"), 10, "the converter to close")
+            # The File Splitter's Browse.
+            splitter = open_from_file_menu(s, "File Splitter Utility", Role.DIALOG, "File Splitter Utility")
+            s.keys("alt+b")
+            choose_in_file_dialog(s, "Input File", chosen)
+            s.keys("alt+f")
+            check(typed_reaches(s, s.find_in(splitter, Role.TEXT, prefix="Base Output Filename"), "piece"),
+                  "after the Splitter's Browse the keys went nowhere; focus: %s" % s.focused_or_none())
+            s.keys("Escape")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def orca_session(settings=None):
     """Orca and the program, once Orca has named the article's text (it follows the program)."""
     home = tempfile.mkdtemp(prefix="lectavox-orca-")
@@ -789,6 +875,7 @@ CASES = {
     "orca_is_quiet_during_a_reading": case_orca_is_quiet_during_a_reading,
     "orca_says_a_file_was_written": case_orca_says_a_file_was_written,
     "orca_follows_a_reading": case_orca_follows_a_reading,
+    "focus_after_file_dialogs": case_focus_after_file_dialogs,
 }
 
 
