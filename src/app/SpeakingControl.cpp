@@ -1590,13 +1590,10 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
     if (!voice)
         return;
     const bool unknown = voice->RangesUndetermined();
-    // The window takes no input while the engine is asked; the control that had the focus
-    // gets it back (a disabled window gives it up, and the keys would go nowhere).
-    const QPointer<QWidget> focused = QApplication::focusWidget();
-    if (unknown) {
-        setEnabled(false);
+    // The engine is asked in one call that runs no events: nothing needs disabling (which would
+    // flood screen readers with changes, and take the focus away).
+    if (unknown)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
     try {
         if (unknown && voice->SpeechAPI)
             voice->SpeechAPI->SetVoiceDefaultValues(voice);
@@ -1625,12 +1622,8 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("UpdateVoiceControls Exception: ") + QString::fromUtf8(e.what()));
     }
-    if (unknown) {
+    if (unknown)
         QApplication::restoreOverrideCursor();
-        setEnabled(true);
-        if (focused && focused->isVisible() && focused->isEnabled())
-            focused->setFocus();
-    }
     UtilsClass::LogMessage("Exit UpdateVoiceControls");
 }
 

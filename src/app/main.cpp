@@ -3,6 +3,7 @@
 #include "app/ReaderUnit.h"
 #include "app/AutomationClient.h"
 #include "app/Translations.h"
+#include "gui/Announcer.h"
 #include "integration/ServiceFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
@@ -92,6 +93,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(ProgramInfo::Version());
     QApplication::setApplicationDisplayName(QStringLiteral("Lectavox"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Announcer::FollowComboBoxes(&app);
 
     // A second start brings the running window forward and ends; the files it was given go to
     // the running program over its automation interface.

@@ -1,7 +1,11 @@
 #include "gui/Announcer.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
@@ -24,7 +28,42 @@ QAccessibleInterface *announcerFactory(const QString &key, QObject *object)
     return nullptr;
 }
 
+class ComboBoxChanges : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || combo->isEditable() || combo->property(kFollowed).toBool())
+            return false;
+        combo->setProperty(kFollowed, true);
+        auto *out = new Announcer(combo);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, out, [combo, out] {
+            // A choice in the open list is said by the list itself.
+            if (combo->hasFocus() && !(combo->view() && combo->view()->isVisible()))
+                out->Say(combo->currentText(), Announcer::kComboDelayMs);
+        });
+        return false;
+    }
+
+private:
+    static constexpr const char *kFollowed = "lectavoxSaysChoice";
+};
+
 } // namespace
+
+void Announcer::FollowComboBoxes(QCoreApplication *app)
+{
+    static const char *const installed = "lectavoxFollowsComboBoxes";
+    if (app->property(installed).toBool())
+        return;
+    app->setProperty(installed, true);
+    app->installEventFilter(new ComboBoxChanges(app));
+}
 
 Announcer::Announcer(QWidget *parent) : QWidget(parent)
 {

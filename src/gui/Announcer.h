@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCoreApplication;
 class QTimer;
 
 class Announcer : public QWidget {
@@ -15,6 +16,12 @@ public:
     void Say(const QString &text, int delayMs = kQuietMs);
     QString Said() const { return m_text; } // the last text, which is also its accessible name
     static constexpr int kQuietMs = 700;
+
+    // Makes every closed combo box of the program say the item that the arrow keys choose:
+    // screen readers look for a selected child that Qt's combo boxes do not offer, and say
+    // nothing. Each combo box gets an announcer of its own the first time it has the focus.
+    static void FollowComboBoxes(QCoreApplication *app);
+    static constexpr int kComboDelayMs = 300;
 
 Q_SIGNALS:
     // The text was handed to screen readers.

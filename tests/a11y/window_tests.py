@@ -830,6 +830,24 @@ def case_orca_follows_a_reading():
         end_orca_session(home, orca, s)
 
 
+def case_orca_says_a_closed_combo_box_change():
+    """Down in a closed combo box (the voice) is heard: Orca says the new choice."""
+    home, orca, log, s = orca_session()
+    try:
+        combo = [c for c in s.find_all(Role.COMBO_BOX) if spoken_name(c) == "Voice"][0]
+        s.keys("shift+Tab")  # from the text to the title, and on to the voice
+        s.keys("Tab")
+        wait_for(lambda: State.FOCUSED in states(combo), 10, "the focus in the voice list")
+        check(State.FOCUSED in states(combo), "the voice list never had the focus")
+        pump(1)
+        mark = os.path.getsize(log)
+        s.keys("Down")
+        wait_said(log, mark, r"^(notification )?(?!Voice:)\w.*\(.*\)", "the new voice (named by its language and place)",
+                  timeout=10)
+    finally:
+        end_orca_session(home, orca, s)
+
+
 def case_orca_says_a_file_was_written():
     """The file a run wrote is spoken by Orca, with its folder, while the focus stays in the
     article's text (Orca speaks no text change of what has no focus)."""
@@ -876,6 +894,7 @@ CASES = {
     "orca_says_a_file_was_written": case_orca_says_a_file_was_written,
     "orca_follows_a_reading": case_orca_follows_a_reading,
     "focus_after_file_dialogs": case_focus_after_file_dialogs,
+    "orca_says_a_closed_combo_box_change": case_orca_says_a_closed_combo_box_change,
 }
 
 
