@@ -736,13 +736,22 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
             ++end;
     }
     // With a screen reader running, a selection moved for every word makes it talk over the
-    // voice: the word is drawn in the highlight colours and the caret stays (unless the user
-    // wants it on the word, for a braille display).
-    const bool quiet = QAccessible::isActive() && !m_prefs->CaretFollowsSpokenWord();
+    // voice: the word is drawn in the highlight colours and the caret stays, or, for a braille
+    // display, moves to the word without selecting it (a screen reader shows a caret moved by
+    // the program in braille, and says it only after the user's own moving keys).
+    const bool reader = QAccessible::isActive();
+    const bool braille = reader && m_prefs->CaretFollowsSpokenWord();
+    const bool quiet = reader && !braille;
     const bool shown = a->isVisible() && m_prefs->TTS_HighlightPosition();
     if (m_highlight.article && m_highlight.article != a && m_highlight.quiet)
         clearHighlight(); // the reading went on to another article: its drawn word goes
-    if (shown && quiet) {
+    if (braille) {
+        if (shown) {
+            m->HighlightWord(caret, end - caret);
+            a->CentreLineOf(caret);
+        }
+        m->SetSelStart(caret);
+    } else if (shown && quiet) {
         m->HighlightWord(caret, end - caret);
         a->CentreLineOf(caret);
     } else if (shown) {
@@ -752,7 +761,7 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     } else if (!quiet) {
         m->SetSelStart(caret);
     }
-    m_highlight = {a, caret, shown ? end - caret : 0, quiet};
+    m_highlight = {a, caret, shown ? end - caret : 0, reader};
     LastPosition = end;
     if (OutputMode == 2) {
         // News for screen readers waits for the pause after a sentence's last word.

@@ -658,20 +658,26 @@ def spoken(log, since=0):
 
 
 def case_orca_is_quiet_during_a_reading():
+    """Orca says nothing over the voice while the words are read (beyond the reading's start),
+    also with the caret following the words for a braille display."""
     home = tempfile.mkdtemp(prefix="lectavox-orca-")
     orca, log = start_orca(home)
     try:
-        with Session() as s:
-            # Orca follows the program: it names the text that has the focus.
-            wait_for(lambda: any(WELCOME in t for t in spoken(log)), 30,
-                     "Orca to name the article's text (it said %s)" % spoken(log)[-5:])
-            events = reading_events(s)
-            start_reading(s, events)
-            mark = os.path.getsize(log)
-            pump(5)
-            during = [t for t in spoken(log, mark) if not re.fullmatch(r"(left |right )?(control|shift|alt) ?", t)]
-            stop_reading(s, events)
-            check(not during, "Orca talked over the voice: %s" % during[:12])
+        for braille in (False, True):
+            with Session(settings={"CaretFollowsSpokenWord": braille}) as s:
+                # Orca follows the program: it names the text that has the focus.
+                wait_for(lambda: any(WELCOME in t for t in spoken(log)), 30,
+                         "Orca to name the article's text (it said %s)" % spoken(log)[-5:])
+                events = reading_events(s)
+                start_reading(s, events)
+                mark = os.path.getsize(log)
+                pump(5)
+                during = [t for t in spoken(log, mark)
+                          if not re.fullmatch(r"(left |right )?(control|shift|alt) ?|Reading Welcome to Lectavox\.?", t)]
+                if braille:
+                    check(len(editor_moves(events)) >= 5, "the caret did not follow the words")
+                stop_reading(s, events)
+                check(not during, "Orca talked over the voice%s: %s" % (" (braille)" if braille else "", during[:12]))
     finally:
         orca.terminate()
         orca.wait(20)
