@@ -4,6 +4,7 @@
 #include "app/AutomationClient.h"
 #include "app/Translations.h"
 #include "gui/Announcer.h"
+#include "gui/FocusKeeper.h"
 #include "integration/ServiceFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "util/UtilsClass.h"
@@ -94,6 +95,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Lectavox"));
     QApplication::setQuitOnLastWindowClosed(false);
     Announcer::FollowComboBoxes(&app);
+    FocusKeeper::Install(&app);
 
     // A second start brings the running window forward and ends; the files it was given go to
     // the running program over its automation interface.

@@ -549,10 +549,10 @@ void TBatchTTSForm::runEnded(BatchProgress::End how)
         return;
     }
     const int converted = m_converter->Converted(), failed = m_converter->Failed();
-    const QString summary = failed == 0 ? tr("%1 files converted").arg(converted)
-                                        : tr("%1 files converted, %2 failed").arg(converted).arg(failed);
+    const QString summary = converted == 1 ? tr("1 file converted, %1 failed").arg(failed)
+                                           : tr("%1 files converted, %2 failed").arg(converted).arg(failed);
     m_status->ShowFinished(summary);
-    Q_EMIT runFinished(summary);
+    Q_EMIT runFinished(tr("%1, in %2").arg(summary, QDir::toNativeSeparators(OutputDirEdit->text().trimmed())));
 }
 
 void TBatchTTSForm::showError(const QString &text)

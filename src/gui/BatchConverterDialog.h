@@ -89,7 +89,7 @@ public:
     TBatchWorkingDialog *StatusWindow() const { return m_status; }
 
 Q_SIGNALS:
-    // A run came to its end: "3 files converted, 1 failed".
+    // A run came to its end: "3 files converted, 1 failed, in /home/ann/Music".
     void runFinished(const QString &summary);
 
 protected:

@@ -854,6 +854,55 @@ def case_orca_says_a_closed_combo_box_change():
         end_orca_session(home, orca, s)
 
 
+def case_orca_keyboard_only_run():
+    """The whole job by keys, under a window manager, with what Orca says as the only feedback:
+    a document opened, read, paused, sped up, stopped, and converted to MP3 by the batch
+    converter, whose end and file are heard."""
+    root = tempfile.mkdtemp(prefix="lectavox-job-")
+    out = os.path.join(root, "audio")
+    os.makedirs(out)
+    document = os.path.join(root, "chapter.txt")
+    with open(document, "w") as f:
+        f.write(SENTENCES)
+    with WindowManager():
+        # The file dialogs open in the document's folder: a name is typed, not a path (Orca
+        # drops what a program shows while it still echoes a flood of typed keys).
+        home, orca, log, s = orca_session({"BatchOutputDir": out, "BatchFileFormat": 1, "BatchInputDir": root,
+                                           "OpenDlgInitialDir": root})
+        try:
+            mark = os.path.getsize(log)
+            s.keys("ctrl+o")
+            choose_in_file_dialog(s, "Open", "chapter.txt")
+            wait_said(log, mark, r"Opened chapter", "that the document was opened")
+            for keys, pattern, what in [("ctrl+F3", r"Reading chapter", "that the reading started"),
+                                        ("ctrl+s", r"Speed -?\d+ of \d+", "the new speed"),
+                                        ("ctrl+F8", r"Paused", "that the reading paused"),
+                                        ("ctrl+F8", r"Resumed", "that the reading goes on"),
+                                        ("ctrl+F10", r"Stopped", "that the reading stopped")]:
+                mark = os.path.getsize(log)
+                s.keys(keys)
+                wait_said(log, mark, pattern, what)
+            converter = open_from_file_menu(s, "Batch File Converter", Role.DIALOG, "Batch File Converter")
+            s.keys("alt+a")
+            choose_in_file_dialog(s, "Add Files", "chapter.txt")
+            wait_for(lambda: [a for a, _ in walk(converter) if "chapter.txt" in (a.get_name() or "")], 10,
+                     "the document in the converter's list")
+            mark = os.path.getsize(log)
+            s.keys("alt+c")
+            wait_said(log, mark, r"1 file converted, 0 failed, in " + re.escape(out), "that the batch finished, and where",
+                      timeout=90)
+            check(os.listdir(out) == ["chapter.mp3"], "the converter wrote %s" % os.listdir(out))
+            s.keys("Return")  # OK of the status window
+            pump(1)
+            s.keys("alt+x")   # Exit of the converter
+            wait_for(lambda: not s.find_in(s.app, Role.DIALOG, "Batch File Converter"), 10, "the converter to close")
+            focus = wait_for(s.focused_or_none, 5, "a focused control after the converter")
+            check(focus.get_role() != Role.MENU_BAR, "after the converter the keys went to the menu bar")
+        finally:
+            end_orca_session(home, orca, s)
+            shutil.rmtree(root, ignore_errors=True)
+
+
 def case_orca_says_a_file_was_written():
     """The file a run wrote is spoken by Orca, with its folder, while the focus stays in the
     article's text (Orca speaks no text change of what has no focus)."""
@@ -900,6 +949,7 @@ CASES = {
     "orca_says_a_file_was_written": case_orca_says_a_file_was_written,
     "orca_follows_a_reading": case_orca_follows_a_reading,
     "focus_after_file_dialogs": case_focus_after_file_dialogs,
+    "orca_keyboard_only_run": case_orca_keyboard_only_run,
     "orca_says_a_closed_combo_box_change": case_orca_says_a_closed_combo_box_change,
 }
 
