@@ -903,6 +903,24 @@ def case_orca_keyboard_only_run():
             shutil.rmtree(root, ignore_errors=True)
 
 
+def case_orca_says_an_error():
+    """An error is heard: Orca reads its message box, and the keys go back to the text after it."""
+    home, orca, log, s = orca_session()
+    try:
+        Atspi.EditableText.set_text_contents(s.editor, "")
+        wait_for(lambda: text_of(s.editor) == "", 10, "the article to be emptied")
+        pump(1)
+        mark = os.path.getsize(log)
+        s.keys("ctrl+F3")
+        wait_said(log, mark, r"Article is empty", "the error")
+        s.keys("Return")
+        wait_for(lambda: not [a for a, _ in walk(s.app) if a.get_role() == Role.ALERT and State.SHOWING in states(a)],
+                 10, "the message box to close")
+        check(typed_reaches(s, s.editor, "after"), "after the message box the keys went nowhere")
+    finally:
+        end_orca_session(home, orca, s)
+
+
 def case_orca_says_a_file_was_written():
     """The file a run wrote is spoken by Orca, with its folder, while the focus stays in the
     article's text (Orca speaks no text change of what has no focus)."""
@@ -950,6 +968,7 @@ CASES = {
     "orca_follows_a_reading": case_orca_follows_a_reading,
     "focus_after_file_dialogs": case_focus_after_file_dialogs,
     "orca_keyboard_only_run": case_orca_keyboard_only_run,
+    "orca_says_an_error": case_orca_says_an_error,
     "orca_says_a_closed_combo_box_change": case_orca_says_a_closed_combo_box_change,
 }
 

@@ -17,6 +17,8 @@
 #include "platform/registry/Registry.h"
 #include "app/Translations.h"
 #include "gui/AboutDialog.h"
+#include "gui/Announcer.h"
+#include "gui/StatusLine.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
@@ -46,6 +48,10 @@
 #include <QTest>
 #include <QThread>
 
+#include "gui/Announcer.h"
+#include "gui/StatusLine.h"
+
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -458,6 +464,34 @@ TEST(MainWindow, EveryMenuItemHasAnAltKeyOfItsOwn)
     auto form = startWindow(answers);
     ASSERT_TRUE(form);
     checkAltKeys(form.get());
+    form->ExitLectavoxClick();
+}
+
+// Screen readers hear news wherever the focus is: an error told by a sound instead of a box,
+// and messages of the status line; nothing when the option is off.
+TEST(MainWindow, ErrorsWithoutABoxAndStatusMessagesAreToldToScreenReaders)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    auto *out = form->findChild<Announcer *>();
+    ASSERT_TRUE(out);
+    QSignalSpy said(out, &Announcer::presented);
+    form->Preferences()->Switches.PlaySoundOnError = true;
+    form->ShowUserMessage(QStringLiteral("The disk is full"), QuillonTools::mtError);
+    form->StatusPanel0->Announce(QStringLiteral("Options saved"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 5000));
+    EXPECT_EQ(said.first().first().toString(), QStringLiteral("The disk is full. Options saved"));
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString(); // no box
+
+    QAction *option = form->action(QStringLiteral("AnnounceEvents1"));
+    ASSERT_TRUE(option->isChecked());
+    option->trigger();
+    EXPECT_FALSE(form->Preferences()->AnnounceToScreenReaders());
+    form->ShowUserMessage(QStringLiteral("Another error"), QuillonTools::mtError);
+    QTest::qWait(Announcer::kQuietMs + 300);
+    EXPECT_EQ(said.size(), 1);
+    option->trigger();
     form->ExitLectavoxClick();
 }
 
