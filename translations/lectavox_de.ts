@@ -435,12 +435,16 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Ausgabeordner</translation>
     </message>
     <message>
-        <source>%1 files converted</source>
-        <translation>%1 Dateien umgewandelt</translation>
-    </message>
-    <message>
         <source>%1 files converted, %2 failed</source>
         <translation>%1 Dateien umgewandelt, %2 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>1 file converted, %1 failed</source>
+        <translation>1 Datei umgewandelt, %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>%1, in %2</source>
+        <translation>%1, in %2</translation>
     </message>
 </context>
 <context>
@@ -1999,6 +2003,34 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
     <message>
         <source>Reading progress</source>
         <translation>Lesefortschritt</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>%1 geöffnet</translation>
+    </message>
+    <message>
+        <source>Tell Screen Readers What Happens</source>
+        <translation>Bildschirmleser über Ereignisse informieren</translation>
+    </message>
+    <message>
+        <source>Finished reading</source>
+        <translation>Vorlesen beendet</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Vorlesen</translation>
+    </message>
+    <message>
+        <source>Resumed</source>
+        <translation>Fortgesetzt</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
     </message>
 </context>
 <context>
