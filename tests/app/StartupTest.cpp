@@ -60,7 +60,7 @@ TEST(Startup, FirstRunStoresEveryDefaultAndTheSecondChangesNothing)
     for (const QByteArray &l : lines)
         if (l.startsWith('"') && !voiceSetting.match(QString::fromUtf8(l)).hasMatch())
             ++settings;
-    EXPECT_EQ(settings, 109);
+    EXPECT_EQ(settings, 110);
     EXPECT_TRUE(first.contains("\"LocalDataCopied\"=dword:00000001\r\n"));
     EXPECT_TRUE(first.contains("\"ShowOptions\"=\"true\"\r\n"));
     EXPECT_TRUE(first.contains("\"AudioQuality\"=\"32 kbps   22.05 kHz   16 Bit   Mono\"\r\n"));

@@ -51,7 +51,7 @@ TEST_F(PreferencesTest, FirstStartWritesEveryDefaultAndASecondStartReadsThemBack
         TPreferences prefs;
         prefs.Load();
         prefs.Save();
-        ASSERT_EQ(prefs.ItemCount(), 109); // the table, the braille caret option and the synchronized text
+        ASSERT_EQ(prefs.ItemCount(), 110); // the table, the braille caret option, the screen-reader news and the synchronized text
         for (int i = 0; i < prefs.ItemCount(); ++i) {
             BaseRegClass *item = prefs.Item(i);
             firstTexts << item->AsText();

@@ -241,7 +241,7 @@ TEST(Registry, KilledWhileSavingLeavesACompleteFile)
         QString error;
         ASSERT_TRUE(hive.Parse(readFile(file), &error)) << error.toStdString();
         const QString key = QStringLiteral("Software\\QuillonTech\\Lectavox");
-        EXPECT_EQ(hive.ValueNames(key).size(), 108); // every setting but the list
+        EXPECT_EQ(hive.ValueNames(key).size(), 109); // every setting but the list
         EXPECT_EQ(hive.ValueNames(key + QStringLiteral("\\ListHiddenToolbarButtons")).size(), c.expectTitle ? 10000 : 0);
         EXPECT_EQ(hive.ReadValue(key, QStringLiteral("DefaultArticleTitle"))->text,
                   c.expectTitle ? QStringLiteral("Title %1 \u00e9\u20ac").arg(c.expectTitle) : QStringLiteral("Default_Title"));
