@@ -731,11 +731,23 @@ def typed_reaches(s, acc, word):
 
 
 def case_focus_after_file_dialogs():
-    """Under a window manager, the keys go on to the program after a file was chosen in its
-    dialogs: File > Open (several times), the batch converter's Add Files."""
+    """Under a window manager, the keys stay in the program: after a voice is chosen with Down,
+    and after a file was chosen in its dialogs: File > Open (several times), the batch
+    converter's Add Files, the File Splitter's Browse."""
     root = tempfile.mkdtemp(prefix="lectavox-open-")
     try:
         with WindowManager(), Session() as s:
+            # A voice chosen with Down (its first use asks the engine for its ranges): the
+            # keys stay in the voice list.
+            combo = [c for c in s.find_all(Role.COMBO_BOX) if spoken_name(c) == "Voice"][0]
+            s.keys("shift+Tab", "Tab")
+            wait_for(lambda: State.FOCUSED in states(combo), 10, "the focus in the voice list")
+            for _ in range(2):
+                s.keys("Down")
+                pump(1)
+                check(State.FOCUSED in states(combo), "after a voice change the focus went to %s" % s.focused_or_none())
+            s.keys("shift+Tab", "shift+Tab")  # back to the text, through the title
+            wait_for(lambda: State.FOCUSED in states(s.editor), 10, "the focus back in the text")
             for n in range(4):
                 path = os.path.join(root, "opened%d.txt" % n)
                 with open(path, "w") as f:
