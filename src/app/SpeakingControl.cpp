@@ -573,10 +573,13 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         PieceOffset = start;
         LastPosition = start;
         if (mode == 2) {
-            if (!NavigationMode)
-                m_news->ReadingStarted(article, article->Title.trimmed().isEmpty()
-                                                    ? tr("Reading")
-                                                    : tr("Reading %1").arg(article->Title.trimmed()));
+            if (!NavigationMode) {
+                // The voice waits until a screen reader has said it (none listening: no wait).
+                const int lead = m_news->ReadingStarted(article, article->Title.trimmed().isEmpty()
+                                                                     ? tr("Reading")
+                                                                     : tr("Reading %1").arg(article->Title.trimmed()));
+                m_tts->LeadingSilenceMs = QAccessible::isActive() ? lead : 0;
+            }
             article->Locked = true;
             // Keys pressed while it is read (looking for Stop) must not replace the spoken word.
             article->SetReadOnly(true);
@@ -640,6 +643,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
 
 void TForm1::PlayFailed(TMemoEntry *article)
 {
+    m_tts->LeadingSilenceMs = 0; // nothing was read: the next reading owes no screen reader a wait
     m_tts->SetActive(false);
     m_tts->FileEncoding.reset();
     // A file run that never started leaves no work file behind.

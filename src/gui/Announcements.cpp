@@ -46,12 +46,19 @@ void Announcements::Lead(const QString &text)
         m_out->Say(text, 0);
 }
 
-void Announcements::ReadingStarted(const void *what, const QString &text)
+int Announcements::ReadingStarted(const void *what, const QString &text)
 {
-    if (what == m_reading)
-        return;
+    if (what == m_reading || !m_enabled)
+        return 0;
     m_reading = what;
     Lead(text);
+    return SayingMs(text);
+}
+
+int Announcements::SayingMs(const QString &text)
+{
+    // Some 14 characters a second, and the time the screen reader takes to begin.
+    return qMin(kLongestLeadMs, 300 + int(text.size()) * 70);
 }
 
 void Announcements::ReadingEnded(const QString &text)

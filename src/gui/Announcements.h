@@ -26,8 +26,12 @@ public:
     void Lead(const QString &text);
 
     // A reading of `what` begins: `text` is said ahead of the voice, once for each thing read
-    // until the reading ends (a restart at a new speed is no new reading).
-    void ReadingStarted(const void *what, const QString &text);
+    // until the reading ends (a restart at a new speed is no new reading). Returns how long the
+    // voice should wait for it to be heard (0: nothing said).
+    int ReadingStarted(const void *what, const QString &text);
+    // About how long a screen reader takes to say `text` at its usual rate.
+    static int SayingMs(const QString &text);
+    static constexpr int kLongestLeadMs = 2500;
     // The reading stopped or came to its end.
     void ReadingEnded(const QString &text);
 

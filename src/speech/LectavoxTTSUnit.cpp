@@ -425,6 +425,7 @@ bool TLectavoxTTS::Play(const QString &text, TVoiceEntry *voice)
 {
     try {
         prepare(voice);
+        const int lead = std::exchange(LeadingSilenceMs, 0);
         QString t = text;
         if (!UseFilter)
             t = TTTSFilter::TranslatePauseTags(t, voice);
@@ -437,6 +438,7 @@ bool TLectavoxTTS::Play(const QString &text, TVoiceEntry *voice)
         } else {
             routeEvents(SpeechAPI);
             SpeechAPI->ValidateVoiceChangeTags(t, *Voices);
+            SpeechAPI->LeadingSilenceMs = lead;
             SpeechAPI->Play(t, voice);
         }
         return true;
@@ -697,6 +699,7 @@ bool TLectavoxTTS::PlayStream(std::unique_ptr<QIODevice> stream, const QString &
     try {
         prepare(voice);
         routeEvents(SpeechAPI);
+        SpeechAPI->LeadingSilenceMs = std::exchange(LeadingSilenceMs, 0);
         const bool ok = SpeechAPI->PlayStream(std::move(stream), voice, startOffset);
         if (ok)
             RunVoice = voice;

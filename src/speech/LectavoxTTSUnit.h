@@ -90,6 +90,9 @@ public:
                         std::unique_ptr<TSpeechAPI> sapi4);
 
     // ---- runs -------------------------------------------------------------------------
+    // Silence before the next text read aloud (Play, PlayStream): time for what a screen
+    // reader says of the reading's start.
+    int LeadingSilenceMs = 0;
     bool Play(const QString &text, const QString &voiceName);
     bool Play(const QString &text, TVoiceEntry *voice);
     void PlayToFileInit(const QString &voiceName, const QString &fileName);

@@ -590,6 +590,9 @@ QString TSapi5::filtered(const QString &text, bool always)
 
 quint32 TSapi5::speak(const QString &text, int flags)
 {
+    const int lead = std::exchange(LeadingSilenceMs, 0);
+    if (OutputKind != QLatin1String("File"))
+        m_voice->SetLeadingSilence(lead);
     const quint32 stream = m_voice->Speak(MarkupPrefix + text, flags);
     m_prefixLength.insert(stream, static_cast<int>(MarkupPrefix.size()));
     if (StreamObject)

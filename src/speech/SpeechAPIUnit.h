@@ -135,6 +135,9 @@ public:
     QString OutputFileName;
     TTTSFilter *Filter = nullptr;
     bool UseFilter = true;
+    // Silence before the next text spoken aloud (for what a screen reader says first); taken
+    // by the next text, to speakers or not.
+    int LeadingSilenceMs = 0;
     bool KeepEngineActive = false;
     int ErrorCode = 0;
     // Set before PlayToFileInit: the file run encodes into this target as it renders, with

@@ -80,11 +80,15 @@ TEST(Announcements, AReadingIsAnnouncedOnceUntilItEndsAndNothingWhenSwitchedOff)
 {
     Said s;
     int article = 0, other = 0;
-    s.news.ReadingStarted(&article, QStringLiteral("Reading One"));
+    // The voice waits for what is said ahead of it, and only then.
+    EXPECT_EQ(s.news.ReadingStarted(&article, QStringLiteral("Reading One")),
+              Announcements::SayingMs(QStringLiteral("Reading One")));
+    EXPECT_GT(Announcements::SayingMs(QStringLiteral("Reading One")), 500);
+    EXPECT_EQ(Announcements::SayingMs(QString(5000, u'x')), Announcements::kLongestLeadMs);
     s.news.SetVoiceSpeaking(true);
     QTest::qWait(100);
     EXPECT_EQ(s.texts().join(u'|').toStdString(), "Reading One"); // ahead of the voice, not after the quiet time
-    s.news.ReadingStarted(&article, QStringLiteral("Reading One")); // restarted at a new speed
+    EXPECT_EQ(s.news.ReadingStarted(&article, QStringLiteral("Reading One")), 0); // restarted at a new speed
     s.news.ReadingStarted(&other, QStringLiteral("Reading Two"));    // the next article of a run
     QTest::qWait(100);
     s.news.ReadingEnded(QStringLiteral("Stopped"));
@@ -96,6 +100,7 @@ TEST(Announcements, AReadingIsAnnouncedOnceUntilItEndsAndNothingWhenSwitchedOff)
     s.news.Tell(QStringLiteral("Paused"));
     s.news.Alert(QStringLiteral("An error"));
     s.news.ReadingEnded(QStringLiteral("Finished reading"));
+    EXPECT_EQ(s.news.ReadingStarted(&article, QStringLiteral("Reading One")), 0);
     s.settle();
     EXPECT_EQ(s.texts().size(), 3);
 }

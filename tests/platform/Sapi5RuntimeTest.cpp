@@ -380,6 +380,35 @@ TEST(Sapi5Runtime, SpeakingAloudReportsWordsAsTheyAreHeard)
     EXPECT_GT(out.Seek(), 0);
 }
 
+// A leading silence (time for a screen reader to say that a reading starts) comes before the
+// first word of the next text only, and the words keep their place in the audio after it.
+TEST(Sapi5Runtime, ALeadingSilenceComesBeforeTheNextTextOnly)
+{
+    if (!qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO"))
+        GTEST_SKIP() << "needs the test run's sound server";
+    SpMMAudioOut out;
+    SpVoice v;
+    v.SetAudioOutputStream(&out);
+    Recorder r(v);
+    v.SetLeadingSilence(1000);
+    v.Speak(QStringLiteral("One two."), SVSFlagsAsync);
+    ASSERT_TRUE(r.waitEnds(1));
+    v.Speak(QStringLiteral("Three four."), SVSFlagsAsync);
+    ASSERT_TRUE(r.waitEnds(2));
+    const QList<Recorded> words = r.words();
+    ASSERT_EQ(words.size(), 4);
+    const qint64 bytesPerSecond = 22050 * 2;
+    EXPECT_GE(words[0].streamPos, bytesPerSecond * 9 / 10); // after the second of silence
+    EXPECT_GT(words[1].atMs - words[0].atMs, 100);                // heard one after the other
+    qint64 firstEnd = -1;
+    for (const Recorded &e : r.events)
+        if (e.kind == QLatin1String("end")) {
+            firstEnd = e.streamPos;
+            break;
+        }
+    EXPECT_LT(words[2].streamPos - firstEnd, bytesPerSecond / 4); // the next text starts at once
+}
+
 TEST(Sapi5Runtime, PurgeEndsTheStreamAtOnce)
 {
     if (!qEnvironmentVariableIsSet("LECTAVOX_REQUIRE_AUDIO"))

@@ -95,6 +95,7 @@ struct StreamJob {
     std::shared_ptr<VoiceChannel> channel;
     std::shared_ptr<AudioSink> sink;
     std::atomic<bool> cancelled{false};
+    int leadMs = 0; // silence a sound output plays before the stream (a file gets none)
 };
 
 } // namespace sapi5

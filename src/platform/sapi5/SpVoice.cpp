@@ -161,6 +161,7 @@ quint32 SpVoice::Speak(const QString &text, int flags)
     job->stream = ++m_streamCounter;
     job->channel = m_channel;
     job->sink = sink;
+    job->leadMs = std::exchange(m_leadMs, 0);
     m_pending.insert(job->stream);
     m_jobs.append(job);
     // Jobs whose end was delivered are no longer needed.

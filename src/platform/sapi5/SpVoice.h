@@ -95,6 +95,8 @@ public:
     // (SPERR_XML_BAD_SYNTAX) for bad markup and when the output cannot be
     // opened. Without SVSFlagsAsync, returns once the text was output.
     quint32 Speak(const QString &text, int flags = SVSFDefault);
+    // The next Speak to a sound output starts after `ms` of silence.
+    void SetLeadingSilence(int ms) { m_leadMs = ms; }
     void Pause();
     void Resume();
     bool IsPaused() const { return m_paused; }
@@ -127,6 +129,7 @@ private:
     int m_interests = SVEAllEvents;
     bool m_allowFormatChanges = false;
     bool m_paused = false;
+    int m_leadMs = 0;
     std::shared_ptr<AudioSink> m_sink;
     std::unique_ptr<SpMMAudioOut> m_defaultOut;
     SpMMAudioOut *m_audioOut = nullptr;
