@@ -1089,7 +1089,7 @@ void TForm1::StopBtnClick()
     leaveNavigation();
     const bool running = State != stIdle && State != stShutdown;
     StopPlay(false);
-    if (running && State == stIdle)
+    if (running && State == stIdle && m_news)
         m_news->ReadingEnded(tr("Stopped"));
     // A file of the directory scan that the user stopped stays in the folder.
     if (DirScanRunning)

@@ -19,16 +19,18 @@ void FocusKeeper::Install(QCoreApplication *app)
 
 bool FocusKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType())
+    // Every event of the program passes here: the few kinds that matter are picked first.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Hide) || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         auto *bar = qobject_cast<QMenuBar *>(widget);
-        if (bar && event->type() == QEvent::FocusIn)
+        if (bar && type == QEvent::FocusIn)
             menuBarFocused(bar, static_cast<QFocusEvent *>(event)->reason());
         else if (!bar && !qobject_cast<QMenu *>(widget) && !widget->isWindow())
             remember(widget); // also the control that gives the focus up to a menu
-    } else if (event->type() == QEvent::Hide && widget->isWindow() && widget->parentWidget()) {
+    } else if (widget->isWindow() && widget->parentWidget()) {
         windowGone(widget->parentWidget()->window());
     }
     return false;
