@@ -281,10 +281,10 @@ def case_braille_caret_follows():
         events = reading_events(s)
         start_reading(s, events)
         del events[:]
-        pump(4)
+        pump(7)  # with a screen reader listening, the voice starts after the reading's announcement
         moves = len(editor_moves(events))
         stop_reading(s, events)
-        check(moves >= 5, "with the braille option the caret followed the words %d times in 4 s" % moves)
+        check(moves >= 5, "with the braille option the caret followed the words %d times in 7 s" % moves)
 
 
 # ---- files and notifications -------------------------------------------------------------------
@@ -649,6 +649,16 @@ def start_orca(home):
     return orca, log
 
 
+def stop_orca(orca):
+    """Ends Orca; one that does not end when asked (it can hang on its way out) is killed."""
+    orca.terminate()
+    try:
+        orca.wait(20)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+        orca.wait(10)
+
+
 def spoken(log, since=0):
     """What Orca said, from byte `since` of its log."""
     with open(log, "rb") as f:
@@ -679,8 +689,7 @@ def case_orca_is_quiet_during_a_reading():
                 stop_reading(s, events)
                 check(not during, "Orca talked over the voice%s: %s" % (" (braille)" if braille else "", during[:12]))
     finally:
-        orca.terminate()
-        orca.wait(20)
+        stop_orca(orca)
         shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
 
 
@@ -800,8 +809,7 @@ def orca_session(settings=None):
 
 def end_orca_session(home, orca, session):
     session.__exit__()
-    orca.terminate()
-    orca.wait(20)
+    stop_orca(orca)
     shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
 
 
@@ -954,8 +962,7 @@ def case_orca_says_a_file_was_written():
                             "Orca to say the file (it said %s)" % spoken(log, mark)[-5:])
             check(out in said[-1], "Orca said %r, without the folder" % said[-1])
     finally:
-        orca.terminate()
-        orca.wait(20)
+        stop_orca(orca)
         shutil.rmtree(home, ignore_errors=True) if not os.environ.get("KEEP_ORCA_HOME") else print("orca home", home)
         shutil.rmtree(root, ignore_errors=True)
 

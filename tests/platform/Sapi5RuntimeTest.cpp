@@ -390,7 +390,9 @@ TEST(Sapi5Runtime, ALeadingSilenceComesBeforeTheNextTextOnly)
     SpVoice v;
     v.SetAudioOutputStream(&out);
     Recorder r(v);
-    v.SetLeadingSilence(1000);
+    // Longer than the two seconds the output holds ahead of the engine: the engine waits for
+    // the silence to be heard, and is woken for it.
+    v.SetLeadingSilence(2500);
     v.Speak(QStringLiteral("One two."), SVSFlagsAsync);
     ASSERT_TRUE(r.waitEnds(1));
     v.Speak(QStringLiteral("Three four."), SVSFlagsAsync);
@@ -398,7 +400,7 @@ TEST(Sapi5Runtime, ALeadingSilenceComesBeforeTheNextTextOnly)
     const QList<Recorded> words = r.words();
     ASSERT_EQ(words.size(), 4);
     const qint64 bytesPerSecond = 22050 * 2;
-    EXPECT_GE(words[0].streamPos, bytesPerSecond * 9 / 10); // after the second of silence
+    EXPECT_GE(words[0].streamPos, bytesPerSecond * 24 / 10); // after the silence
     EXPECT_GT(words[1].atMs - words[0].atMs, 100);                // heard one after the other
     qint64 firstEnd = -1;
     for (const Recorded &e : r.events)

@@ -48,14 +48,17 @@ public:
 
     void beginStream(StreamJob &job) override
     {
-        enqueue({Chunk::Begin, job.stream, job.channel, {}, {}}, job);
-        if (job.leadMs > 0) {
-            // Silence first: its words come after it, as the frames of their own pieces.
-            Chunk quiet{Chunk::Audio, job.stream, job.channel, std::vector<int16_t>(size_t(m_rate) * job.leadMs / 1000, 0), {}};
+        {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_queuedFrames += static_cast<int64_t>(quiet.frames.size());
-            m_queue.push_back(std::move(quiet));
+            m_queue.push_back({Chunk::Begin, job.stream, job.channel, {}, {}});
+            if (job.leadMs > 0) {
+                // Silence first: its words come after it, as the frames of their own pieces.
+                std::vector<int16_t> quiet(size_t(m_rate) * size_t(job.leadMs) / 1000, 0);
+                m_queuedFrames += static_cast<int64_t>(quiet.size());
+                m_queue.push_back({Chunk::Audio, job.stream, job.channel, std::move(quiet), {}});
+            }
         }
+        m_cv.notify_all();
     }
 
     bool write(StreamJob &job, const int16_t *frames, size_t count, std::vector<PendingEvent> &events) override
