@@ -446,6 +446,10 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <source>%1, in %2</source>
         <translation>%1, in %2</translation>
     </message>
+    <message>
+        <source>%1: %2 in %3</source>
+        <translation>%1: %2 in %3</translation>
+    </message>
 </context>
 <context>
     <name>TBatchWorkingDialog</name>

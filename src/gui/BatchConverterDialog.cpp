@@ -552,7 +552,13 @@ void TBatchTTSForm::runEnded(BatchProgress::End how)
     const QString summary = converted == 1 ? tr("1 file converted, %1 failed").arg(failed)
                                            : tr("%1 files converted, %2 failed").arg(converted).arg(failed);
     m_status->ShowFinished(summary);
-    Q_EMIT runFinished(tr("%1, in %2").arg(summary, QDir::toNativeSeparators(OutputDirEdit->text().trimmed())));
+    // Heard: where the files went, and a single file by its name.
+    QStringList written = m_converter->Outputs(); // a file that failed has none
+    written.removeAll(QString());
+    const QString folder = QDir::toNativeSeparators(OutputDirEdit->text().trimmed());
+    Q_EMIT runFinished(written.size() == 1
+                           ? tr("%1: %2 in %3").arg(summary, QFileInfo(written.first()).fileName(), folder)
+                           : tr("%1, in %2").arg(summary, folder));
 }
 
 void TBatchTTSForm::showError(const QString &text)

@@ -89,7 +89,8 @@ public:
     TBatchWorkingDialog *StatusWindow() const { return m_status; }
 
 Q_SIGNALS:
-    // A run came to its end: "3 files converted, 1 failed, in /home/ann/Music".
+    // A run came to its end: "3 files converted, 1 failed, in /home/ann/Music", or with one
+    // file "1 file converted, 0 failed: Book.mp3 in /home/ann/Music".
     void runFinished(const QString &summary);
 
 protected:

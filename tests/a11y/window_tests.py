@@ -909,8 +909,8 @@ def case_orca_keyboard_only_run():
                      "the document in the converter's list")
             mark = os.path.getsize(log)
             s.keys("alt+c")
-            wait_said(log, mark, r"1 file converted, 0 failed, in " + re.escape(out), "that the batch finished, and where",
-                      timeout=90)
+            wait_said(log, mark, r"1 file converted, 0 failed: chapter\.mp3 in " + re.escape(out),
+                      "that the batch finished, the file and where", timeout=90)
             check(os.listdir(out) == ["chapter.mp3"], "the converter wrote %s" % os.listdir(out))
             s.keys("Return")  # OK of the status window
             pump(1)
