@@ -327,10 +327,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Dateiname</translation>
     </message>
     <message>
-        <source>&amp;Files to convert:</source>
-        <translation>Umzuwandelnde &amp;Dateien:</translation>
-    </message>
-    <message>
         <source>Files to convert</source>
         <translation>Umzuwandelnde Dateien</translation>
     </message>
@@ -407,10 +403,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Stimmen&amp;wahl</translation>
     </message>
     <message>
-        <source>Add MP3 Audio To iTunes &amp;Playlist:</source>
-        <translation>MP3-Audio zur iTunes-Wiedergabe&amp;liste hinzufügen:</translation>
-    </message>
-    <message>
         <source>Playlist name</source>
         <translation>Name der Wiedergabeliste</translation>
     </message>
@@ -449,6 +441,14 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>%1: %2 in %3</source>
         <translation>%1: %2 in %3</translation>
+    </message>
+    <message>
+        <source>F&amp;iles to convert:</source>
+        <translation>&amp;Dateien zum Umwandeln:</translation>
+    </message>
+    <message>
+        <source>Add MP3 files to a pla&amp;ylist:</source>
+        <translation>MP3-Dateien in eine Wiedergabe&amp;liste eintragen:</translation>
     </message>
 </context>
 <context>
@@ -545,10 +545,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>&amp;Mehr Informationen</translation>
     </message>
     <message>
-        <source>Seconds left</source>
-        <translation>Verbleibende Sekunden</translation>
-    </message>
-    <message>
         <source>Hide Detail &lt;&lt;</source>
         <translation>Details ausblenden &lt;&lt;</translation>
     </message>
@@ -575,6 +571,10 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>Hold the mouse over each option for help on what the option does</source>
         <translation>Halten Sie die Maus über eine Option, um Hilfe zu ihr zu erhalten</translation>
+    </message>
+    <message>
+        <source>Closes in %1 s</source>
+        <translation>Schließt in %1 s</translation>
     </message>
 </context>
 <context>
@@ -2540,10 +2540,6 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
         <translation>&amp;Nachfragen, bevor Audiodateien überschrieben werden</translation>
     </message>
     <message>
-        <source>Add MP3 Audio To &amp;iTunes Playlist:</source>
-        <translation>MP3-Audio zur &amp;iTunes-Wiedergabeliste hinzufügen:</translation>
-    </message>
-    <message>
         <source>Playlist</source>
         <translation>Wiedergabeliste</translation>
     </message>
@@ -2648,6 +2644,10 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
     <message>
         <source>Output Directory cannot be blank</source>
         <translation>Der Ausgabeordner darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>Add MP3 f&amp;iles to a playlist:</source>
+        <translation>MP3-Dateien in eine Wiedergabel&amp;iste eintragen:</translation>
     </message>
 </context>
 <context>

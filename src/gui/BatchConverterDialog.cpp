@@ -205,7 +205,7 @@ void TBatchTTSForm::buildControls()
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *listLabel = buddyLabel(tr("&Files to convert:"), ListView1);
+    auto *listLabel = buddyLabel(tr("F&iles to convert:"), ListView1);
     // Item views take no name from a buddy label.
     ListView1->setAccessibleName(tr("Files to convert"));
     grid->addWidget(listLabel, 0, 0, 1, 3);
@@ -260,7 +260,7 @@ void TBatchTTSForm::buildControls()
     grid->addWidget(VoiceCaptionLbl, 7, 0);
     grid->addWidget(VoiceCaptionCbx, 7, 1, 1, 2);
 
-    CbxImportITunes = new QCheckBox(tr("Add MP3 Audio To iTunes &Playlist:"), this);
+    CbxImportITunes = new QCheckBox(tr("Add MP3 files to a pla&ylist:"), this);
     CbxImportITunes->setObjectName(QStringLiteral("CbxImportITunes"));
     EditITunesPlaylist = new QLineEdit(this);
     EditITunesPlaylist->setObjectName(QStringLiteral("EditITunesPlaylist"));

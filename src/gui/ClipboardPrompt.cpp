@@ -87,11 +87,12 @@ TCB_PromptForm::TCB_PromptForm(TPreferences &prefs, QWidget *parent) : QDialog(p
     m_mode = new QLabel(this);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("CountdownLbl"));
-    m_count->setAccessibleName(tr("Seconds left"));
     for (QLabel *l : {m_mode, m_count}) {
         l->setStyleSheet(QStringLiteral("color: blue"));
         status->addWidget(l);
     }
+    // The countdown stands apart from the mode, and says what it counts.
+    status->insertStretch(1);
     layout->addLayout(status);
 
     // The help box explains the option under the mouse, or the one with the focus.
@@ -150,7 +151,7 @@ void TCB_PromptForm::Prompt(bool canAppend, bool multiArticle)
                                  : tr("Current Mode is Single-Article Mode"));
     m_new->setToolTip(multiArticle ? tr("Add new article") : tr("Overwrite current article"));
     m_left = m_prefs.CB_PromptDelay();
-    m_count->setText(QString::number(m_left));
+    m_count->setText(countdownText(m_left));
     adjustSize();
     if (m_prefs.CB_PromptLeft() < 0) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -170,10 +171,12 @@ void TCB_PromptForm::Prompt(bool canAppend, bool multiArticle)
         m_countdown.start();
 }
 
+QString TCB_PromptForm::countdownText(int seconds) { return tr("Closes in %1 s").arg(seconds); }
+
 void TCB_PromptForm::tick()
 {
     --m_left;
-    m_count->setText(QString::number(std::max(0, m_left)));
+    m_count->setText(countdownText(std::max(0, m_left)));
     if (m_left < 0)
         choose(DefaultAction(m_prefs.CB_DfltPromptAction(), m_prefs.CB_LastPromptAction(), m_append->isEnabled()));
 }

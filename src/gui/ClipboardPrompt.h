@@ -42,6 +42,7 @@ protected:
 private:
     void choose(Action action);
     void tick();
+    static QString countdownText(int seconds);
     void storeOptions();
     void showDetails(bool on);
     QPushButton *buttonOf(Action action) const;

@@ -205,7 +205,7 @@ void TLXTTSPrefForm::filesPage()
         Bind(c, setting);
         column->addWidget(c);
     }
-    CbxImportITunes = new QCheckBox(tr("Add MP3 Audio To &iTunes Playlist:"), p);
+    CbxImportITunes = new QCheckBox(tr("Add MP3 f&iles to a playlist:"), p);
     CbxImportITunes->setObjectName(QStringLiteral("CbxImportITunes"));
     EditITunesPlaylist = new QLineEdit(p);
     EditITunesPlaylist->setObjectName(QStringLiteral("EditITunesPlaylist"));

@@ -4,6 +4,7 @@
 #include "SpeakingFixture.h"
 
 #include "gui/BatchConverterDialog.h"
+#include "gui/Mnemonics.h"
 #include "platform/os/OsServices.h"
 #include "platform/playlist/M3uPlaylists.h"
 #include "text/SyncText.h"
@@ -90,6 +91,22 @@ protected:
         return QDir(os::tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 };
+
+// Every Alt letter of the converter leads to one control only (two labels once shared F).
+TEST_F(BatchConverterTest, EveryAltLetterIsItsOwn)
+{
+    withConverter([&](TBatchTTSForm *b) {
+        QMap<QChar, QStringList> owners;
+        for (const QLabel *l : b->findChildren<QLabel *>())
+            if (l->buddy())
+                owners[gui::MnemonicOf(l->text())] << l->text();
+        for (const QAbstractButton *button : b->findChildren<QAbstractButton *>())
+            owners[gui::MnemonicOf(button->text())] << button->text();
+        owners.remove(QChar());
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << it.value().join(u'|').toStdString();
+    });
+}
 
 // Round Robin goes on from Convert to Convert in one window: the favourites' turns are set once,
 // when the window opens.

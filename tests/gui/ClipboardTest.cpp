@@ -154,7 +154,7 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     copyElsewhere("Taken when the countdown ends.");
     TCB_PromptForm *prompt = form->ClipboardPrompt();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 10000));
-    EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("CountdownLbl"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("CountdownLbl"))->text(), QStringLiteral("Closes in 1 s"));
     // A copy while it asks is not taken.
     copyElsewhere("Copied while the prompt asks.");
     ASSERT_TRUE(arrives(QStringLiteral("Taken when the countdown ends."), 10000));
