@@ -1041,10 +1041,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>Höhe und Tempo &amp;zurücksetzen</translation>
     </message>
     <message>
-        <source>View</source>
-        <translation>&amp;Ansicht</translation>
-    </message>
-    <message>
         <source>&amp;Options</source>
         <translation>&amp;Optionen</translation>
     </message>
@@ -1179,10 +1175,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>Speak Previous Line</source>
         <translation>Vorige Z&amp;eile</translation>
-    </message>
-    <message>
-        <source>&amp;Audio Help</source>
-        <translation>A&amp;udiohilfe</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -1911,20 +1903,6 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
         <translation>Artikeltitel:</translation>
     </message>
     <message>
-        <source> pause tags are not supported by all speech engines, including versions 
-of AT&amp;T prior to version 1.4.  Pause tags in the text will be ignored for this voice. 
- This includes all automatically generated and manually inserted pauses.
-
-For help, see the Audio Help menu or contact the distributor of your speech engine.
-Newer versions of many engines support pauses.</source>
-        <translation>-Pausenmarken werden nicht von allen Sprachausgaben unterstützt, auch nicht von Versionen 
-von AT&amp;T vor 1.4.  Pausenmarken im Text werden bei dieser Stimme übergangen. 
- Das gilt für alle automatisch erzeugten und von Hand eingefügten Pausen.
-
-Hilfe finden Sie im Menü Audiohilfe oder beim Anbieter Ihrer Sprachausgabe.
-Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
-    </message>
-    <message>
         <source>Disable this dialog in the future</source>
         <translation>Dieses Fenster künftig nicht mehr anzeigen</translation>
     </message>
@@ -2035,6 +2013,20 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
     <message>
         <source>Stopped</source>
         <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source> pause tags are not supported by all speech engines, including versions 
+of AT&amp;T prior to version 1.4.  Pause tags in the text will be ignored for this voice. 
+ This includes all automatically generated and manually inserted pauses.
+
+For help, contact the distributor of your speech engine.
+Newer versions of many engines support pauses.</source>
+        <translation>-Pausenmarken werden nicht von allen Sprachausgaben unterstützt, auch nicht von Versionen 
+von AT&amp;T vor 1.4.  Pausenmarken im Text werden bei dieser Stimme übergangen. 
+ Das gilt für alle automatisch erzeugten und von Hand eingefügten Pausen.
+
+Hilfe erhalten Sie beim Anbieter Ihrer Sprachausgabe.
+Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
     </message>
 </context>
 <context>

@@ -703,7 +703,6 @@ void TForm1::buildMenus()
         loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
     });
 
-    menuBar()->addMenu(tr("View"))->setEnabled(false);
     QMenu *options = menuBar()->addMenu(tr("&Options"));
     add(options, {{QT_TR_NOOP("Lectavox Options"), "LectavoxOptions1", {}, true},
                   {QT_TR_NOOP("Voices and File Options"), "VoicesFileOptions1", {}, true},
@@ -785,7 +784,6 @@ void TForm1::buildMenus()
         }
         action(QString::fromLatin1(parent))->setMenu(menu);
     }
-    menuBar()->addMenu(tr("&Audio Help"))->setEnabled(false);
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     add(help, {{QT_TR_NOOP("&About Lectavox"), "About1", {}, true}});
     connect(action(QStringLiteral("About1")), &QAction::triggered, this, [this] {
@@ -1060,7 +1058,9 @@ void TForm1::buildTray()
         ->setProperty("otherMnemonics", tr("Resume").left(1).toLower()); // while paused
     connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);
     PopupMenu2->addSeparator();
-    PopupMenu2->addAction(tr("A&bout"))->setEnabled(false);
+    QAction *trayAbout = PopupMenu2->addAction(tr("A&bout"));
+    trayAbout->setObjectName(QStringLiteral("AboutPoNtry"));
+    connect(trayAbout, &QAction::triggered, action(QStringLiteral("About1")), &QAction::trigger);
     PopupMenu2->addSeparator();
     QAction *exitItem = PopupMenu2->addAction(tr("E&xit Lectavox"));
     exitItem->setObjectName(QStringLiteral("ExitLectavox"));

@@ -1440,7 +1440,7 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
                           "of AT&T prior to version 1.4.  Pause tags in the text will be ignored for this voice. \n"
                           " This includes all automatically generated and manually inserted pauses.\n"
                           "\n"
-                          "For help, see the Audio Help menu or contact the distributor of your speech engine.\n"
+                          "For help, contact the distributor of your speech engine.\n"
                           "Newer versions of many engines support pauses."));
     layout->addWidget(text);
     auto *box = new QCheckBox(tr("Disable this dialog in the future"), &d);

@@ -495,6 +495,38 @@ TEST(MainWindow, ErrorsWithoutABoxAndStatusMessagesAreToldToScreenReaders)
     form->ExitLectavoxClick();
 }
 
+// No menu that can never open, and the tray's About opens About.
+TEST(MainWindow, NoMenuOrTrayItemThatDoesNothing)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    for (QAction *top : form->menuBar()->actions()) {
+        if (top->isSeparator())
+            continue;
+        EXPECT_TRUE(top->isEnabled()) << top->text().toStdString();
+        ASSERT_TRUE(top->menu()) << top->text().toStdString();
+        EXPECT_FALSE(top->menu()->actions().isEmpty()) << top->text().toStdString();
+    }
+    QAction *about = form->PopupMenu2->findChild<QAction *>(QStringLiteral("AboutPoNtry"));
+    if (!about) // actions made by addAction belong to the menu
+        for (QAction *a : form->PopupMenu2->actions())
+            if (a->objectName() == QLatin1String("AboutPoNtry"))
+                about = a;
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, form.get(), [&opened] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            opened = w->metaObject()->className();
+            w->close();
+        }
+    });
+    about->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TAboutForm"));
+    form->ExitLectavoxClick();
+}
+
 TEST(MainWindow, EditingCommandsAndTheirRefusals)
 {
     Answers answers;
@@ -940,7 +972,7 @@ TEST(MainWindow, TheMenusReadInGermanWithAnAltKeyEach)
     QStringList titles;
     for (QAction *a : form->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Ansicht", "&Optionen", "&Sprechen", "A&udiohilfe", "&Hilfe"}))
+    EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Optionen", "&Sprechen", "&Hilfe"}))
         << titles.join(u' ').toStdString();
     EXPECT_EQ(form->action(QStringLiteral("SpeakCurrent1"))->text(), QStringLiteral("Aktuellen Artikel &vorlesen"));
     checkAltKeys(form.get());
