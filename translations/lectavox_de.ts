@@ -2242,14 +2242,6 @@ Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
         <translation>Alle Pausen werden in Sekunden angegeben, höchstens 10 Sekunden.  Sie können auch Bruchteile angeben, etwa 3,5</translation>
     </message>
     <message>
-        <source>Skins</source>
-        <translation>Oberflächen</translation>
-    </message>
-    <message>
-        <source>Lectavox follows the desktop&apos;s style; there are no skins to choose.</source>
-        <translation>Lectavox folgt dem Stil des Desktops; es gibt keine Oberflächen zur Auswahl.</translation>
-    </message>
-    <message>
         <source>Miscellaneous</source>
         <translation>Verschiedenes</translation>
     </message>
@@ -2298,24 +2290,8 @@ Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
         <translation>Sonderzeichen &amp;filtern</translation>
     </message>
     <message>
-        <source>Show Splash Screen at St&amp;artup</source>
-        <translation>Startbil&amp;d beim Programmstart zeigen</translation>
-    </message>
-    <message>
         <source>Lectavox resides in system t&amp;ray when window closed</source>
         <translation>Lectavox bleibt nach dem Schließen im Systembe&amp;reich</translation>
-    </message>
-    <message>
-        <source>Automatically check for Lectavox &amp;updates</source>
-        <translation>Automatisch nach Lectavox-Aktualisierungen s&amp;uchen</translation>
-    </message>
-    <message>
-        <source>Current Skin: %1</source>
-        <translation>Aktuelle Oberfläche: %1</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Keine</translation>
     </message>
     <message>
         <source>Pause interval cannot be blank</source>

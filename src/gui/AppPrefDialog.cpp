@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -75,7 +74,8 @@ TLXAppPrefForm::TLXAppPrefForm(TPreferences &prefs, const QStringList &voices, Q
     articlePage();
     clipboardPage();
     pausePage();
-    skinsPage();
+    // No skins page (the program follows the desktop's style), no splash screen (the window is
+    // up at once) and no update check (the system's package manager updates the program).
     miscellaneousPage();
 }
 
@@ -123,21 +123,9 @@ void TLXAppPrefForm::pausePage()
     p->layout()->addWidget(note);
 }
 
-void TLXAppPrefForm::skinsPage()
-{
-    QWidget *p = AddPanel(4, tr("Skins"), "SkinsPanel");
-    new QVBoxLayout(p);
-    m_skin = new QLabel(p);
-    m_skin->setObjectName(QStringLiteral("CurrentSkin"));
-    p->layout()->addWidget(m_skin);
-    auto *note = new QLabel(tr("Lectavox follows the desktop's style; there are no skins to choose."), p);
-    note->setWordWrap(true);
-    p->layout()->addWidget(note);
-}
-
 void TLXAppPrefForm::miscellaneousPage()
 {
-    QWidget *p = AddPanel(5, tr("Miscellaneous"), "MiscPanel");
+    QWidget *p = AddPanel(4, tr("Miscellaneous"), "MiscPanel");
     new QVBoxLayout(p);
     m_defaultVoice = field(p, tr("Default &Voice:"), new QComboBox, "DfltVoiceCB");
     m_defaultVoice->addItems(m_voices);
@@ -149,9 +137,7 @@ void TLXAppPrefForm::miscellaneousPage()
     check(p, tr("&Highlight Current Word"), "TTS_HighlightPosition");
     m_login = check(p, tr("Start Lectavox on &Login"));
     check(p, tr("Filter non-alpha s&ymbols"), "TTS_FilterSymbols");
-    check(p, tr("Show Splash Screen at St&artup"), "ShowSplashScreen");
     m_tray = check(p, tr("Lectavox resides in system t&ray when window closed"));
-    m_updates = check(p, tr("Automatically check for Lectavox &updates"));
 }
 
 void TLXAppPrefForm::CustomLoadValues()
@@ -166,9 +152,6 @@ void TLXAppPrefForm::CustomLoadValues()
     m_loginAtStart = TFileUtils::IsRunAtStartup(QStringLiteral("Lectavox"));
     m_login->setChecked(m_loginAtStart);
     m_tray->setChecked(m_prefs.CloseWindowAction() == QLatin1String("Tray"));
-    m_updates->setChecked(m_prefs.AutoCheckForUpdates());
-    const QString skin = m_prefs.SkinFile().trimmed();
-    m_skin->setText(tr("Current Skin: %1").arg(skin.isEmpty() ? tr("None") : QFileInfo(skin).completeBaseName()));
 }
 
 void TLXAppPrefForm::CustomSaveValues()
@@ -187,7 +170,6 @@ void TLXAppPrefForm::CustomSaveValues()
         TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")},
                                     m_login->isChecked());
     m_prefs.SetCloseWindowAction(m_tray->isChecked() ? QStringLiteral("Tray") : QStringLiteral("Exit"));
-    m_prefs.SetAutoCheckForUpdates(m_updates->isChecked());
 }
 
 QString TLXAppPrefForm::PauseIntervalProblem(const QString &text)

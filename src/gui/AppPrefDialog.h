@@ -28,14 +28,12 @@ private:
     void articlePage();
     void clipboardPage();
     void pausePage();
-    void skinsPage();
     void miscellaneousPage();
 
     QStringList m_voices;
     QLineEdit *m_threshold = nullptr, *m_promptTime = nullptr, *m_sentencePause = nullptr, *m_paragraphPause = nullptr;
-    QCheckBox *m_prompt = nullptr, *m_login = nullptr, *m_tray = nullptr, *m_updates = nullptr;
+    QCheckBox *m_prompt = nullptr, *m_login = nullptr, *m_tray = nullptr;
     QComboBox *m_defaultVoice = nullptr, *m_buttonStyle = nullptr, *m_floatingStyle = nullptr, *m_floating = nullptr;
-    QLabel *m_skin = nullptr;
     bool m_loginAtStart = false;
     int m_shownVoice = -1; // the default voice's place in the list when it was loaded
 };

@@ -48,6 +48,21 @@ TEST_F(OptionsTest, EveryBoundControlNamesARegisteredSetting)
         EXPECT_TRUE(form->Preferences()->IsRegistered(n)) << n.toStdString();
 }
 
+// Nothing the program cannot do is offered: skins, a splash screen, an update check.
+TEST_F(OptionsTest, NoOptionThatDoesNothing)
+{
+    openOptions([&](TLXAppPrefForm *d) {
+        QStringList pages;
+        for (int i = 0; i < d->Pages->count(); ++i)
+            pages << d->Pages->tabText(i);
+        EXPECT_FALSE(pages.join(u'|').contains(QStringLiteral("Skin"))) << pages.join(u'|').toStdString();
+        for (const QCheckBox *c : d->findChildren<QCheckBox *>())
+            EXPECT_FALSE(c->text().contains(QStringLiteral("Splash")) || c->text().contains(QStringLiteral("updates")))
+                << c->text().toStdString();
+        d->CancelButton->click();
+    });
+}
+
 TEST_F(OptionsTest, ValuesAreStoredAndShownAgainAfterARestart)
 {
     const QStringList voices = form->SpeechController()->GetVoiceNamesArray();
