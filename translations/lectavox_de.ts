@@ -186,8 +186,8 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>kodiert mit %1 kbit/s</translation>
     </message>
     <message>
-        <source>Not available with SAPI4</source>
-        <translation>Mit SAPI4 nicht verfügbar</translation>
+        <source>Not available with Flite</source>
+        <translation>Mit Flite nicht verfügbar</translation>
     </message>
 </context>
 <context>
@@ -1651,20 +1651,6 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
         <translation>(nur SAPI 5)</translation>
     </message>
     <message>
-        <source>The option to Insert Voice Changes is available only if SAPI Version is set to &quot;Use SAPI5 Only&quot;.
-<byte value="xd"/>To change this setting, select &quot;Voices and File Options&quot; from the Options menu and
-<byte value="xd"/>change the SAPI Version combo box.
-<byte value="xd"/>
-<byte value="xd"/>Some voices in Lectavox do not support the SAPI5 speech interface, and will not be
-<byte value="xd"/>available after making this change.</source>
-        <translation>Stimmenwechsel lassen sich nur einfügen, wenn die SAPI-Version auf „Nur SAPI5 verwenden“ steht.
-<byte value="xd"/>Um dies zu ändern, wählen Sie „Stimmen und Dateioptionen“ im Menü Optionen und
-<byte value="xd"/>ändern Sie das Feld SAPI-Version.
-<byte value="xd"/>
-<byte value="xd"/>Manche Stimmen in Lectavox unterstützen die Sprachschnittstelle SAPI5 nicht und sind
-<byte value="xd"/>nach dieser Änderung nicht mehr verfügbar.</translation>
-    </message>
-    <message>
         <source>User Defined Pause</source>
         <translation>Benutzerdefinierte Pause</translation>
     </message>
@@ -2028,6 +2014,20 @@ von AT&amp;T vor 1.4.  Pausenmarken im Text werden bei dieser Stimme übergangen
 Hilfe erhalten Sie beim Anbieter Ihrer Sprachausgabe.
 Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
     </message>
+    <message>
+        <source>The option to Insert Voice Changes is available only if Speech engines is set to &quot;eSpeak NG only&quot;.
+<byte value="xd"/>To change this setting, select &quot;Voices and File Options&quot; from the Options menu and
+<byte value="xd"/>change the Speech engines list.
+<byte value="xd"/>
+<byte value="xd"/>The Flite voices will not be
+<byte value="xd"/>available after making this change.</source>
+        <translation>Die Option „Stimmenwechsel einfügen“ steht nur zur Verfügung, wenn unter Sprachausgaben „Nur eSpeak NG“ eingestellt ist.
+<byte value="xd"/>Wählen Sie dazu „Stimmen- und Dateioptionen“ im Menü Optionen und
+<byte value="xd"/>ändern Sie die Liste Sprachausgaben.
+<byte value="xd"/>
+<byte value="xd"/>Die Flite-Stimmen sind
+<byte value="xd"/>nach dieser Änderung nicht mehr verfügbar.</translation>
+    </message>
 </context>
 <context>
     <name>THotKeyDef1</name>
@@ -2380,22 +2380,6 @@ Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
         <translation>Sprachausgaben / Stimmen</translation>
     </message>
     <message>
-        <source>Use SAPI4 only</source>
-        <translation>Nur SAPI4 verwenden</translation>
-    </message>
-    <message>
-        <source>Use SAPI5 only</source>
-        <translation>Nur SAPI5 verwenden</translation>
-    </message>
-    <message>
-        <source>Use Both</source>
-        <translation>Beide verwenden</translation>
-    </message>
-    <message>
-        <source>SAPI &amp;Version:</source>
-        <translation>SAPI-&amp;Version:</translation>
-    </message>
-    <message>
         <source>Engines and voices</source>
         <translation>Sprachausgaben und Stimmen</translation>
     </message>
@@ -2566,30 +2550,6 @@ Lectavox will create the playlist automatically if it does not exist.</source>
 Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</translation>
     </message>
     <message>
-        <source>SAPI Version Info</source>
-        <translation>Hinweis zur SAPI-Version</translation>
-    </message>
-    <message>
-        <source>Lectavox speaks through two speech interfaces.
-
-SAPI4 is the older interface. Its voices are small and fast, such as the Flite voices.
-
-SAPI5 is the newer interface, used by the eSpeak NG voices. Inserted voice changes, the lexicon and the fine speed settings for files need it.
-
-&quot;Use Both&quot; offers the voices of both interfaces; an engine that has voices for both is used through SAPI4.
-
-Changing this setting loads the voices again.</source>
-        <translation>Lectavox spricht über zwei Sprachschnittstellen.
-
-SAPI4 ist die ältere Schnittstelle. Ihre Stimmen sind klein und schnell, etwa die Flite-Stimmen.
-
-SAPI5 ist die neuere Schnittstelle, die die Stimmen von eSpeak NG verwenden. Eingefügte Stimmenwechsel, das Lexikon und die feinen Geschwindigkeitsstufen für Dateien brauchen sie.
-
-„Beide verwenden“ bietet die Stimmen beider Schnittstellen; eine Sprachausgabe mit Stimmen für beide wird über SAPI4 verwendet.
-
-Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation>
-    </message>
-    <message>
         <source>&amp;Disable this dialog in the future</source>
         <translation>Dieses Fenster künftig &amp;nicht mehr anzeigen</translation>
     </message>
@@ -2616,6 +2576,46 @@ Wenn Sie diese Einstellung ändern, werden die Stimmen neu geladen.</translation
     <message>
         <source>Add MP3 f&amp;iles to a playlist:</source>
         <translation>MP3-Dateien in eine Wiedergabel&amp;iste eintragen:</translation>
+    </message>
+    <message>
+        <source>Flite only</source>
+        <translation>Nur Flite</translation>
+    </message>
+    <message>
+        <source>eSpeak NG only</source>
+        <translation>Nur eSpeak NG</translation>
+    </message>
+    <message>
+        <source>eSpeak NG and Flite</source>
+        <translation>eSpeak NG und Flite</translation>
+    </message>
+    <message>
+        <source>Speech &amp;engines:</source>
+        <translation>Sprachausgab&amp;en:</translation>
+    </message>
+    <message>
+        <source>Speech Engines</source>
+        <translation>Sprachausgaben</translation>
+    </message>
+    <message>
+        <source>Lectavox speaks with two speech engines.
+
+Flite has small, fast voices.
+
+eSpeak NG has voices for many languages. Inserted voice changes, the lexicon and the fine speed settings for files need it.
+
+&quot;eSpeak NG and Flite&quot; offers the voices of both.
+
+Changing this setting loads the voices again.</source>
+        <translation>Lectavox spricht mit zwei Sprachausgaben.
+
+Flite hat kleine, schnelle Stimmen.
+
+eSpeak NG hat Stimmen für viele Sprachen. Eingefügte Stimmenwechsel, das Lexikon und die feinen Geschwindigkeitseinstellungen für Dateien brauchen es.
+
+&quot;eSpeak NG und Flite&quot; bietet die Stimmen beider an.
+
+Eine Änderung dieser Einstellung lädt die Stimmen neu.</translation>
     </message>
 </context>
 <context>

@@ -1932,11 +1932,10 @@ void TForm1::fillVoiceChangeMenu()
         // Voice changes need every voice to speak through the same interface.
         QAction *a = menu->addAction(tr("(SAPI 5 only)"));
         connect(a, &QAction::triggered, this, [this] {
-            ShowUserMessage(tr("The option to Insert Voice Changes is available only if SAPI Version is set to "
-                               "\"Use SAPI5 Only\".\n\rTo change this setting, select \"Voices and File Options\" "
-                               "from the Options menu and\n\rchange the SAPI Version combo box.\n\r\n\rSome voices in "
-                               "Lectavox do not support the SAPI5 speech interface, and will not be\n\ravailable "
-                               "after making this change."),
+            ShowUserMessage(tr("The option to Insert Voice Changes is available only if Speech engines is set to "
+                               "\"eSpeak NG only\".\n\rTo change this setting, select \"Voices and File Options\" "
+                               "from the Options menu and\n\rchange the Speech engines list.\n\r\n\rThe Flite voices "
+                               "will not be\n\ravailable after making this change."),
                             mtInformation);
         });
         gui::AssignMnemonics(menu);

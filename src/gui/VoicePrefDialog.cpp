@@ -65,9 +65,10 @@ void TLXTTSPrefForm::voicesPage()
     auto *column = new QVBoxLayout(p);
     SapiVersionCB = new QComboBox(p);
     SapiVersionCB->setObjectName(QStringLiteral("SapiVersionCB"));
-    SapiVersionCB->addItems({tr("Use SAPI4 only"), tr("Use SAPI5 only"), tr("Use Both")});
+    // The engines by name (the stored setting keeps its interface numbers: 0 older, 1 newer, 2 both).
+    SapiVersionCB->addItems({tr("Flite only"), tr("eSpeak NG only"), tr("eSpeak NG and Flite")});
     SapiVersionCB->setEnabled(m_idle);
-    column->addWidget(gui::BuddyLabel(p, tr("SAPI &Version:"), SapiVersionCB));
+    column->addWidget(gui::BuddyLabel(p, tr("Speech &engines:"), SapiVersionCB));
     column->addWidget(SapiVersionCB);
     EngineVoicesTV = new QTreeWidget(p);
     EngineVoicesTV->setObjectName(QStringLiteral("EngineVoicesTV"));
@@ -580,16 +581,15 @@ bool confirmVersionInfo(QWidget *over, bool &showAgain)
 {
     QDialog info(over);
     info.setObjectName(QStringLiteral("SapiVersionInfoForm"));
-    info.setWindowTitle(TLXTTSPrefForm::tr("SAPI Version Info"));
+    info.setWindowTitle(TLXTTSPrefForm::tr("Speech Engines"));
     auto *column = new QVBoxLayout(&info);
     auto *text = new QLabel(
         TLXTTSPrefForm::tr(
-            "Lectavox speaks through two speech interfaces.\n\n"
-            "SAPI4 is the older interface. Its voices are small and fast, such as the Flite voices.\n\n"
-            "SAPI5 is the newer interface, used by the eSpeak NG voices. Inserted voice changes, the lexicon "
-            "and the fine speed settings for files need it.\n\n"
-            "\"Use Both\" offers the voices of both interfaces; an engine that has voices for both is used "
-            "through SAPI4.\n\nChanging this setting loads the voices again."),
+            "Lectavox speaks with two speech engines.\n\n"
+            "Flite has small, fast voices.\n\n"
+            "eSpeak NG has voices for many languages. Inserted voice changes, the lexicon and the fine "
+            "speed settings for files need it.\n\n"
+            "\"eSpeak NG and Flite\" offers the voices of both.\n\nChanging this setting loads the voices again."),
         &info);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -126,7 +126,7 @@ void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat)
     else if (interfaceKind == 1)
         strings = Wav();
     else
-        strings << QCoreApplication::translate("QualityLists", "Not available with SAPI4");
+        strings << QCoreApplication::translate("QualityLists", "Not available with Flite");
 }
 
 int SelectedIndex(const QStringList &list, const QString &current, int outputFormat)

@@ -14,7 +14,7 @@ QStringList Vorbis();
 QStringList Flac();
 QStringList M4b();
 // The list for an output format (audioformats::Format); WAV needs SAPI 5
-// (interface kind 1), else it is the single "Not available with SAPI4".
+// (interface kind 1), else it is the single "Not available with Flite".
 void GetQualityList(QStringList &strings, int interfaceKind, int outputFormat);
 // The item a stored quality selects: equal ignoring case, else item 1 for
 // the encoded formats and item 0 for WAV; -1 for an empty list.

@@ -533,7 +533,7 @@ def case_voice_options_are_named():
     """Voices and File Options, opened by its menu keys: the voice page's controls say what they are."""
     with Session() as s:
         check_window_named(s, "Options", "Voices and File Options", "Voices and File Options",
-                           {(Role.COMBO_BOX, "SAPI Version"), (Role.TREE, "Engines and voices"),
+                           {(Role.COMBO_BOX, "Speech engines"), (Role.TREE, "Engines and voices"),
                             (Role.PUSH_BUTTON, "Set Default"), (Role.PUSH_BUTTON, "Test"),
                             (Role.SLIDER, "Speed"), (Role.PUSH_BUTTON, "OK"), (Role.PUSH_BUTTON, "Cancel")})
 

@@ -18,7 +18,7 @@ TEST(QualityCombosGui, SelectionAndEnablingFollowFormatAndInterface)
         {"no such quality", 1, 0, nullptr, true},                         // MP3 falls back to item 1
         {"no such quality", 2, 1, nullptr, true},                         // so does WMA
         {"no such quality", 0, 1, nullptr, true},                         // WAV falls back to item 0
-        {"", 0, 0, "Not available with SAPI4", false},
+        {"", 0, 0, "Not available with Flite", false},
     };
     QLabel label;
     QComboBox combo;

@@ -124,7 +124,7 @@ TEST(QualityLists, ListsAndSelections)
     EXPECT_EQ(QualityLists::Mp3()[16], QStringLiteral("112 kbps  44.10 kHz   Stereo"));
     QStringList l;
     QualityLists::GetQualityList(l, 0, 0);
-    EXPECT_EQ(l, QStringList{QStringLiteral("Not available with SAPI4")});
+    EXPECT_EQ(l, QStringList{QStringLiteral("Not available with Flite")});
     QualityLists::GetQualityList(l, 1, 0);
     EXPECT_EQ(l.first(), QStringLiteral("Default for voice"));
     EXPECT_EQ(QualityLists::SelectedIndex(QualityLists::Mp3(), QStringLiteral("32 KBPS   22.05 kHz   Mono"), 1), 2);
