@@ -108,6 +108,8 @@ void TBatchWorkingDialog::ShowFinished(const QString &summary)
     m_cancel->setEnabled(false);
     m_ok->setEnabled(true);
     ResetProgress();
+    m_bar->setValue(100); // a finished run shows a full bar, not an empty one
+    ShowTextProgress(false);
     m_main->setText(tr("Finished"));
     m_status1->setText(summary);
     m_status2->clear();

@@ -5,6 +5,8 @@
 
 #include "gui/BatchConverterDialog.h"
 #include "gui/Mnemonics.h"
+
+#include <QProgressBar>
 #include "platform/os/OsServices.h"
 #include "platform/playlist/M3uPlaylists.h"
 #include "text/SyncText.h"
@@ -152,6 +154,7 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
             form->Preferences()->SetOUT_SyncText(f.format == 5 ? synctext::SubRip : synctext::None);
             ASSERT_TRUE(convert(b)) << f.ext;
             EXPECT_EQ(mainStatus(b), QStringLiteral("Finished")) << f.ext;
+            EXPECT_EQ(b->StatusWindow()->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 100);
             EXPECT_TRUE(b->StatusWindow()->OkButton()->isEnabled());
             EXPECT_EQ(b->Converter()->Converted(), 5) << f.ext << shown.join(u'\n').toStdString();
             for (const QString &name : {QStringLiteral("source"), QStringLiteral("sample"), QStringLiteral("letter"),
