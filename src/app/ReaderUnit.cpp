@@ -111,10 +111,13 @@ TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Win
 
 namespace {
 
-// Shows message requests as Qt message boxes over the main window.
+// Shows message requests as Qt message boxes over the window that asks (else the active one):
+// a box of its own would be a window of its own for the taskbar and the window manager, which
+// then gives the focus back to nothing when it closes.
 int showMessageBox(const MessageRequest &r)
 {
-    QMessageBox box;
+    QWidget *owner = r.owner && r.owner->isWidgetType() ? static_cast<QWidget *>(r.owner)->window() : nullptr;
+    QMessageBox box(owner ? owner : QApplication::activeWindow());
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
                                               QMessageBox::Question, QMessageBox::NoIcon};
     box.setIcon(icons[qBound(0, int(r.type), 4)]);

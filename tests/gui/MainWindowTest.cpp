@@ -527,6 +527,40 @@ TEST(MainWindow, NoMenuOrTrayItemThatDoesNothing)
     form->ExitLectavoxClick();
 }
 
+// A message box belongs to the window that asks (not a window of its own for the taskbar and
+// the window manager), else to the active window.
+TEST(MainWindow, MessageBoxesBelongToTheirWindow)
+{
+    Answers answers;
+    auto form = startWindow(answers);
+    ASSERT_TRUE(form);
+    const QuillonTools::MessagePresenter tests = QuillonTools::SetMessagePresenter(answers.previous); // the real boxes
+    QDialog asking(form.get());
+    asking.show();
+    auto ownerOfNextBox = [](std::function<void()> ask) {
+        QWidget *owner = reinterpret_cast<QWidget *>(1);
+        QTimer::singleShot(0, [&owner] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                owner = box->parentWidget();
+                box->close();
+            }
+        });
+        ask();
+        return owner;
+    };
+    EXPECT_EQ(ownerOfNextBox([&] {
+                  QuillonTools::MessageDialog(QStringLiteral("From a dialog"), QStringLiteral("Lectavox"),
+                                              QuillonTools::mtInformation, QuillonTools::btn(QuillonTools::mbOK), &asking);
+              }),
+              &asking);
+    asking.hide();
+    ASSERT_TRUE(testsupport::activate(form.get()));
+    EXPECT_EQ(ownerOfNextBox([&] { form->ShowUserMessage(QStringLiteral("From the window"), QuillonTools::mtInformation); }),
+              form.get());
+    QuillonTools::SetMessagePresenter(tests);
+    form->ExitLectavoxClick();
+}
+
 TEST(MainWindow, EditingCommandsAndTheirRefusals)
 {
     Answers answers;
