@@ -6,6 +6,7 @@
 #include "platform/id3/Id3v1.h"
 #include "platform/playlist/M3uPlaylists.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +87,11 @@ void TITunes::AddFileToPlaylist(const QString &audioFile, const QString &playlis
 
 namespace Mp3Tags {
 
-QString DefaultComment() { return QStringLiteral("lectavox.example.org"); }
+QString DefaultComment()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return QStringLiteral("Spoken by Lectavox") + (version.isEmpty() ? QString() : u' ' + version);
+}
 
 namespace {
 // Ogg (Opus, Vorbis), FLAC and MP4 files keep their tags in their own containers: the same
@@ -121,7 +126,7 @@ QString created()
 bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *error)
 {
     id3::Tag t;
-    t.title = QFileInfo(mp3Path).fileName();
+    t.title = QFileInfo(mp3Path).completeBaseName(); // the name, as players show a title: no extension
     t.artist = QStringLiteral("Lectavox: ") + voiceName;
     t.album = created();
     t.year = QString::number(QDate::currentDate().year());
@@ -135,7 +140,7 @@ bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString 
     auto sw = [p](QString TResellerSwitches::*field) { return p ? (p->Switches.*field) : QString(); };
     auto pick = [](const QString &value, const QString &fallback) { return value.isEmpty() ? fallback : value; };
     id3::Tag t;
-    t.title = pick(sw(&TResellerSwitches::ID3Title), QFileInfo(path).fileName());
+    t.title = pick(sw(&TResellerSwitches::ID3Title), QFileInfo(path).completeBaseName());
     t.artist = pick(sw(&TResellerSwitches::ID3Artist), QStringLiteral("Lectavox: ") + voiceName);
     t.album = pick(sw(&TResellerSwitches::ID3Album), created());
     t.year = pick(sw(&TResellerSwitches::ID3Year), QString::number(QDate::currentDate().year()));

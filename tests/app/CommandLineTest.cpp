@@ -174,7 +174,9 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         if (QByteArray("opus ogg flac m4b").contains(c.format)) {
             const QString tags = testsupport::probe(file, "format_tags=title,artist:stream_tags=title,artist");
             EXPECT_TRUE(tags.contains(QStringLiteral("Lectavox: English (Great Britain)"))) << c.format << tags.toStdString();
-            EXPECT_TRUE(tags.contains(QStringLiteral("chapter.") + QLatin1String(c.format))) << c.format << tags.toStdString();
+            // The title is the name without its extension ("chapter", not "chapter.m4b").
+            EXPECT_TRUE(tags.contains(QStringLiteral("chapter"))) << c.format << tags.toStdString();
+            EXPECT_FALSE(tags.contains(QStringLiteral("chapter.") + QLatin1String(c.format))) << c.format << tags.toStdString();
         }
     }
     QProcess tags;

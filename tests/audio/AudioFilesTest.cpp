@@ -348,13 +348,13 @@ TEST_F(AudioFilesTest, Id3v1TagsAndPlaylists)
 }
 
 // The title of a spoken file's tag is the distributor's when the switch gives one, else the
-// file's name.
+// file's name without its extension; the comment names the program.
 TEST_F(AudioFilesTest, TheSpokenFilesTagTitleFollowsItsSwitch)
 {
     const QString wav = dir.filePath(QStringLiteral("t.wav"));
     const QString mp3 = dir.filePath(QStringLiteral("Chapter one.mp3"));
     writeTone(wav, 22050, 1, 0.5);
-    for (const auto &[switches, title] : {std::pair{"", "Chapter one.mp3"}, {"<ID3Title>Book of Days</ID3Title>", "Book of Days"}}) {
+    for (const auto &[switches, title] : {std::pair{"", "Chapter one"}, {"<ID3Title>Book of Days</ID3Title>", "Book of Days"}}) {
         prefs.reset();
         if (*switches)
             testsupport::writeFile(UtilsClass::ResellerFileName(), switches);
@@ -370,6 +370,8 @@ TEST_F(AudioFilesTest, TheSpokenFilesTagTitleFollowsItsSwitch)
         p.waitForFinished();
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(out.contains(QStringLiteral("Title  : ") + QLatin1String(title))) << switches << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("Title  : Chapter one.mp3"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Spoken by Lectavox"))) << out.toStdString();
     }
     QFile::remove(UtilsClass::ResellerFileName());
 }
