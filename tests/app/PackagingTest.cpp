@@ -68,6 +68,8 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
     const Outcome entry = run(QStringLiteral("desktop-file-validate"), {desktop});
     EXPECT_EQ(entry.code, 0) << entry.out.toStdString();
     EXPECT_FALSE(entry.out.contains(QLatin1String("error"))) << entry.out.toStdString();
+    // Not even a hint (one main category, so that menus show the program once).
+    EXPECT_FALSE(entry.out.contains(QLatin1String("hint"))) << entry.out.toStdString();
     const Outcome meta = run(QStringLiteral("appstreamcli"),
                          {QStringLiteral("validate"), QStringLiteral("--no-net"), share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml")});
     EXPECT_EQ(meta.code, 0) << meta.out.toStdString();
@@ -92,7 +94,7 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
     const QString text = QString::fromUtf8(testsupport::readFile(desktop));
     EXPECT_TRUE(text.contains(QLatin1String("\nExec=lectavox %F\n")));
     EXPECT_TRUE(text.contains(QLatin1String("Accessibility;")));
-    EXPECT_TRUE(text.contains(QLatin1String("Audio;")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nCategories=Utility;Accessibility;\n"))); // one main category
     for (const char *type : {"text/plain;", "application/pdf;", "application/rtf;", "text/html;",
                              "application/vnd.openxmlformats-officedocument.wordprocessingml.document;"})
         EXPECT_TRUE(text.contains(QLatin1String(type))) << type;
