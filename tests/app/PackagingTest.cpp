@@ -1,4 +1,8 @@
 #include "TestSupport.h"
+#include "audio/AudioFormats.h"
+#include "documents/FileOpenFilterHelper.h"
+
+#include <QMap>
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +61,41 @@ QSet<QString> optionsIn(QString text)
 }
 
 } // namespace
+
+// The texts that list what the program reads and writes (welcome article, software centre,
+// manual page) name every audio format it writes and every kind of document it opens.
+TEST(Packaging, EveryListOfFormatsAndDocumentsIsComplete)
+{
+    QTemporaryDir prefix;
+    const Outcome install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), testsupport::buildDir(), QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_EQ(install.code, 0) << install.err.toStdString();
+    QStringList formats;
+    for (const QString &label : audioformats::Labels())
+        formats << label.section(QStringLiteral(" ("), 0, 0).toUpper(); // "M4B (audiobook)": M4B
+    // The word each opened extension is listed by.
+    const QMap<QString, QString> kinds{{"txt", "text"}, {"doc", "Word"}, {"docx", "Word"}, {"odt", "ODT"}, {"rtf", "RTF"},
+                                       {"pdf", "PDF"},  {"html", "HTML"}, {"htm", "HTML"},  {"epub", "EPUB"}};
+    QStringList documents;
+    static const QRegularExpression extension(QStringLiteral("\\*\\.(\\w+)"));
+    for (const QString &filter : DocumentOpenFilter(QString()).NameFilters())
+        for (auto it = extension.globalMatch(filter); it.hasNext();) {
+            const QString ext = it.next().captured(1).toLower();
+            ASSERT_TRUE(kinds.contains(ext)) << "a new kind of document to list: " << ext.toStdString();
+            documents << kinds[ext];
+        }
+    const QString share = prefix.filePath(QStringLiteral("share/"));
+    const QStringList files{share + QStringLiteral("lectavox/LXIntro.chl"),
+                            share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml"),
+                            share + QStringLiteral("man/man1/lectavox.1")};
+    for (const QString &file : files) {
+        const QString text = QString::fromUtf8(testsupport::readFile(file)).simplified();
+        ASSERT_FALSE(text.isEmpty()) << file.toStdString();
+        for (const QString &f : formats)
+            EXPECT_TRUE(text.toUpper().contains(f)) << file.toStdString() << " lacks " << f.toStdString();
+        for (const QString &d : documents)
+            EXPECT_TRUE(text.contains(d)) << file.toStdString() << " lacks " << d.toStdString();
+    }
+}
 
 TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
 {
