@@ -178,6 +178,8 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
             EXPECT_TRUE(tags.contains(QStringLiteral("chapter"))) << c.format << tags.toStdString();
             EXPECT_FALSE(tags.contains(QStringLiteral("chapter.") + QLatin1String(c.format))) << c.format << tags.toStdString();
         }
+        if (QByteArray(c.format) == "m4b") // an audiobook by its brand, not music ("M4A ")
+            EXPECT_EQ(testsupport::probe(file, "format_tags=major_brand").trimmed(), QStringLiteral("M4B")) << c.format;
     }
     QProcess tags;
     tags.start(QStringLiteral("id3v2"), {QStringLiteral("-l"), out.filePath(QStringLiteral("chapter.mp3"))});

@@ -773,6 +773,7 @@ TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
     // start_time,end_time,title per chapter.
     const QStringList chapters = testsupport::probe(book, "chapter=start_time,end_time:chapter_tags=title").split(u'\n');
     ASSERT_EQ(chapters.size(), 3) << chapters.join(u'|').toStdString();
+    EXPECT_EQ(testsupport::probe(book, "format_tags=major_brand").trimmed(), QStringLiteral("M4B")); // a book, with its chapters
     // The synchronized text: two sentences an article; each chapter starts just before its first cue.
     const QString vtt = out.filePath(QStringLiteral("Dawn.vtt"));
     const QStringList cues = testsupport::probe(vtt, "packet=pts_time").split(u'\n', Qt::SkipEmptyParts);

@@ -74,7 +74,10 @@ bool WriteChapters(const QString &path, const QList<Chapter> &chapters, QString 
     }
     if (avio_open(&c.out->pb, work.constData(), AVIO_FLAG_WRITE) < 0)
         return failed(error, QStringLiteral("Cannot create %1").arg(workPath));
-    bool ok = avformat_write_header(c.out, nullptr) >= 0;
+    AVDictionary *header = nullptr;
+    av_dict_set(&header, "brand", "M4B ", 0); // still an audiobook
+    bool ok = avformat_write_header(c.out, &header) >= 0;
+    av_dict_free(&header);
     AVPacket *packet = av_packet_alloc();
     while (ok && packet && av_read_frame(c.in, packet) >= 0) {
         const AVStream *from = c.in->streams[packet->stream_index];

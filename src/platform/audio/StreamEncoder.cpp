@@ -451,7 +451,13 @@ public:
         m_stream->time_base = m_ctx->time_base;
         if (avio_open(&m_fmt->pb, file.constData(), AVIO_FLAG_WRITE) < 0)
             return fail(QStringLiteral("Cannot create %1").arg(path), errno);
-        if (avformat_write_header(m_fmt, nullptr) < 0)
+        // An audiobook says so in its brand (players file "M4B " files as books, "M4A " as music).
+        AVDictionary *header = nullptr;
+        if (qstrcmp(m_codec->muxer, "ipod") == 0)
+            av_dict_set(&header, "brand", "M4B ", 0);
+        const bool written = avformat_write_header(m_fmt, &header) >= 0;
+        av_dict_free(&header);
+        if (!written)
             return fail(QStringLiteral("Cannot write %1").arg(path));
         m_frame = av_frame_alloc();
         m_packet = av_packet_alloc();
