@@ -767,8 +767,9 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     }
     m_highlight = {a, caret, shown ? end - caret : 0, reader};
     LastPosition = end;
-    if (OutputMode == 2) {
-        // News for screen readers waits for the pause after a sentence's last word.
+    if (OutputMode == 2 && m_news->HasWaiting()) {
+        // News for screen readers waits for the pause after a sentence's last word (looked for
+        // only while some waits: this runs for every word).
         QString word, after;
         for (int i = caret; i < end; ++i)
             word += doc->characterAt(i);

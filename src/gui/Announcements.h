@@ -16,7 +16,6 @@ public:
     explicit Announcements(Announcer *out, QObject *parent = nullptr);
 
     void SetEnabled(bool on);
-    bool Enabled() const { return m_enabled; }
 
     // Said at once while the voice is silent, else in the pause after the sentence being heard.
     void Tell(const QString &text);
@@ -37,7 +36,6 @@ public:
 
     // The voice speaks, or it is silent (paused, stopped, finished): news that waited is said then.
     void SetVoiceSpeaking(bool on);
-    bool VoiceSpeaking() const { return m_speaking; }
     // A word is being heard; `lastOfSentence`: news that waits is said in the pause after it.
     void WordHeard(bool lastOfSentence);
     // Whether `word`, as the text has it (with its punctuation), ends its sentence; `after` is
@@ -45,6 +43,7 @@ public:
     static bool EndsSentence(QStringView word, QStringView after);
 
     QStringList Waiting() const { return m_waiting; }
+    bool HasWaiting() const { return !m_waiting.isEmpty(); }
     // A sentence without an end holds news no longer than this.
     static constexpr int kLongestWaitMs = 8000;
     // From the start of a sentence's last word to the pause after it.

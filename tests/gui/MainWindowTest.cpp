@@ -509,10 +509,6 @@ TEST(MainWindow, NoMenuOrTrayItemThatDoesNothing)
         EXPECT_FALSE(top->menu()->actions().isEmpty()) << top->text().toStdString();
     }
     QAction *about = form->PopupMenu2->findChild<QAction *>(QStringLiteral("AboutPoNtry"));
-    if (!about) // actions made by addAction belong to the menu
-        for (QAction *a : form->PopupMenu2->actions())
-            if (a->objectName() == QLatin1String("AboutPoNtry"))
-                about = a;
     ASSERT_TRUE(about);
     EXPECT_TRUE(about->isEnabled());
     QString opened;
