@@ -53,7 +53,7 @@ void TForm1::serverTarget(const QString &fileName)
     if (name.contains(u'/') && !QDir::isAbsolutePath(name))
         fail(QStringLiteral("Target file must be an absolute path"));
     const QFileInfo info(name);
-    const QString folder = name.contains(u'/') ? info.absolutePath() : m_prefs->OUT_Directory().trimmed();
+    const QString folder = name.contains(u'/') ? info.absolutePath() : m_prefs->ResultFolder();
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     if (base.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));

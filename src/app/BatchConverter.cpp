@@ -80,13 +80,13 @@ QString BatchConverter::CheckRun(int fileCount, const BatchOptions &o, Field *fi
     if (fileCount == 0) {
         at = Field::FileList;
         reason = tr("File list is empty.  Add at least one file to the list first");
-    } else if (o.OutputDir.trimmed().isEmpty()) {
+    } else if (!o.BesideInput && o.OutputDir.trimmed().isEmpty()) { // beside: each folder when its turn comes
         at = Field::OutputDir;
         reason = tr("Output Directory must be specified");
-    } else if (!QFileInfo(o.OutputDir).isDir()) {
+    } else if (!o.BesideInput && !QFileInfo(o.OutputDir).isDir()) {
         at = Field::OutputDir;
         reason = tr("Output Directory \"%1\" does not exist").arg(o.OutputDir);
-    } else if (!QFileInfo(o.OutputDir).isWritable()) {
+    } else if (!o.BesideInput && !QFileInfo(o.OutputDir).isWritable()) {
         at = Field::OutputDir;
         reason = tr("Output Directory \"%1\" cannot be written").arg(o.OutputDir);
     } else if (o.ImportITunes && o.Playlist.trimmed().isEmpty()) {
@@ -218,7 +218,10 @@ void BatchConverter::startRendering()
 {
     const QString source = m_files[m_current];
     try {
-        m_target = OutputName(source, m_options.OutputDir, m_options.Format, m_made);
+        const QString folder = m_options.BesideInput ? QFileInfo(source).absolutePath() : m_options.OutputDir;
+        if (m_options.BesideInput && !QFileInfo(folder).isWritable())
+            throw Exception(tr("The folder %1 cannot be written").arg(folder));
+        m_target = OutputName(source, folder, m_options.Format, m_made);
         const QFileInfo target(m_target);
         if (m_options.KeepReadOnlyTargets && target.exists() &&
             (!target.isWritable() || !(target.permissions() & QFileDevice::WriteOwner)))

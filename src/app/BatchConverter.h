@@ -22,6 +22,8 @@ class TSpeechAPI;
 
 struct BatchOptions {
     QString OutputDir;
+    // Each result beside its input instead of in OutputDir (which is then not used).
+    bool BesideInput = false;
     int Format = 0; // audioformats::Format
     int Sync = 0;   // synctext::Kind: the synchronized text written beside each result
     QString Quality;

@@ -180,8 +180,8 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
 void TForm1::speakImported()
 {
     const int mode = m_prefs->Switches.AutoSpeakToFile ? m_prefs->FileDestination() : 2;
-    if (mode != 2 && !QFileInfo(m_prefs->OUT_Directory().trimmed()).isDir()) {
-        ShowUserMessage(tr("Output Directory %1 does not exist.").arg(m_prefs->OUT_Directory().trimmed()), mtError);
+    if (mode != 2 && !QFileInfo(m_prefs->ResultFolder()).isDir()) {
+        ShowUserMessage(tr("Output Directory %1 does not exist.").arg(m_prefs->ResultFolder()), mtError);
 
         return;
     }

@@ -17,12 +17,14 @@
 #include "util/UtilsClass.h"
 #include "platform/os/OsServices.h"
 #include "platform/os/WorkFiles.h"
+#include "integration/DesktopNotifications.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <pthread.h>
@@ -33,7 +35,18 @@ namespace CommandLine {
 
 namespace {
 
-void err(const QString &line) { std::fprintf(stderr, "lectavox: %s\n", line.toUtf8().constData()); }
+// What a run wrote and the errors it printed, for the notification at its end (--notify).
+struct RunRecord {
+    QStringList written, errors;
+    int failed = 0;
+};
+RunRecord g_record;
+
+void err(const QString &line)
+{
+    g_record.errors << line;
+    std::fprintf(stderr, "lectavox: %s\n", line.toUtf8().constData());
+}
 
 struct Options {
     QStringList files;
@@ -45,6 +58,8 @@ struct Options {
     bool overwrite = false;
     bool recursive = false;
     bool keepGoing = false;
+    bool besideInput = false;
+    bool notify = false;
 };
 
 bool parse(const QStringList &args, Options &o, QString *error)
@@ -67,6 +82,10 @@ bool parse(const QStringList &args, Options &o, QString *error)
             o.recursive = true;
         else if (a == QLatin1String("--keep-going"))
             o.keepGoing = true;
+        else if (a == QLatin1String("--beside-input"))
+            o.besideInput = true;
+        else if (a == QLatin1String("--notify"))
+            o.notify = true;
         else if (a == QLatin1String("--voice-selection")) {
             if (!value(o.voiceSelection))
                 return false;
@@ -137,6 +156,7 @@ public:
         m_percent = -1;
         std::printf("%s\n", output.toUtf8().constData());
         std::fflush(stdout);
+        g_record.written << output;
     }
     bool AskContinue(const BatchFailure &f) override
     {
@@ -264,6 +284,51 @@ int splitFile(const Options &o)
 
 } // namespace
 
+namespace {
+
+int runParsed(const Options &o);
+
+// Tells the desktop how a run ended (--notify, for runs started from a file manager, which
+// show no terminal): the file written and where, or the errors; "Open folder" shows the
+// result in the file manager. Waits while the notification may still be answered.
+void notifyEnd(int status, const Options &o)
+{
+    const QStringList &written = g_record.written;
+    const QString format = audioformats::Label(audioformats::FromName(o.format.isEmpty() ? QStringLiteral("mp3") : o.format));
+    QString summary, body;
+    if (status == 0 && written.size() == 1) {
+        summary = QStringLiteral("Converted to %1").arg(format);
+        body = QStringLiteral("%1 in %2").arg(QFileInfo(written[0]).fileName(), QDir::toNativeSeparators(QFileInfo(written[0]).absolutePath()));
+    } else if (status == 0) {
+        QStringList folders;
+        for (const QString &f : written)
+            if (!folders.contains(QFileInfo(f).absolutePath()))
+                folders << QFileInfo(f).absolutePath();
+        summary = QStringLiteral("%1 files converted to %2").arg(written.size()).arg(format);
+        body = folders.size() == 1 ? QStringLiteral("in %1").arg(folders[0]) : QStringLiteral("each beside its document");
+    } else {
+        summary = written.isEmpty() ? QStringLiteral("Conversion failed")
+                                    : QStringLiteral("%1 converted, %2 failed").arg(written.size()).arg(std::max(1, g_record.failed));
+        body = QStringList(g_record.errors.mid(0, 3)).join(u'\n');
+    }
+    integration::ActionNotification note;
+    const bool shown = note.Show(summary, body, status == 0 ? integration::Urgency::Normal : integration::Urgency::Critical,
+                                 written.isEmpty() ? QString() : QStringLiteral("Open folder"));
+    if (!shown || written.isEmpty() || !note.HasAction())
+        return;
+    QEventLoop wait;
+    QObject::connect(&note, &integration::ActionNotification::actionInvoked, &wait, [&] {
+        integration::ShowInFileManager(written.last());
+        wait.quit();
+    });
+    QObject::connect(&note, &integration::ActionNotification::closed, &wait, &QEventLoop::quit);
+    // A notification kept in the desktop's list may be answered later; the process does not stay for ever.
+    QTimer::singleShot(std::chrono::minutes(10), &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+} // namespace
+
 bool Wants(const QStringList &args)
 {
     return args.contains(QStringLiteral("--list-voices")) || args.contains(QStringLiteral("--convert")) ||
@@ -278,6 +343,42 @@ int Run(const QStringList &args)
         err(error);
         return 2;
     }
+    if (o.besideInput && !o.output.isEmpty()) {
+        err(QStringLiteral("--beside-input and --output name two places for the results: give one"));
+        return 2;
+    }
+    g_record = {};
+    const int status = runParsed(o);
+    if (o.notify)
+        notifyEnd(status, o);
+    return status;
+}
+
+namespace {
+
+// The folder for the results of a run without --beside-input; empty (said why) when it cannot be written.
+QString resultFolder(const Options &o, const TPreferences &prefs)
+{
+    QString dir = o.output.isEmpty() ? prefs.ResultFolder() : o.output;
+    if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir())
+        dir = o.output.isEmpty() ? QDir::currentPath() : dir;
+    // The folder asked for is made, with its parents, as a script expects of a converter.
+    if (!o.output.isEmpty() && !QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir)) {
+            err(QStringLiteral("%1: the output folder cannot be made").arg(dir));
+            return QString();
+        }
+        err(QStringLiteral("%1: the output folder was made").arg(dir));
+    }
+    if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
+        err(QStringLiteral("%1: the output folder does not exist or cannot be written").arg(dir));
+        return QString();
+    }
+    return dir;
+}
+
+int runParsed(const Options &o)
+{
     UtilsClass::GetDataFolder();
     // Scripted runs rotate the log as the window does, so that they cannot fill the disk.
     UtilsClass::RotateLogs();
@@ -400,20 +501,12 @@ int Run(const QStringList &args)
         err(QStringLiteral("\"%1\" is %2: the format has no lower rate").arg(quality.simplified(), note));
     const QString ext = audioformats::Extension(format);
 
-    QString dir = o.output.isEmpty() ? prefs.OUT_Directory() : o.output;
-    if (dir.trimmed().isEmpty() || !QFileInfo(dir).isDir())
-        dir = o.output.isEmpty() ? QDir::currentPath() : dir;
-    // The folder asked for is made, with its parents, as a script expects of a converter.
-    if (!o.output.isEmpty() && !QFileInfo::exists(dir)) {
-        if (!QDir().mkpath(dir)) {
-            err(QStringLiteral("%1: the output folder cannot be made").arg(dir));
+    // The results go to --output, beside their inputs, or to the result folder of the settings.
+    QString dir;
+    if (!o.besideInput) {
+        dir = resultFolder(o, prefs);
+        if (dir.isEmpty())
             return 1;
-        }
-        err(QStringLiteral("%1: the output folder was made").arg(dir));
-    }
-    if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
-        err(QStringLiteral("%1: the output folder does not exist or cannot be written").arg(dir));
-        return 1;
     }
 
     int how = TVoiceChooser::Select;
@@ -440,6 +533,7 @@ int Run(const QStringList &args)
         err(p);
     BatchOptions options;
     options.OutputDir = dir;
+    options.BesideInput = o.besideInput;
     options.Format = format;
     options.Quality = quality;
     options.Sync = sync;
@@ -466,6 +560,7 @@ int Run(const QStringList &args)
     const int converted = converter.Converted();
     const int failures = converter.Failed() + int(problems.size());
     const qint64 writtenMs = converter.WrittenMs();
+    g_record.failed = failures;
     if (files.size() + problems.size() > 1) {
         const qint64 s = writtenMs / 1000;
         err(QStringLiteral("%1 converted, %2 failed, %3:%4:%5 of audio written")
@@ -477,5 +572,7 @@ int Run(const QStringList &args)
     }
     return failures == 0 && converted == files.size() && !files.isEmpty() ? 0 : 1;
 }
+
+} // namespace
 
 } // namespace CommandLine

@@ -420,7 +420,7 @@ void TForm1::PlayAll(bool reverse)
                 problem = tr("A title is required for each article when creating multiple audio files");
             } else {
                 try {
-                    MakeTargetNames(m_prefs->OUT_Directory().trimmed(), e->Title);
+                    MakeTargetNames(m_prefs->ResultFolder(), e->Title);
                 } catch (const std::exception &ex) {
                     problem = QString::fromUtf8(ex.what());
                 }
@@ -606,7 +606,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
                 ok = m_tts->Play(piece, article->VoiceName);
             }
         } else {
-            const QString folder = m_prefs->OUT_Directory().trimmed();
+            const QString folder = m_prefs->ResultFolder();
             if (!QFileInfo(folder).isDir()) {
                 ShowUserMessage(tr("Output directory %1 is not valid").arg(folder), mtError);
                 PlayFailed(article);
@@ -1260,7 +1260,7 @@ void TForm1::PlayFileBtnClick()
     UtilsClass::LogMessage("Entered PlayFileBtnClick");
     if (!ConfirmOutputDirectory())
         return;
-    const QString folder = m_prefs->OUT_Directory().trimmed();
+    const QString folder = m_prefs->ResultFolder();
     if (!QFileInfo(folder).isDir()) {
         AppRestore();
         ShowUserMessage(tr("Output Directory %1 does not exist.").arg(folder), mtError);
@@ -1285,7 +1285,7 @@ void TForm1::PlayToFile(TMemoEntry *article)
 {
     if (State != stIdle)
         StopBtnClick();
-    const QString folder = m_prefs->OUT_Directory().trimmed();
+    const QString folder = m_prefs->ResultFolder();
     if (!QFileInfo(folder).isDir()) {
         ShowUserMessage(tr("Output Directory %1 does not exist.").arg(folder), mtError);
         return;
@@ -1315,7 +1315,7 @@ bool TForm1::ConfirmOutputDirectory()
                   "different directory. "),
                tr("The directory can also be set on the File Options panel.  See Voices and File Options under "
                   "the Options menu.")};
-    q.folder = m_prefs->OUT_Directory();
+    q.folder = m_prefs->ResultFolder();
     q.withCheckBox = true;
     const FolderAnswer a = askForFolder(q);
     if (a.edited || a.boxClicked) {
@@ -1565,7 +1565,7 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
                             mtError);
             return false;
         }
-        MakeTargetNames(m_prefs->OUT_Directory().trimmed(), article->Title);
+        MakeTargetNames(m_prefs->ResultFolder(), article->Title);
         if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(TargetFile) && mode != 1) {
             const int answer = overwritePrompt(false);
             if (answer != mrYes) {

@@ -291,7 +291,7 @@ void TBatchTTSForm::buildControls()
 void TBatchTTSForm::loadSettings()
 {
     m_inputDir = m_prefs.BatchInputDir().trimmed().isEmpty() ? m_prefs.OpenDlgInitialDir() : m_prefs.BatchInputDir();
-    const QString output = m_prefs.BatchOutputDir().trimmed().isEmpty() ? m_prefs.OUT_Directory() : m_prefs.BatchOutputDir();
+    const QString output = m_prefs.BatchOutputDir().trimmed().isEmpty() ? m_prefs.ResultFolder() : m_prefs.BatchOutputDir();
     m_savedQuality = m_prefs.AudioQuality();
     m_savedFormat = m_prefs.OUT_FileFormat();
     PDFEncodingCbx->setCurrentIndex(qBound(0, m_prefs.BatchPDFTextEncoding(), 1));

@@ -32,10 +32,26 @@ void TPreferenceBase::SetSapiVersion(const int &v) { m_SapiVersion->Set(v); }
 
 QString TPreferenceBase::DefaultOutputDirectory()
 {
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    // A music folder switched off in user-dirs.dirs is the home folder itself: results get a
+    // folder of their own there instead.
+    if (music.isEmpty() || QDir(music) == QDir::home())
+        return QDir::home().filePath(QStringLiteral("Music"));
+    return music;
+}
+
+QString TPreferenceBase::DefaultScanDirectory()
+{
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!docs.isEmpty() && QFileInfo(docs).isDir())
-        return docs;
-    // Without a documents folder (many minimal desktops), a folder of our own that surely exists.
-    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
-    return QDir().mkpath(files) ? files : QStringLiteral(" ");
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
+QString TPreferenceBase::ResultFolder() const
+{
+    QString folder = OUT_Directory().trimmed();
+    if (folder.isEmpty())
+        folder = DefaultOutputDirectory();
+    if (folder == DefaultOutputDirectory() && !QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        UtilsClass::LogMessageW(QStringLiteral("Result folder made: ") + folder);
+    return folder;
 }

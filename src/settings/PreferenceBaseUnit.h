@@ -30,9 +30,15 @@ public:
 #undef LX_PREF
 #undef LX_PREF_OWN_SETTER
 
-    // The user's documents folder where it exists, else the data folder's "Files" (made
-    // when missing), else a single space when that cannot be made.
+    // Where results go unless the user chose a folder: the user's music folder (XDG_MUSIC_DIR,
+    // else ~/Music). Not made here: only a run that writes to it makes it.
     static QString DefaultOutputDirectory();
+    // The folder the unattended scan reads by default: the user's documents folder where it
+    // exists, else the home folder.
+    static QString DefaultScanDirectory();
+    // The folder a run writes its results to: "OUT_Directory", or the default where that is
+    // empty; the default folder is made when missing (a folder the user chose is not).
+    QString ResultFolder() const;
 
 protected:
     static bool getter(const regBool *i) { return i->Value; }

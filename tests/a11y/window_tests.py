@@ -13,6 +13,7 @@ import tempfile
 import threading
 import time
 import tty
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -299,7 +300,7 @@ NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
 </interface></node>"""
 
 
-def notification_server():
+def notification_server(capabilities=("body",)):
     """The desktop's notification server on this session bus, keeping what it is sent."""
     got = []
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -309,7 +310,7 @@ def notification_server():
             got.append(params.unpack())
             invocation.return_value(GLib.Variant("(u)", (len(got),)))
         elif method == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (["body"],)))
+            invocation.return_value(GLib.Variant("(as)", (list(capabilities),)))
         else:
             invocation.return_value(GLib.Variant("(ssss)", ("test", "lectavox", "1", "1.2")))
 
@@ -370,6 +371,93 @@ def case_file_written():
         check(missing in notes[0][4] and "does not exist" in notes[0][4], "the error notification said %r" % notes[0][4])
         check(notes[0][6].get("urgency") == 2, "an error is not sent as critical: %s" % notes[0][6])
         check(s.find(Role.ALERT) or s.find_in(s.app, Role.ALERT), "the error's message box is not there as well")
+
+
+FILE_MANAGER_XML = """<node><interface name="org.freedesktop.FileManager1">
+<method name="ShowItems"><arg type="as" direction="in"/><arg type="s" direction="in"/></method>
+</interface></node>"""
+
+
+def file_manager():
+    """The desktop's file manager on this session bus, keeping the files it is asked to show."""
+    shown = []
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def on_call(conn, sender, path, iface, method, params, invocation):
+        shown.extend(params.unpack()[0])
+        invocation.return_value(None)
+
+    node = Gio.DBusNodeInfo.new_for_xml(FILE_MANAGER_XML)
+    bus.register_object("/org/freedesktop/FileManager1", node.interfaces[0], on_call, None, None)
+    owned = []
+    Gio.bus_own_name_on_connection(bus, "org.freedesktop.FileManager1", Gio.BusNameOwnerFlags.NONE,
+                                   lambda *a: owned.append(True), None)
+    wait_for(lambda: owned, 10, "the file manager's name")
+    return shown
+
+
+def desktop_action(name, files, home):
+    """Starts the desktop entry's action `name` on `files`, as a file manager does."""
+    entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
+                         "com.quillontech.Lectavox.desktop")
+    section, command = None, None
+    with open(entry, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("["):
+                section = line
+            elif section == "[Desktop Action %s]" % name and line.startswith("Exec="):
+                command = line[len("Exec="):].split()
+    check(command, "the desktop entry has no action " + name)
+    argv = []
+    for word in command:
+        argv += files if word == "%F" else [os.path.join(BUILD, "lectavox") if word == "lectavox" else word]
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+               XDG_DATA_HOME=os.path.join(home, "data"))
+    return subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def case_convert_action_notifies():
+    """The desktop's "Convert to MP3" puts the result beside the document and says so in a
+    notification whose "Open folder" shows the file in the file manager; an error is said too."""
+    notes = notification_server(capabilities=("body", "actions"))
+    shown = file_manager()
+    root = tempfile.mkdtemp(prefix="lectavox-action-")
+    docs = os.path.join(root, "My texts")
+    os.makedirs(docs)
+    letter = os.path.join(docs, "letter.txt")
+    with open(letter, "w", encoding="utf-8") as f:
+        f.write("Dear reader, this letter was read aloud.")
+    run = desktop_action("ConvertToMp3", [letter], os.path.join(root, "home"))
+    wait_for(lambda: notes, 60, "a notification of the conversion")
+    app, _, _, summary, body, actions, hints = notes[0][:7]
+    result = os.path.join(docs, "letter.mp3")
+    check(os.path.getsize(result) > 1000, "no MP3 beside the document")
+    check(not os.path.exists(os.path.join(root, "home", "Music")), "the music folder was made as well")
+    check((app, summary) == ("Lectavox", "Converted to MP3"), "the notification said %r / %r" % (app, summary))
+    check(body == "letter.mp3 in " + docs, "the notification's text was %r" % body)
+    check("Open folder" in actions[1::2], "the notification offers %s" % actions)
+    check(hints.get("urgency") == 1, "a finished file is not a normal notification: %s" % hints)
+    pump(1)
+    check(run.poll() is None, "the program did not wait for the notification's answer")
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.emit_signal(None, "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked",
+                    GLib.Variant("(us)", (1, actions[actions.index("Open folder") - 1])))
+    wait_for(lambda: shown, 30, "the file manager to be asked to show the file")
+    check(shown == ["file://" + urllib.parse.quote(result)], "the file manager was asked to show %s" % shown)
+    check(run.wait(30) == 0, "the conversion ended with %s" % run.returncode)
+
+    # A failure: the error, as a critical notification with nothing to open; no wait.
+    del notes[:]
+    empty = os.path.join(docs, "empty.txt")
+    open(empty, "w").close()
+    run = desktop_action("ConvertToMp3", [empty], os.path.join(root, "home"))
+    wait_for(lambda: notes, 60, "a notification of the failure")
+    _, _, _, summary, body, actions, hints = notes[0][:7]
+    check(summary == "Conversion failed" and "empty.txt" in body, "the failure's notification said %r / %r" % (summary, body))
+    check(hints.get("urgency") == 2 and not actions, "the failure's notification: %s, actions %s" % (hints, actions))
+    check(run.wait(30) == 1, "the failed conversion ended with %s" % run.returncode)
+    shutil.rmtree(root, ignore_errors=True)
 
 
 # ---- dialogs -------------------------------------------------------------------------------------
@@ -972,6 +1060,7 @@ CASES = {
     "reading_keeps_text": case_reading_keeps_text,
     "braille_caret_follows": case_braille_caret_follows,
     "file_written": case_file_written,
+    "convert_action_notifies": case_convert_action_notifies,
     "article_list": case_article_list,
     "dialog_fields_are_named": case_dialog_fields_are_named,
     "batch_converter_is_named": case_batch_converter_is_named,

@@ -308,6 +308,62 @@ TEST_F(CommandLineTest, TwoInputsOfTheSameNameGiveTwoResults)
     EXPECT_LT(QFileInfo(written[0]).size(), QFileInfo(written[1]).size());
 }
 
+// Without --output the results go where people look for audio: the music folder of the
+// user's folder settings, else ~/Music, made when missing; never a hidden folder.
+TEST_F(CommandLineTest, ResultsGoToTheMusicFolderUnlessToldOtherwise)
+{
+    const struct {
+        const char *userDirs; // user-dirs.dirs, or none
+        const char *folder;   // where the result is expected, under the home folder
+    } cases[] = {{nullptr, "Music"},
+                 {"XDG_MUSIC_DIR=\"$HOME/Audio books\"\n", "Audio books"},
+                 {"XDG_MUSIC_DIR=\"$HOME/\"\n", "Music"}}; // switched off: not the home folder itself
+    const QString homeDir = home.filePath(QStringLiteral("home"));
+    for (const auto &c : cases) {
+        QDir(homeDir).removeRecursively();
+        QDir(home.filePath(QStringLiteral("config"))).removeRecursively();
+        QDir().mkpath(homeDir);
+        if (c.userDirs)
+            testsupport::writeFile(home.filePath(QStringLiteral("config/user-dirs.dirs")), c.userDirs);
+        const QString input = text(QStringLiteral("note.txt"), "A short note.");
+        const Result r = run({QStringLiteral("--convert"), input, QStringLiteral("--format"), QStringLiteral("wav")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QString expected = QDir(homeDir).filePath(QLatin1String(c.folder)) + QStringLiteral("/note.wav");
+        EXPECT_EQ(QString::fromUtf8(r.out).trimmed(), expected) << (c.userDirs ? c.userDirs : "no folder settings");
+        EXPECT_TRUE(QFileInfo(expected).size() > 44) << expected.toStdString();
+    }
+}
+
+// --beside-input puts each result in its document's folder (the desktop's "Convert to MP3"),
+// and cannot be combined with another place.
+TEST_F(CommandLineTest, ResultsBesideTheirInputs)
+{
+    QDir(in.path()).mkpath(QStringLiteral("one"));
+    QDir(in.path()).mkpath(QStringLiteral("two"));
+    const QString first = text(QStringLiteral("one/chapter.txt"), "One.");
+    const QString second = text(QStringLiteral("two/letter.txt"), "Two.");
+    Result r = run({QStringLiteral("--convert"), QStringLiteral("--beside-input"), QStringLiteral("--format"), QStringLiteral("wav"), first, second});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out).trimmed().split(u'\n'),
+              (QStringList{in.filePath(QStringLiteral("one/chapter.wav")), in.filePath(QStringLiteral("two/letter.wav"))}));
+    EXPECT_FALSE(QDir(home.filePath(QStringLiteral("home/Music"))).exists()) << "the default folder was made for nothing";
+
+    // A folder that cannot be written fails that file, with its reason; the other still converts.
+    ASSERT_EQ(::chmod(QFile::encodeName(in.filePath(QStringLiteral("one"))).constData(), 0555), 0);
+    r = run({QStringLiteral("--convert"), QStringLiteral("--beside-input"), QStringLiteral("--keep-going"), QStringLiteral("--format"),
+             QStringLiteral("wav"), first, second});
+    ::chmod(QFile::encodeName(in.filePath(QStringLiteral("one"))).constData(), 0755);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("cannot be written")) << r.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(r.out).trimmed(), in.filePath(QStringLiteral("two/letter.wav")));
+    }
+
+    r = run({QStringLiteral("--convert"), QStringLiteral("--beside-input"), QStringLiteral("--output"), out.path(), first});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("--beside-input and --output")) << r.err.toStdString();
+}
+
 TEST_F(CommandLineTest, EachFailureIsOneLineAndTheOtherFilesStillConvert)
 {
     const QString good = text(QStringLiteral("good.txt"), "This one works.");
