@@ -198,6 +198,28 @@ TEST_F(CommandLineTest, ConvertsToEveryFormat)
         EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp/")) + d).entryList(QDir::Files).isEmpty());
 }
 
+// An audiobook's rate is near the one chosen, also in mono on dense speech (where the AAC
+// encoder's own bandwidth gave "32 kbps" files of 47 kbps and more). The encoder holds the
+// average only roughly: up to a fifth above is let pass.
+TEST_F(CommandLineTest, AudiobooksKeepTheirRate)
+{
+    const QString a = text(QStringLiteral("dense.txt"),
+                           "Opus, Ogg Vorbis, FLAC and M4B are written through the encoder library, tagged with title "
+                           "and artist. Each stretch is cut at a pause and joined, so that the file plays exactly as one "
+                           "encoding of the whole; a book of any length converts with flat memory. Synchronized text "
+                           "writes a cue per sentence, with a time for each word, beside every result.");
+    for (const char *quality : {"32 kbps 22.05 kHz Mono", "48 kbps 22.05 kHz Mono", "64 kbps 44.10 kHz Mono",
+                                "64 kbps 22.05 kHz Stereo", "96 kbps 44.10 kHz Stereo"}) {
+        const Result r = run({QStringLiteral("--convert"), a, QStringLiteral("--output"), out.path(), QStringLiteral("--format"),
+                              QStringLiteral("m4b"), QStringLiteral("--quality"), QLatin1String(quality)});
+        ASSERT_EQ(r.code, 0) << quality << r.err.toStdString();
+        const double kbps = testsupport::probe(out.filePath(QStringLiteral("dense.m4b")), "stream=bit_rate").trimmed().toDouble() / 1000;
+        const double asked = QString::fromLatin1(quality).section(u' ', 0, 0).toDouble();
+        EXPECT_GT(kbps, asked * 0.7) << quality;
+        EXPECT_LT(kbps, asked * 1.2) << quality;
+    }
+}
+
 // Every format ends where the speech does: decoded, FLAC has the WAV's samples exactly, Ogg
 // Vorbis, Opus and M4B lose nothing and add at most a frame of their codec, and an MP3 at
 // another rate than the engine's (resampled on the way) is the WAV plus the encoder's lead-in

@@ -442,6 +442,12 @@ public:
         av_channel_layout_default(&m_ctx->ch_layout, t.channels);
         if (m_codec->lossy)
             m_ctx->bit_rate = static_cast<int64_t>(t.kbps) * 1000;
+        // The library's AAC encoder cannot hold a low mono rate on speech with the bandwidth it
+        // picks itself (on dense text "32 kbps" came out at 47, "48 kbps" at 61): a narrower
+        // band for mono, 125 Hz per kbit/s (4 kHz at 32 kbps), keeps it near the rate asked for.
+        // Stereo from a mono voice costs the second channel next to nothing and keeps its band.
+        if (t.codec == EncodeTarget::Aac && t.channels == 1)
+            m_ctx->cutoff = t.kbps * 125;
         m_ctx->time_base = AVRational{1, t.inputRate};
         if (m_fmt->oformat->flags & AVFMT_GLOBALHEADER)
             m_ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
