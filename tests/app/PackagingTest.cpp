@@ -85,10 +85,12 @@ TEST(Packaging, EveryListOfFormatsAndDocumentsIsComplete)
         }
     const QString share = prefix.filePath(QStringLiteral("share/"));
     const QStringList files{share + QStringLiteral("lectavox/LXIntro.chl"),
-                            share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml"),
-                            share + QStringLiteral("man/man1/lectavox.1")};
+                            share + QStringLiteral("metainfo/com.quillontech.lectavox.metainfo.xml"),
+                            share + QStringLiteral("man/man1/lectavox.1.gz")};
     for (const QString &file : files) {
-        const QString text = QString::fromUtf8(testsupport::readFile(file)).simplified();
+        const QString text = (file.endsWith(QLatin1String(".gz")) ? run(QStringLiteral("gzip"), {QStringLiteral("-dc"), file}).out
+                                                                  : QString::fromUtf8(testsupport::readFile(file)))
+                                 .simplified();
         ASSERT_FALSE(text.isEmpty()) << file.toStdString();
         for (const QString &f : formats)
             EXPECT_TRUE(text.toUpper().contains(f)) << file.toStdString() << " lacks " << f.toStdString();
@@ -109,24 +111,30 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
     EXPECT_FALSE(entry.out.contains(QLatin1String("error"))) << entry.out.toStdString();
     // Not even a hint (one main category, so that menus show the program once).
     EXPECT_FALSE(entry.out.contains(QLatin1String("hint"))) << entry.out.toStdString();
-    const Outcome meta = run(QStringLiteral("appstreamcli"),
-                         {QStringLiteral("validate"), QStringLiteral("--no-net"), share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml")});
+    // The software centre's page passes even the pedantic checks, without a remark.
+    static const QRegularExpression remark(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption);
+    const Outcome meta = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
+                                                              share + QStringLiteral("metainfo/com.quillontech.lectavox.metainfo.xml")});
     EXPECT_EQ(meta.code, 0) << meta.out.toStdString();
-    const QByteArray plainMeta = testsupport::readFile(share + QStringLiteral("metainfo/com.quillontech.Lectavox.metainfo.xml"));
+    EXPECT_FALSE(meta.out.contains(remark)) << meta.out.toStdString();
+    const QByteArray plainMeta = testsupport::readFile(share + QStringLiteral("metainfo/com.quillontech.lectavox.metainfo.xml"));
     EXPECT_FALSE(plainMeta.contains("screenshot")) << plainMeta.toStdString();
     // With the address the tests' pictures are published at, the page shows them.
     {
         QTemporaryDir published;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LECTAVOX_SCREENSHOT_URL"), QStringLiteral("https://lectavox.example.org/shots/"));
+        env.insert(QStringLiteral("LECTAVOX_HOMEPAGE_URL"), QStringLiteral("https://lectavox.example.org/"));
         ASSERT_EQ(run(QStringLiteral("cmake"), {QStringLiteral("--install"), testsupport::buildDir(), QStringLiteral("--prefix"), published.path()}, env).code, 0);
-        const QString file = published.filePath(QStringLiteral("share/metainfo/com.quillontech.Lectavox.metainfo.xml"));
-        const Outcome shown = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), file});
+        const QString file = published.filePath(QStringLiteral("share/metainfo/com.quillontech.lectavox.metainfo.xml"));
+        const Outcome shown = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), file});
         EXPECT_EQ(shown.code, 0) << shown.out.toStdString();
+        EXPECT_FALSE(shown.out.contains(remark)) << shown.out.toStdString();
         const QByteArray withShots = testsupport::readFile(file);
         EXPECT_TRUE(withShots.contains("<screenshot type=\"default\">")) << withShots.toStdString();
         EXPECT_TRUE(withShots.contains("<image>https://lectavox.example.org/shots/first-start.png</image>")) << withShots.toStdString();
         EXPECT_TRUE(withShots.contains("<image>https://lectavox.example.org/shots/main-window-de.png</image>")) << withShots.toStdString();
+        EXPECT_TRUE(withShots.contains("<url type=\"homepage\">https://lectavox.example.org/</url>")) << withShots.toStdString();
     }
 
     // The entry opens documents and converts them; the bus starts the installed program.
@@ -137,7 +145,8 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
     for (const char *type : {"text/plain;", "application/pdf;", "application/rtf;", "text/html;",
                              "application/vnd.openxmlformats-officedocument.wordprocessingml.document;"})
         EXPECT_TRUE(text.contains(QLatin1String(type))) << type;
-    EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --convert %F --format mp3")));
+    // Converting from the file manager: each result beside its document, and a notification.
+    EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --convert --beside-input --notify --format mp3 --keep-going %F")));
     EXPECT_TRUE(text.contains(QLatin1String("Exec=lectavox --speak %F")));
     EXPECT_EQ(testsupport::readFile(share + QStringLiteral("dbus-1/services/com.quillontech.Lectavox.service")),
               "[D-BUS Service]\nName=com.quillontech.Lectavox\nExec=" + prefix.filePath(QStringLiteral("bin/lectavox")).toUtf8() +
@@ -150,7 +159,7 @@ TEST(Packaging, AnInstallHasTheDesktopFilesAndTheyPassTheirChecks)
             << size;
     // The data files beside the program's share folder, and the manual.
     EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("lectavox/AudioTest.chl")));
-    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("man/man1/lectavox.1")));
+    EXPECT_TRUE(QFileInfo::exists(share + QStringLiteral("man/man1/lectavox.1.gz")));
 }
 
 TEST(Packaging, TheHelpAndTheManualNameTheSameOptions)
@@ -195,10 +204,16 @@ TEST(Packaging, TheDebianPackageWorksWithoutTheBuildFolder)
     const Outcome contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
     for (const char *file : {"./usr/bin/lectavox", "./usr/share/lectavox/AudioTest.chl", "./usr/share/lectavox/Phoneme.chl", "./usr/share/lectavox/translations/lectavox_de.qm",
                              "./usr/share/applications/com.quillontech.Lectavox.desktop",
-                             "./usr/share/metainfo/com.quillontech.Lectavox.metainfo.xml", "./usr/share/man/man1/lectavox.1",
+                             "./usr/share/metainfo/com.quillontech.lectavox.metainfo.xml", "./usr/share/man/man1/lectavox.1.gz",
+                             "./usr/share/doc/lectavox/copyright", "./usr/share/doc/lectavox/changelog.gz",
                              "./usr/share/icons/hicolor/256x256/apps/com.quillontech.Lectavox.png",
                              "./usr/share/dbus-1/services/com.quillontech.Lectavox.service"})
         EXPECT_TRUE(contents.out.contains(QLatin1String(file))) << file;
+    // Debian's own check of packages finds nothing to say.
+    const Outcome lintian = run(QStringLiteral("lintian"), {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});
+    EXPECT_EQ(lintian.code, 0) << lintian.out.toStdString();
+    static const QRegularExpression tag(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption);
+    EXPECT_FALSE(lintian.out.contains(tag)) << lintian.out.toStdString();
 
     // Unpacked into a folder of its own, with a profile of its own, far from the build folder.
     ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.path()}).code, 0);
