@@ -103,9 +103,12 @@ void TFileSplitterClass_2::buildLayout()
         }
         ++row;
     };
+    // Paths are long: their fields take the window's width, and show about 40 characters at first.
+    grid->setColumnStretch(1, 1);
     auto edit = [this](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 40);
         return e;
     };
     auto number = [this](const char *name, int value) {
@@ -140,6 +143,7 @@ void TFileSplitterClass_2::buildLayout()
     SplitMethodGroup = radioGroup(this, groups, tr("Split Method"), "SplitMethodGroup",
                                   {tr("By Output &Target File Size"), tr("By Specified &Strings in Input File")});
     auto *grid2 = new QGridLayout;
+    grid2->setColumnStretch(1, 1);
     column->addLayout(grid2);
     std::swap(grid, grid2);
     row = 0;

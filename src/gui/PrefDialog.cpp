@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -133,6 +134,15 @@ QStringList TBasePrefForm::BoundSettings() const
 
 int TBasePrefForm::Execute()
 {
+    Prepare();
+    return exec();
+}
+
+void TBasePrefForm::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
     LoadValues();
     // The panels in the order of their tabs.
     QList<QWidget *> ordered = Panels;
@@ -141,14 +151,17 @@ int TBasePrefForm::Execute()
     {
         const QSignalBlocker quiet(Pages);
         for (QWidget *panel : ordered)
-            if (panel->property("tab").toInt() > 0)
+            if (panel->property("tab").toInt() > 0) {
+                // The controls stay together at the top of a page taller than they need.
+                if (auto *column = qobject_cast<QBoxLayout *>(panel->layout()))
+                    column->addStretch(1);
                 Pages->addTab(panel, panel->property("caption").toString());
+            }
         Pages->setCurrentIndex(0);
     }
     // Every tab's caption in view.
     setMinimumWidth(Pages->tabBar()->sizeHint().width() + 40);
     m_shownPage = 0;
-    return exec();
 }
 
 void TBasePrefForm::LoadValues()

@@ -27,6 +27,8 @@ public:
     static void SetRadioValue(QRadioButton *button, const QVariant &value);
     // Loads the values, builds the pages and shows the window modally; Accepted after OK.
     int Execute();
+    // Loads the values and builds the pages (once), for a window shown otherwise.
+    void Prepare();
     // The settings the window's controls are bound to (each must be a registered setting).
     QStringList BoundSettings() const;
 
@@ -45,6 +47,7 @@ protected:
     void LoadValues();
     void SaveValues();
     TPreferences &m_prefs;
+    bool m_prepared = false;
 
 private:
     void okButtonClick();

@@ -71,10 +71,19 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
     font->setObjectName(QStringLiteral("FontButton"));
     AutoCloseCheckBox = new QCheckBox(tr("&Close Window When Speaking Finished"), this);
     AutoCloseCheckBox->setObjectName(QStringLiteral("AutoCloseCheckBox"));
+    // Long voice names do not widen the window past the screen: the list shows them whole.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(18);
     for (QWidget *w : std::initializer_list<QWidget *>{m_voiceLabel, ComboBox1, m_speedLabel, SpeedTrackBar, SpeedValueLabel,
-                                                       SpeedNotSupportedLabel, font, AutoCloseCheckBox})
+                                                       SpeedNotSupportedLabel})
         panel->addWidget(w);
+    panel->setStretchFactor(ComboBox1, 1);
     layout->addLayout(panel);
+    auto *second = new QHBoxLayout;
+    second->addWidget(font);
+    second->addWidget(AutoCloseCheckBox);
+    second->addStretch();
+    layout->addLayout(second);
 
     applyLook(ProofreaderLook::FromSettings(m_prefs));
 
@@ -84,7 +93,8 @@ TProofReaderForm::TProofReaderForm(TPreferences &prefs, TLectavoxTTS &tts, Proof
         m_prefs.SetPR_AutoClose(on);
         m_prefs.Save();
     });
-    resize(560, 320);
+    // Centred by the size it really opens at (its controls may need more than the default).
+    resize(QSize(560, 320).expandedTo(minimumSizeHint()));
     if (!WindowPlacement::RestoreWindowPlacement(this))
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());

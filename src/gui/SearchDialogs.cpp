@@ -236,6 +236,8 @@ TAddBookmarkForm::TAddBookmarkForm(const QStringList &existingNames, QWidget *pa
     label->setBuddy(Edit1);
     row->addWidget(label);
     row->addWidget(Edit1);
+    // Room for a name of a few words.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().averageCharWidth() * 30);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TAddBookmarkForm::button1Click);

@@ -4,19 +4,9 @@
 
 #include "SpeakingFixture.h"
 
+#include "ProgramWindows.h"
+
 #include "app/Translations.h"
-#include "gui/AppPrefDialog.h"
-#include "gui/BatchConverterDialog.h"
-#include "gui/ClipboardPrompt.h"
-#include "gui/FileSplitterDialog.h"
-#include "gui/FontColorsDialog.h"
-#include "gui/HotKeyDialog.h"
-#include "gui/LexEditDialog.h"
-#include "gui/ProofreaderWindow.h"
-#include "gui/SearchDialogs.h"
-#include "gui/ShortcutDialog.h"
-#include "gui/VoicePrefDialog.h"
-#include "gui/WorkingForm.h"
 #include "util/UtilsClass.h"
 
 #include <QAbstractButton>
@@ -122,29 +112,9 @@ protected:
 
 TEST_F(GermanWindowsTest, NoWindowReadsInEnglish)
 {
-    TPreferences &prefs = *form->Preferences();
-    TLectavoxTTS &tts = *form->SpeechController();
     QTemporaryDir work;
-    SearchSettings search;
-    hotkeys::HotKey rows[hotkeys::RowCount] = {};
-    std::vector<std::unique_ptr<QWidget>> windows;
-    windows.emplace_back(new TLXAppPrefForm(prefs, tts.GetVoiceNamesArray()));
-    windows.emplace_back(new TLXTTSPrefForm(prefs, tts, true));
-    windows.emplace_back(new TBatchTTSForm(tts, prefs, {}));
-    windows.emplace_back(new TBatchWorkingDialog(nullptr));
-    windows.emplace_back(new TFileSplitterClass_2(prefs, work.path()));
-    windows.emplace_back(new TLexEditForm(prefs, tts));
-    windows.emplace_back(new TLXWideSearchDialog(search, true));
-    windows.emplace_back(new TLXWideSearchDialog(search, false));
-    windows.emplace_back(new TAddBookmarkForm({}));
-    windows.emplace_back(new THotKeyDef1(rows, QStringLiteral("Wayland")));
-    windows.emplace_back(new TShortCutKeyMapping(form->menuBar(), work.filePath(QStringLiteral("keys.chl"))));
-    windows.emplace_back(
-        new TKeyMappingEditForm(QStringLiteral("Öffnen"), QString(), 0, [](const QString &) { return QString(); }));
-    windows.emplace_back(new TLXFontDialog(prefs));
-    windows.emplace_back(new TProofReaderForm(prefs, tts, ProofreaderHost{}, form.get()));
-    windows.emplace_back(new TCB_PromptForm(prefs));
-    windows.emplace_back(new TWorkingForm);
+    testsupport::WindowInputs inputs;
+    const auto windows = testsupport::programWindows(*form, inputs, work.path(), QStringLiteral("Öffnen"));
     QStringList english = englishIn(form.get());
     for (const auto &w : windows)
         english += englishIn(w.get());
