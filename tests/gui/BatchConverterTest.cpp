@@ -156,6 +156,9 @@ TEST_F(BatchConverterTest, ConvertsAMixedListToEveryFormat)
             EXPECT_EQ(mainStatus(b), QStringLiteral("Finished")) << f.ext;
             EXPECT_EQ(b->StatusWindow()->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 100);
             EXPECT_TRUE(b->StatusWindow()->OkButton()->isEnabled());
+            // The main window reads nothing now, and says so.
+            EXPECT_EQ(form->State, stIdle) << f.ext;
+            EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("StatusLine"))->text(), form->ArticleCountText()) << f.ext;
             EXPECT_EQ(b->Converter()->Converted(), 5) << f.ext << shown.join(u'\n').toStdString();
             for (const QString &name : {QStringLiteral("source"), QStringLiteral("sample"), QStringLiteral("letter"),
                                         QStringLiteral("paper"), QStringLiteral("page")}) {
