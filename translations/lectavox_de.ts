@@ -88,6 +88,10 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <source>%1 Output: </source>
         <translation>%1-Ausgabe: </translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be written</source>
+        <translation>In den Ordner %1 kann nicht geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>HotKeyText</name>

@@ -39,6 +39,7 @@ namespace {
 struct RunRecord {
     QStringList written, errors;
     int failed = 0;
+    QString format; // the label of the format written
 };
 RunRecord g_record;
 
@@ -291,10 +292,10 @@ int runParsed(const Options &o);
 // Tells the desktop how a run ended (--notify, for runs started from a file manager, which
 // show no terminal): the file written and where, or the errors; "Open folder" shows the
 // result in the file manager. Waits while the notification may still be answered.
-void notifyEnd(int status, const Options &o)
+void notifyEnd(int status)
 {
     const QStringList &written = g_record.written;
-    const QString format = audioformats::Label(audioformats::FromName(o.format.isEmpty() ? QStringLiteral("mp3") : o.format));
+    const QString &format = g_record.format;
     QString summary, body;
     if (status == 0 && written.size() == 1) {
         summary = QStringLiteral("Converted to %1").arg(format);
@@ -350,7 +351,7 @@ int Run(const QStringList &args)
     g_record = {};
     const int status = runParsed(o);
     if (o.notify)
-        notifyEnd(status, o);
+        notifyEnd(status);
     return status;
 }
 
@@ -500,6 +501,7 @@ int runParsed(const Options &o)
     if (const QString note = QualityLists::EncodingNote(format, quality); !note.isEmpty())
         err(QStringLiteral("\"%1\" is %2: the format has no lower rate").arg(quality.simplified(), note));
     const QString ext = audioformats::Extension(format);
+    g_record.format = audioformats::Label(format);
 
     // The results go to --output, beside their inputs, or to the result folder of the settings.
     QString dir;

@@ -265,13 +265,13 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2);
 }
 
-TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheDataFolderWithTheUsersMode)
+TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheMusicFolderWithTheUsersMode)
 {
-    // No documents folder in this profile: the default output folder is the data folder's "Files".
+    // No music folder in this profile yet: the first file run makes ~/Music.
     TPreferences *prefs = form->Preferences();
-    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
+    const QString files = qEnvironmentVariable("HOME") + QStringLiteral("/Music");
     EXPECT_EQ(prefs->OUT_Directory(), files);
-    EXPECT_TRUE(QFileInfo(files).isDir());
+    EXPECT_FALSE(QFileInfo::exists(files));
     prefs->SetShowOutputDirectoryConfirmation(false);
     struct Umask {
         mode_t previous = ::umask(027);

@@ -222,18 +222,24 @@ TEST_F(PreferencesTest, SapiVersionKeepsItsThreeValuesOnEveryPath)
     EXPECT_EQ(stored.SapiVersion(), 2);
 }
 
-TEST_F(PreferencesTest, TheDefaultOutputFolderExists)
+TEST_F(PreferencesTest, ResultsGoToTheMusicFolderMadeWhenARunWrites)
 {
-    // No documents folder: the data folder's "Files", made at once.
-    const QString documents = qEnvironmentVariable("HOME") + QStringLiteral("/Documents");
-    QDir(documents).removeRecursively();
-    const QString files = UtilsClass::GetDataFolder() + QStringLiteral("Files");
-    EXPECT_EQ(TPreferences().OUT_Directory(), files);
-    EXPECT_TRUE(QFileInfo(files).isDir());
-    // The user's documents folder wherever it exists.
-    ASSERT_TRUE(QDir().mkpath(documents));
-    EXPECT_EQ(TPreferences().OUT_Directory(), documents);
-    QDir(documents).removeRecursively();
+    const QString music = qEnvironmentVariable("HOME") + QStringLiteral("/Music");
+    QDir(music).removeRecursively();
+    TPreferences prefs;
+    EXPECT_EQ(prefs.OUT_Directory(), music);
+    EXPECT_FALSE(QFileInfo::exists(music)) << "reading the settings made a folder";
+    EXPECT_EQ(prefs.ResultFolder(), music);
+    EXPECT_TRUE(QFileInfo(music).isDir());
+    // A folder the user chose is theirs to make: a missing one stays missing (the run says so).
+    const QString chosen = qEnvironmentVariable("HOME") + QStringLiteral("/Audio/Books");
+    prefs.SetOUT_Directory(chosen + QStringLiteral("  "));
+    EXPECT_EQ(prefs.ResultFolder(), chosen);
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    // An empty setting means the default.
+    prefs.SetOUT_Directory(QString());
+    EXPECT_EQ(prefs.ResultFolder(), music);
+    QDir(music).removeRecursively();
 }
 
 TEST_F(PreferencesTest, ListValuesAreReadInOrderAndRenumbered)
