@@ -6,7 +6,6 @@
 #include "platform/wma/WmaEncoder.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <cstdio>
 
@@ -24,19 +23,11 @@ int main(int argc, char **argv)
         return 0;
     }
     const LameUnit::WaveInfo w = LameUnit::ReadWaveInfo(in);
-    wma::WMAEncoderX control;
-    control.SampleRate = wma::IndexOfRate(w.sampleRate);
-    control.BitRate = kbps;
-    control.EncodeStereo = w.channels == 2;
-    QEventLoop loop;
-    int status = -1;
-    control.OnEncodingStatus = [&](int, int s) {
-        if (s != wma::esStarted) {
-            status = s;
-            loop.quit();
-        }
-    };
-    control.EncodeFile(in, out);
-    loop.exec();
-    return status == wma::esComplete ? 0 : 1;
+    try {
+        wma::EncodeAndWait(in, out, kbps, w.sampleRate, w.channels == 2, {}, {});
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -134,8 +133,8 @@ bool parse(const QStringList &args, Options &o, QString *error)
 // failure, and the first failure ends the run unless --keep-going.
 class TerminalProgress : public BatchProgress {
 public:
-    TerminalProgress(const QStringList &files, bool keepGoing, QEventLoop &loop)
-        : m_files(files), m_keepGoing(keepGoing), m_tty(::isatty(STDERR_FILENO)), m_loop(loop)
+    TerminalProgress(const QStringList &files, bool keepGoing)
+        : m_files(files), m_keepGoing(keepGoing), m_tty(::isatty(STDERR_FILENO))
     {
     }
     void FileStarted(int index, const QString &) override
@@ -176,7 +175,8 @@ public:
             err(QStringLiteral("stopped at the first failure (--keep-going converts the other files)"));
         return m_keepGoing;
     }
-    void RunEnded(End) override { m_loop.quit(); }
+    // The program's event loop ran the conversion; it ends with the run.
+    void RunEnded(End) override { QCoreApplication::exit(0); }
 
 private:
     QByteArray name() const { return QFileInfo(m_files.value(m_index)).fileName().toUtf8(); }
@@ -184,7 +184,6 @@ private:
     const QStringList &m_files;
     bool m_keepGoing;
     bool m_tty;
-    QEventLoop &m_loop;
     int m_index = 0;
     int m_percent = -1;
 };
@@ -317,15 +316,15 @@ void notifyEnd(int status)
                                  written.isEmpty() ? QString() : QStringLiteral("Open folder"));
     if (!shown || written.isEmpty() || !note.HasAction())
         return;
-    QEventLoop wait;
-    QObject::connect(&note, &integration::ActionNotification::actionInvoked, &wait, [&] {
+    // The program's event loop runs again until the notification is answered or closed.
+    QObject::connect(&note, &integration::ActionNotification::actionInvoked, &note, [&] {
         integration::ShowInFileManager(written.last());
-        wait.quit();
+        QCoreApplication::exit(0);
     });
-    QObject::connect(&note, &integration::ActionNotification::closed, &wait, &QEventLoop::quit);
+    QObject::connect(&note, &integration::ActionNotification::closed, &note, [] { QCoreApplication::exit(0); });
     // A notification kept in the desktop's list may be answered later; the process does not stay for ever.
-    QTimer::singleShot(std::chrono::minutes(10), &wait, &QEventLoop::quit);
-    wait.exec();
+    QTimer::singleShot(std::chrono::minutes(10), &note, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace
@@ -547,8 +546,7 @@ int runParsed(const Options &o)
     // The controller's own checks see the run's format; this session saves no settings.
     prefs.SetOUT_FileFormat(format);
     prefs.SetAudioQuality(quality);
-    QEventLoop loop;
-    TerminalProgress progress(files, o.keepGoing, loop);
+    TerminalProgress progress(files, o.keepGoing);
     BatchConverter converter(*tts, progress);
     if (!files.isEmpty()) {
         try {
@@ -557,7 +555,7 @@ int runParsed(const Options &o)
             err(ExceptionText(e));
             return 1;
         }
-        loop.exec();
+        QCoreApplication::exec();
     }
     const int converted = converter.Converted();
     const int failures = converter.Failed() + int(problems.size());

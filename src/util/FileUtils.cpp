@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -261,16 +260,10 @@ int TFileUtils::RunAndWait(const QString &commandLine, int)
     const QString program = args.takeFirst();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            loop.quit();
-    });
+    // The caller waits for the program by asking to: this blocks its thread, no events are run
+    // meanwhile (a window's caller runs it from a job).
     p.start(program, args);
-    if (p.state() != QProcess::NotRunning || p.error() != QProcess::FailedToStart)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (p.state() != QProcess::NotRunning)
+    if (p.waitForStarted(-1))
         p.waitForFinished(-1);
     if (p.error() == QProcess::FailedToStart || p.exitStatus() == QProcess::CrashExit)
         return -1;

@@ -47,8 +47,8 @@ public:
     // computer, desktop, documents, application data, favourites, templates,
     // desktop); empty for other indexes.
     static QString SpecialFolder(int index);
-    // Runs a program (command line split into arguments, no shell) and waits,
-    // processing events; its exit code, or -1 when it cannot start or crashed.
+    // Runs a program (command line split into arguments, no shell) and waits for its end on
+    // the calling thread; its exit code, or -1 when it cannot start or crashed.
     static int RunAndWait(const QString &commandLine, int showMode = 1);
     // Starting with the desktop session: an autostart entry named after name.
     static void SetRunAtStartup(const QString &name, const QStringList &command, bool on);
