@@ -83,12 +83,18 @@ void initEnvironment()
 void freshProfile()
 {
     UtilsClass::CloseLog();
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    // The home folder too: the results of a run with the default settings go to its music folder.
+    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
         QDir folder(qEnvironmentVariable(var));
         folder.removeRecursively();
         QDir().mkpath(folder.path());
     }
     os::dataFolder(); // made again, private, at the path the program keeps
+    // Nothing of another test in the program's temporary folder (a journal of work files that
+    // a full data folder sent there, say).
+    if (const QString temp = os::tempFolder(); !temp.isEmpty())
+        for (const QFileInfo &f : QDir(temp).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            f.isDir() && !f.isSymLink() ? QDir(f.absoluteFilePath()).removeRecursively() : QFile::remove(f.absoluteFilePath());
     reg::CurrentUser().Reload();
     sapi5::UserLexicon::Instance().Reload(); // no words of another test's lexicon
 }

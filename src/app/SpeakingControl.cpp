@@ -223,8 +223,6 @@ void TForm1::setState(TAppState s)
             ShowStatus(tr("Reading Article Title ..."));
         else if (s == stPageBreak)
             ShowStatus(tr("Reading Page Break ..."));
-        if (s != stMP3 && s != stWMA)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         break;
     case stPlay:
         enable(kSpeakGroup, false);

@@ -338,10 +338,9 @@ void TMemoListBox::MarkEntry(int n)
     for (TMemoEntry *e : std::as_const(m_entries))
         if (e != entry && e->isVisible())
             e->SetColor(OtherColour);
-    if (!entry->isVisible()) {
+    // Brought into view; it is painted when the program's loop next runs.
+    if (!entry->isVisible())
         ScrollToTop(VisibleEntries < n ? n - VisibleEntries + 1 : 1);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 void TMemoListBox::SetVisibleEntries(int n)

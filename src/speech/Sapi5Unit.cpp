@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QTimer>
 
 #include <cmath>
@@ -988,16 +987,16 @@ void TSapi5::AudioReset()
         m_voice->Resume();
         Paused = false;
     }
+    // The purged streams end here and now: their ends, still on their way to this thread, are
+    // no ends of a run that starts after this one (a stop and a new reading back to back).
+    m_ignoreEndsUpTo = m_voice->LastStreamNumber();
     UtilsClass::LogMessage("before Purge request");
     m_voice->Speak(QString(), sapi5::SVSFPurgeBeforeSpeak);
     UtilsClass::LogMessage("after Purge request");
-    QCoreApplication::processEvents();
-    if (OutputKind != QLatin1String("File")) {
-        for (int i = 0; i < 50 && !EngineFinished; ++i) {
-            QThread::msleep(100);
-            QCoreApplication::processEvents();
-        }
-    }
+    RunTimer->stop();
+    BuffersStarted = BuffersFinished;
+    m_bufferStreams.clear();
+    finishedHandler();
 }
 
 void TSapi5::Pause()

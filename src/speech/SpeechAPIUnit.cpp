@@ -283,7 +283,6 @@ void TSpeechAPI::SetActive(bool active)
             UtilsClass::SetProcessPriority(0x20, true);
         }
     }
-    QCoreApplication::processEvents();
 }
 
 void TSpeechAPI::soundCardCheck(const QString &adapter)

@@ -13,7 +13,6 @@
 #include "platform/wma/WmaEncoder.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
