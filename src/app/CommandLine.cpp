@@ -543,9 +543,6 @@ int runParsed(const Options &o)
     options.Favorites = TVoiceChooser::FavoriteNames(*tts->Voices);
     // A file its owner made read-only is not replaced behind their back.
     options.KeepReadOnlyTargets = !o.overwrite;
-    // The controller's own checks see the run's format; this session saves no settings.
-    prefs.SetOUT_FileFormat(format);
-    prefs.SetAudioQuality(quality);
     TerminalProgress progress(files, o.keepGoing);
     BatchConverter converter(*tts, progress);
     if (!files.isEmpty()) {

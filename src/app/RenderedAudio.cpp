@@ -83,6 +83,7 @@ QString WorkFile(const QString &stem, const QString &ext, const QString &folder)
 
 bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality)
 {
+    tts.FileRun = {format, quality};
     tts.FileEncoding.reset();
     if (!audioformats::Encoded(format))
         return false;

@@ -15,9 +15,9 @@ namespace RenderedAudio {
 // A unique, empty work file in `folder`, or in the program's temporary folder.
 QString WorkFile(const QString &stem, const QString &ext, const QString &folder = QString());
 
-// For the encoded formats: sets `tts` up so that its next file run encodes into the asked format
-// as it renders (no wave file of the whole in between); false for WAV, which is written
-// as it is. Raises for a quality the encoder cannot make.
+// Sets `tts` up for its next file run in `format` at `quality` (TLectavoxTTS::FileRun), and for
+// the encoded formats so that it encodes as it renders (no wave file of the whole in
+// between); false for WAV, which is written as it is. Raises for a quality the encoder cannot make.
 bool PlanEncoding(TLectavoxTTS &tts, const QString &voice, int format, const QString &quality);
 
 // Before an MP3 or WMA run: raises EDiskFull when `folder`'s disk cannot hold the encoded

@@ -483,7 +483,8 @@ void TBatchTTSForm::storeSettings()
     m_prefs.SetBatchPDFTextEncoding(o.UnicodePdf);
     m_prefs.SetBatchImportITunes(o.ImportITunes);
     m_prefs.SetBatchITunesPlaylist(o.Playlist.trimmed().isEmpty() ? QStringLiteral("Lectavox") : o.Playlist);
-    // Until the window closes, the speech controller's own checks see the batch's format.
+    // Until the window closes, the window's file settings are the batch's (restored on close).
+    // The run itself takes its format and quality from its options, not from these.
     m_prefs.SetAudioQuality(o.Quality);
     m_prefs.SetOUT_FileFormat(o.Format);
     m_prefs.Save();

@@ -625,7 +625,7 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
     UtilsClass::LogMessageW(QStringLiteral("TLectavoxTTS.PlayToFileInit: Voice: ") + voiceName +
                             QStringLiteral(" File: ") + fileName);
     try {
-        if (prefs()->OUT_FileFormat() == 1 && !(IsLameLoaded && IsLameLoaded()))
+        if (FileRun.format == 1 && !(IsLameLoaded && IsLameLoaded()))
             throw Exception(QCoreApplication::translate("TLectavoxTTS", "Lame Encoder DLL is not installed on your system") +
                             QStringLiteral("\n\n") + LXConstants::SupportContactText());
         const QString folder = QFileInfo(fileName).absolutePath();
@@ -638,6 +638,7 @@ void TLectavoxTTS::PlayToFileInit(const QString &voiceName, const QString &fileN
         ToFileVoice = RunVoice = voice;
         prepare(voice);
         SpeechAPI->FileEncoding = FileEncoding;
+        SpeechAPI->FileRun = FileRun;
         StreamText.clear();
         SpeechAPI->StreamTranscript = KeepStreamText ? &StreamText : nullptr;
         SpeechAPI->PlayToFileInit(voice, fileName);
@@ -654,7 +655,10 @@ double TLectavoxTTS::FileSecondsWritten() const { return SpeechAPI ? SpeechAPI->
 int TLectavoxTTS::FileRunRate(const QString &voiceName)
 {
     const TVoiceEntry *voice = findVoice(voiceName);
-    return voice && voice->SpeechAPI ? voice->SpeechAPI->FileRunRate(voice) : 0;
+    if (!voice || !voice->SpeechAPI)
+        return 0;
+    voice->SpeechAPI->FileRun = FileRun;
+    return voice->SpeechAPI->FileRunRate(voice);
 }
 
 bool TLectavoxTTS::PlayToFile(const QString &, const QString &text)

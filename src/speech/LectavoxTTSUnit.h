@@ -25,6 +25,7 @@ class TVoiceEntry;
 class TVoiceList;
 
 #include "platform/audio/StreamEncoder.h"
+#include "speech/FileRunFormat.h"
 #include "platform/os/Exception.h"
 // A rendered wave file that cannot be used (error code 4).
 LECTAVOX_DECLARE_EXCEPTION(EInvalidWaveCode, Exception)
@@ -96,6 +97,9 @@ public:
     bool Play(const QString &text, const QString &voiceName);
     bool Play(const QString &text, TVoiceEntry *voice);
     void PlayToFileInit(const QString &voiceName, const QString &fileName);
+    // Set before FileRunRate and PlayToFileInit: the format and quality of the next file run
+    // (RenderedAudio::PrepareFileRun sets it), handed to the voice's engine.
+    FileRunFormat FileRun;
     // Set before PlayToFileInit: the run encodes into this target as it renders (see
     // TSpeechAPI::FileEncoding); EncodesToFile tells whether the run took it.
     std::optional<audio::EncodeTarget> FileEncoding;

@@ -442,12 +442,10 @@ bool TSapi5::needsRanges(const TVoiceEntry *voice) const
     return !speedLoaded || voice->Volume < 0 || voice->Volume > 100;
 }
 
-int TSapi5::RunFormat(const TVoiceEntry *voice)
+int TSapi5::RunFormat(const TVoiceEntry *voice, int fileFormat, const QString &quality)
 {
-    const TPreferences *p = prefs();
-    if (!p || p->OUT_FileFormat() != 0)
+    if (fileFormat != 0)
         return voice->OutputFormat;
-    const QString quality = p->AudioQuality();
     if (!quality.contains(QLatin1String("kHz"))) {
         UtilsClass::LogMessage("Defaulting wav format");
         return voice->OutputFormat;
@@ -556,7 +554,9 @@ void TSapi5::Activate(TVoiceEntry *voice)
         UtilsClass::LogMessage("Creating SpMMAudioOut object");
         m_audioOut = std::make_unique<sapi5::SpMMAudioOut>();
         m_audioOut->SetDeviceId(settingsDevice());
-        const int format = RunFormat(voice);
+        // The speakers take the format of the window's file settings (a WAV quality sets it).
+        const TPreferences *p = prefs();
+        const int format = p ? RunFormat(voice, p->OUT_FileFormat(), p->AudioQuality()) : voice->OutputFormat;
         m_voice->SetAllowAudioOutputFormatChangesOnNextSet(format == -1);
         m_audioOut->SetFormatType(format);
         m_audioOut->Open();
@@ -693,7 +693,7 @@ void TSapi5::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
         m_voice->SetVoice(voice->Token);
         applyVolume(voice);
         m_fileStream = std::make_unique<sapi5::SpFileStream>();
-        const int format = RunFormat(voice);
+        const int format = RunFormat(voice, FileRun.format, FileRun.quality);
         m_voice->SetAllowAudioOutputFormatChangesOnNextSet(format == -1);
         m_fileStream->SetFormatType(format);
         if (FileEncoding)
@@ -779,7 +779,10 @@ void TSapi5::PlayStreamToFile(TVoiceEntry *voice, const QString &fileName, int s
     }
 }
 
-int TSapi5::FileRunRate(const TVoiceEntry *voice) const { return sapi5::FormatOfType(RunFormat(voice)).samplesPerSec; }
+int TSapi5::FileRunRate(const TVoiceEntry *voice) const
+{
+    return sapi5::FormatOfType(RunFormat(voice, FileRun.format, FileRun.quality)).samplesPerSec;
+}
 
 bool TSapi5::EncodesToFile() const { return m_fileStream && m_fileStream->Encoded(); }
 

@@ -59,7 +59,9 @@ public:
     static int SetOutputStreamFormat(const QString &voiceName, const QString &vendor, const QString &version,
                                      const SpObjectTokenPtr &token);
     // The format number of a run for a voice (the "AudioQuality" setting).
-    static int RunFormat(const TVoiceEntry *voice);
+    // The engine's wave format for `voice` when the run writes `fileFormat` at `quality` (a
+    // WAV quality picks the rate and sample size; anything else: the voice's own format).
+    static int RunFormat(const TVoiceEntry *voice, int fileFormat, const QString &quality);
     int FileRunRate(const TVoiceEntry *voice) const override;
     bool EncodesToFile() const override;
     double FileSecondsWritten() const override;

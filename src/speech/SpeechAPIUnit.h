@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 
 #include "platform/audio/StreamEncoder.h"
+#include "speech/FileRunFormat.h"
 
 #include <functional>
 #include <memory>
@@ -143,6 +144,8 @@ public:
     // Set before PlayToFileInit: the file run encodes into this target as it renders, with
     // no wave file in between. An adapter that cannot leaves it unused (EncodesToFile).
     std::optional<audio::EncodeTarget> FileEncoding;
+    // Set before FileRunRate and PlayToFileInit: the format and quality of the file run.
+    FileRunFormat FileRun;
 
     // ---- operations -----------------------------------------------------------------
     virtual void SetActive(bool active);

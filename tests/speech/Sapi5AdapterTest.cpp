@@ -173,7 +173,9 @@ TEST_F(Sapi5AdapterTest, PauseAtEndOfFileAddsItsSilence)
     EXPECT_NEAR(padded - plain, 1.0, 0.1);
 }
 
-TEST_F(Sapi5AdapterTest, RunFormatsFollowTheAudioQualitySetting)
+// A file run's wave format is the run's own quality (handed down with the run, whatever the
+// settings say); the speakers follow the window's.
+TEST_F(Sapi5AdapterTest, RunFormatsFollowTheRunsQuality)
 {
     struct Case {
         int fileFormat;
@@ -183,13 +185,11 @@ TEST_F(Sapi5AdapterTest, RunFormatsFollowTheAudioQualitySetting)
                  {0, "11.02 kHz   16 Bit   Mono", 10}, {0, "48.00 kHz   16 Bit   Stereo", 39},
                  {0, "48.00 kHz   8 Bit   Mono", 36},  {0, "Default for voice", -1},
                  {1, "16.00 kHz   16 Bit   Mono", -1}, {0, "44.10 kHz   16 Bit   Mono", 34}};
-    for (const Case &c : cases) {
-        prefs->SetOUT_FileFormat(c.fileFormat);
-        prefs->SetAudioQuality(QLatin1String(c.quality));
-        EXPECT_EQ(TSapi5::RunFormat(voice), c.format) << c.quality;
-    }
-    prefs->SetOUT_FileFormat(0);
-    prefs->SetAudioQuality(QStringLiteral("8.00 kHz   8 Bit   Mono"));
+    for (const Case &c : cases)
+        EXPECT_EQ(TSapi5::RunFormat(voice, c.fileFormat, QLatin1String(c.quality)), c.format) << c.quality;
+    prefs->SetOUT_FileFormat(1);
+    prefs->SetAudioQuality(QStringLiteral("64 kbps   44.10 kHz   Stereo"));
+    adapter->FileRun = {0, QStringLiteral("8.00 kHz   8 Bit   Mono")};
     const Wav w = readWav(renderText(QStringLiteral("Eight bit."), QStringLiteral("f.wav")));
     EXPECT_EQ(w.rate, 8000);
     EXPECT_EQ(w.bits, 8);
