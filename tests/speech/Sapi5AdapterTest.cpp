@@ -449,7 +449,10 @@ TEST_F(Sapi5AdapterTest, ASpokenRunEndsOnceWithWordsInPlace)
               (QStringList{QStringLiteral("Hello"), QStringLiteral("Dr"), QStringLiteral("Who."), QStringLiteral("Bye.")}));
 }
 
-TEST_F(Sapi5AdapterTest, AudioResetEndsAStreamRunSilently)
+// A stop (a stream run, then a plain one) ends the run at once and silently, and a reading
+// started right after it is not ended by the stopped run's ends still on their way: it is
+// heard to its last word, and ends once.
+TEST_F(Sapi5AdapterTest, AudioResetEndsARunSilentlyAndANewReadingGoesOn)
 {
     if (!haveAudio())
         GTEST_SKIP() << "needs the test run's sound server";
@@ -458,13 +461,31 @@ TEST_F(Sapi5AdapterTest, AudioResetEndsAStreamRunSilently)
         text += QStringLiteral("Sentence %1 goes on for a while. ").arg(i);
     const QString source = dir.filePath(QStringLiteral("s.txt"));
     testsupport::writeFile(source, text.toUtf8());
-    ASSERT_TRUE(adapter->PlayStream(source, voice, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 2; }, 10000));
-    adapter->AudioReset();
-    EXPECT_TRUE(adapter->EngineFinished);
-    QTest::qWait(1500);
-    EXPECT_EQ(finished, 0);
-    EXPECT_EQ(adapter->ErrorCode, 0);
+    const QString next = QStringLiteral("A new reading starts at once and is heard to its last word.");
+    for (const bool stream : {true, false}) {
+        finished = 0;
+        words.clear();
+        if (stream)
+            ASSERT_TRUE(adapter->PlayStream(source, voice, 0));
+        else
+            adapter->Play(text.left(2000), voice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return words.size() >= 2; }, 10000)) << stream;
+        adapter->AudioReset();
+        EXPECT_TRUE(adapter->EngineFinished) << stream;
+        EXPECT_EQ(finished, 0) << stream;
+        adapter->SetActive(false);
+        words.clear();
+        adapter->Play(next, voice);
+        ASSERT_TRUE(waitFinished(1, 20000)) << stream;
+        const QStringList heard = spokenWords(next);
+        ASSERT_GE(heard.size(), 10) << stream << heard.join(u' ').toStdString();
+        EXPECT_EQ(heard.first(), QStringLiteral("A")) << stream;
+        EXPECT_TRUE(heard.last().startsWith(QStringLiteral("word"))) << stream << heard.join(u' ').toStdString();
+        QTest::qWait(1000);
+        EXPECT_EQ(finished, 1) << stream;
+        EXPECT_EQ(adapter->ErrorCode, 0) << stream;
+        adapter->SetActive(false);
+    }
 }
 
 TEST_F(Sapi5AdapterTest, ALongArticleIsSpokenInBuffersFromTheFirstWord)
