@@ -95,7 +95,7 @@ bool WMAEncoderX::ValidateSettings(int sampleRateIndex, int bitRate, bool stereo
 void EncodeAndWait(const QString &wavPath, const QString &wmaPath, int kbps, int rate, bool stereo,
                    const std::function<void(int)> &progress, const std::function<bool()> &stop)
 {
-    if (IndexOfRate(rate) < 0 || kbps < 6 || kbps > 192)
+    if (!WMAEncoderX().ValidateSettings(IndexOfRate(rate), kbps, stereo))
         throw Exception(QStringLiteral("Sample rate is invalid"));
     if (stop && stop())
         throw Exception(QStringLiteral("WMA encoding canceled"));
