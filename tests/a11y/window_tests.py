@@ -300,10 +300,19 @@ NOTIFICATIONS_XML = """<node><interface name="org.freedesktop.Notifications">
 </interface></node>"""
 
 
+def serve(xml, path, name, on_call, what):
+    """Serves the interface `xml` at `path` under the bus name `name` on this session bus."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    node = Gio.DBusNodeInfo.new_for_xml(xml)
+    bus.register_object(path, node.interfaces[0], on_call, None, None)
+    owned = []
+    Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, lambda *a: owned.append(True), None)
+    wait_for(lambda: owned, 10, what)
+
+
 def notification_server(capabilities=("body",)):
     """The desktop's notification server on this session bus, keeping what it is sent."""
     got = []
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
     def on_call(conn, sender, path, iface, method, params, invocation):
         if method == "Notify":
@@ -314,12 +323,8 @@ def notification_server(capabilities=("body",)):
         else:
             invocation.return_value(GLib.Variant("(ssss)", ("test", "lectavox", "1", "1.2")))
 
-    node = Gio.DBusNodeInfo.new_for_xml(NOTIFICATIONS_XML)
-    bus.register_object("/org/freedesktop/Notifications", node.interfaces[0], on_call, None, None)
-    owned = []
-    Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
-                                   lambda *a: owned.append(True), None)
-    wait_for(lambda: owned, 10, "the notification server's name")
+    serve(NOTIFICATIONS_XML, "/org/freedesktop/Notifications", "org.freedesktop.Notifications", on_call,
+          "the notification server's name")
     return got
 
 
@@ -381,18 +386,13 @@ FILE_MANAGER_XML = """<node><interface name="org.freedesktop.FileManager1">
 def file_manager():
     """The desktop's file manager on this session bus, keeping the files it is asked to show."""
     shown = []
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
     def on_call(conn, sender, path, iface, method, params, invocation):
         shown.extend(params.unpack()[0])
         invocation.return_value(None)
 
-    node = Gio.DBusNodeInfo.new_for_xml(FILE_MANAGER_XML)
-    bus.register_object("/org/freedesktop/FileManager1", node.interfaces[0], on_call, None, None)
-    owned = []
-    Gio.bus_own_name_on_connection(bus, "org.freedesktop.FileManager1", Gio.BusNameOwnerFlags.NONE,
-                                   lambda *a: owned.append(True), None)
-    wait_for(lambda: owned, 10, "the file manager's name")
+    serve(FILE_MANAGER_XML, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", on_call,
+          "the file manager's name")
     return shown
 
 
