@@ -48,10 +48,11 @@ QString TPreferenceBase::DefaultScanDirectory()
 
 QString TPreferenceBase::ResultFolder() const
 {
-    QString folder = OUT_Directory().trimmed();
-    if (folder.isEmpty())
-        folder = DefaultOutputDirectory();
-    if (folder == DefaultOutputDirectory() && !QFileInfo(folder).isDir() && QDir().mkpath(folder))
+    // The user-dirs file is read once per run.
+    const QString standard = DefaultOutputDirectory();
+    const QString chosen = OUT_Directory().trimmed();
+    const QString folder = chosen.isEmpty() ? standard : chosen;
+    if (folder == standard && !QFileInfo(folder).isDir() && QDir().mkpath(folder))
         UtilsClass::LogMessageW(QStringLiteral("Result folder made: ") + folder);
     return folder;
 }

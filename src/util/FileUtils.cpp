@@ -260,8 +260,7 @@ int TFileUtils::RunAndWait(const QString &commandLine, int)
     const QString program = args.takeFirst();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    // The caller waits for the program by asking to: this blocks its thread, no events are run
-    // meanwhile (a window's caller runs it from a job).
+    // Blocks the calling thread until the program ends; no events are run meanwhile.
     p.start(program, args);
     if (p.waitForStarted(-1))
         p.waitForFinished(-1);

@@ -27,8 +27,8 @@ public:
 };
 
 // Encodes a PCM wave into a WMA file at `rate` Hz (one of the control's rates), mono or
-// stereo, on the calling thread (a job's, where a window waits for it). `progress` gets the
-// percent done; `stop` is asked at every report and ends the run when
+// stereo, on the calling thread, which it blocks until the end. `progress` gets the
+// percent done (on that thread); `stop` is asked at every report and ends the run when
 // it answers true. Raises Exception for settings the control refuses, an encoding error
 // ("WMA encoding error: ...") and a stopped run ("WMA encoding canceled"); the output
 // exists only after a complete run.
