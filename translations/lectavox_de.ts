@@ -94,6 +94,17 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     </message>
 </context>
 <context>
+    <name>FileRunJob</name>
+    <message>
+        <source>The synchronized text could not be written: %1</source>
+        <translation>Der synchronisierte Text konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The chapters could not be written: %1</source>
+        <translation>Die Kapitel konnten nicht geschrieben werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>HotKeyText</name>
     <message>
         <source>You must select at least one of the Ctrl, Alt or Shift<byte value="xd"/>keys when using an alpha-numeric hot key</source>
@@ -1951,14 +1962,6 @@ existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
     <message>
         <source>%1 Output: </source>
         <translation>%1-Ausgabe: </translation>
-    </message>
-    <message>
-        <source>The synchronized text could not be written: %1</source>
-        <translation>Der synchronisierte Text konnte nicht geschrieben werden: %1</translation>
-    </message>
-    <message>
-        <source>The chapters could not be written: %1</source>
-        <translation>Die Kapitel konnten nicht geschrieben werden: %1</translation>
     </message>
     <message>
         <source>The article list cannot be saved: %1

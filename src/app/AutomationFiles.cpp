@@ -128,9 +128,8 @@ void TForm1::serverRunFailed(const QString &logPrefix, const QString &message)
     UtilsClass::LogMessageW(logPrefix + message);
     if (!m_serverTempText.isEmpty())
         QFile::remove(std::exchange(m_serverTempText, QString()));
-    if (!TempWaveFile.isEmpty())
-        QFile::remove(std::exchange(TempWaveFile, QString()));
     m_tts->SetActive(false);
+    m_fileRun->Discard();
     if (State != stIdle)
         SetState(stIdle);
     fail(message);
@@ -196,16 +195,13 @@ void TForm1::ServerPlayFile(const QString &source, const QString &voice)
 
 void TForm1::ServerPlayFinished()
 {
-    try {
-        // Converts and tags the audio file of a file run; ends the controller's run either way.
-        PostPlay(false);
+    // Converts and tags the audio file of a file run; ends the controller's run either way.
+    PostPlay(false, [this](int) {
         if (!m_serverTempText.isEmpty())
             QFile::remove(std::exchange(m_serverTempText, QString()));
         SetState(stIdle);
         ResetStatus();
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("ServerPlayFinishedHandler Exception: ") + messageOf(e));
-    }
+    });
 }
 
 void TForm1::ServerOpenFiles(const QStringList &files, bool speak)

@@ -53,8 +53,16 @@ struct BatchConverter::DocumentResult {
 };
 
 BatchConverter::BatchConverter(TLectavoxTTS &tts, BatchProgress &front, QObject *parent)
-    : QObject(parent), m_tts(tts), m_front(front), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+    : QObject(parent), m_tts(tts), m_front(front), m_cancelled(std::make_shared<std::atomic<bool>>(false)), m_run(tts)
 {
+    connect(&m_run, &FileRunJob::progress, this, [this](FileRunJob::Stage stage, int percent) {
+        if (percent == 0)
+            m_front.SetStatus3((stage == FileRunJob::Preparing ? tr("Preparing for %1") : tr("Converting to %1"))
+                                   .arg(audioformats::Label(m_options.Format)));
+        m_front.SetProgress(percent);
+    });
+    connect(&m_run, &FileRunJob::finished, this, &BatchConverter::fileWritten);
+    connect(&m_run, &FileRunJob::failed, this, &BatchConverter::runFailed);
 }
 
 BatchConverter::~BatchConverter()
@@ -65,8 +73,8 @@ BatchConverter::~BatchConverter()
             m_tts.OnTextDataDone = nullptr;
             m_tts.Stop();
             m_tts.SetActive(false);
-            m_tts.FileEncoding.reset();
         }
+        m_run.Cancel(); // a finishing file: the job waits for its end
         restoreHandlers();
         removeCurrentWorkFiles();
     }
@@ -163,7 +171,6 @@ void BatchConverter::doTTS(int index)
     m_current = index;
     m_textFile.clear();
     m_target.clear();
-    m_workFile.clear();
     const QString source = m_files[index];
     m_front.FileStarted(index, source);
     m_front.SetMainStatus(tr("File: %1").arg(QFileInfo(source).fileName()));
@@ -235,17 +242,24 @@ void BatchConverter::startRendering()
         m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(0));
         m_characters = std::max<qint64>(1, QFileInfo(m_textFile).size());
         m_shownPercent = -1;
-        // MP3 and WMA are encoded as they are rendered, into a work file beside the result; a
-        // wave is rendered beside it too, so that the disk guard watches the disk it goes to.
-        m_workFile = RenderedAudio::PrepareFileRun(m_tts, m_voice, m_options.Format, m_options.Quality, m_characters,
-                                                   m_target, target.absolutePath(), &m_encoded);
+        // A wave is rendered beside the result too, so that the disk guard watches the disk it goes to.
+        FileRunPlan plan;
+        plan.voice = m_voice;
+        plan.format = m_options.Format;
+        plan.quality = m_options.Quality;
+        plan.sync = m_options.Sync;
+        plan.target = m_target;
+        plan.waveFolder = target.absolutePath();
+        plan.characters = m_characters;
+        if (m_options.ImportITunes)
+            plan.playlist = m_options.Playlist.trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_options.Playlist;
         m_tts.CurrentArticle = nullptr;
-        m_sync = synctext::Recorder();
-        m_sync.BeginText(QFileInfo(source).completeBaseName(), 0);
-        m_tts.KeepStreamText = m_options.Sync != synctext::None;
+        m_phase = Phase::Rendering;
+        m_run.Prepare(plan);
+        m_run.BeginText(QFileInfo(source).completeBaseName(), nullptr);
         m_tts.SetWordPositionExHandler([this](TSpeechAPI *api, int position, int total, int length) {
-            if (total >= 0 && m_options.Sync != synctext::None)
-                m_sync.AddWord(position, length, api ? api->WordSeconds : -1);
+            if (total >= 0)
+                m_run.AddWord(position, length, api ? api->WordSeconds : -1);
             onWord(position, total);
         });
         QPointer<BatchConverter> self(this);
@@ -254,22 +268,15 @@ void BatchConverter::startRendering()
             if (self)
                 QTimer::singleShot(0, self, [self] { self->ttsDone(); });
         };
-        m_phase = Phase::Rendering;
-        m_tts.PlayToFileInit(m_voice, m_workFile);
-        m_tts.KeepStreamText = false;
-        // An engine that cannot encode as it renders writes a wave file, converted afterwards.
-        m_encoded = m_encoded && m_tts.EncodesToFile();
-        m_front.SetStatus3(
-            m_encoded
-                ? tr("Converting to %1").arg(audioformats::Label(m_options.Format))
-                : tr("Writing wav file"));
+        m_front.SetStatus3(m_run.Encoded() ? tr("Converting to %1").arg(audioformats::Label(m_options.Format))
+                                           : tr("Writing wav file"));
         m_tts.PlayStreamToFile(m_voice, m_textFile, 0, false);
     } catch (const std::exception &e) {
         m_phase = Phase::Idle;
         m_tts.OnTextDataDone = nullptr;
-        m_tts.KeepStreamText = false;
+        m_tts.SetWordPositionExHandler(nullptr);
         m_tts.SetActive(false);
-        m_tts.FileEncoding.reset();
+        m_run.Discard();
         fail({kindOf(e), m_current, source, ExceptionText(e)});
     }
 }
@@ -278,9 +285,9 @@ void BatchConverter::onWord(int position, int total)
 {
     if (total < 0) {
         // An encoded run tells the size of the file it writes, not of a wave file.
-        if (m_encoded)
+        if (m_run.Encoded())
             m_front.SetProgressText(tr("%1 Output: ").arg(audioformats::Label(m_options.Format)) +
-                                    UtilsClass::FormatFileSize(QFileInfo(m_workFile).size()));
+                                    UtilsClass::FormatFileSize(QFileInfo(m_run.WorkFile()).size()));
         else
             m_front.SetProgressText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
@@ -296,78 +303,42 @@ void BatchConverter::ttsDone()
 {
     if (m_phase != Phase::Rendering)
         return;
-    m_phase = Phase::Idle;
     m_tts.OnTextDataDone = nullptr;
     m_tts.SetWordPositionExHandler(nullptr);
     if (processCancel())
         return;
-    finishFile();
+    m_phase = Phase::Finishing;
+    m_run.Finish();
 }
 
-void BatchConverter::finishFile()
+void BatchConverter::fileWritten(const QString &target, const QString &warning)
 {
-    const QString source = m_files[m_current];
-    try {
-        // Ending the run completes the file (an encoder's last bytes): its errors count too.
-        m_tts.SetActive(false);
-        m_tts.FileEncoding.reset();
-        switch (m_tts.ErrorCode()) {
-        case 0: break;
-        case 1: throw EFileSizeException(QStringLiteral("Wav File Size Exceeded"));
-        case 2: throw EDiskFull(QStringLiteral("less than 10 MB free"));
-        default: throw Exception(QStringLiteral("Speech API Failure"));
-        }
-        if (!m_encoded && m_options.Format != 0 && QFileInfo(m_workFile).size() > 2000000000LL)
-            throw EFileSizeException(QStringLiteral("Wav File Size Exceeded"));
-        QStringList temps;
-        struct Cleanup {
-            QStringList &files;
-            ~Cleanup()
-            {
-                for (const QString &f : files)
-                    QFile::remove(f);
-            }
-        } cleanup{temps};
-        RenderedAudio::Finish(m_tts, m_workFile, m_target, m_voice, m_options.Format, m_options.Quality, temps,
-                              [this](RenderedAudio::Stage stage, int percent) {
-                                  if (percent == 0)
-                                      m_front.SetStatus3((stage == RenderedAudio::Preparing ? tr("Preparing for %1")
-                                                                                            : tr("Converting to %1"))
-                                                             .arg(audioformats::Label(m_options.Format)));
-                                  m_front.SetProgress(percent);
-                              },
-                              m_encoded);
-        m_workFile.clear();
-        writeSyncText();
-    } catch (const std::exception &e) {
-        removeCurrentWorkFiles();
-        fail({kindOf(e), m_current, source, ExceptionText(e)});
+    m_phase = Phase::Idle;
+    if (processCancel())
+        return;
+    removeCurrentWorkFiles(); // the document's text
+    // The audio file is done and stays; a synchronized text that cannot be written fails the file.
+    if (!warning.isEmpty()) {
+        fail({BatchFailure::Kind::General, m_current, m_files[m_current], warning});
         return;
     }
-    removeCurrentWorkFiles(); // the document's text
-    m_made.insert(m_target);
-    m_outputs[m_current] = m_target;
+    m_made.insert(target);
+    m_outputs[m_current] = target;
     ++m_converted;
-    m_writtenMs += std::max<qint64>(0, audio::DurationMs(m_target));
-    UtilsClass::LogMessageW(QStringLiteral("Batch file written: ") + m_target);
-    // The playlist hand-off never fails the file.
-    if (m_options.Format == 1 && m_options.ImportITunes)
-        TITunes::AddFileToPlaylist(m_target, m_options.Playlist.trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_options.Playlist,
-                                   QStringLiteral("Lectavox"));
-    m_front.FileConverted(m_current, m_target);
+    m_writtenMs += std::max<qint64>(0, audio::DurationMs(target));
+    UtilsClass::LogMessageW(QStringLiteral("Batch file written: ") + target);
+    m_front.FileConverted(m_current, target);
     nextFile();
 }
 
-void BatchConverter::writeSyncText()
+void BatchConverter::runFailed(const FileRunFailure &failure)
 {
-    if (m_options.Sync == synctext::None)
+    m_phase = Phase::Idle;
+    if (processCancel())
         return;
-    m_sync.AppendText(m_tts.StreamText);
-    m_tts.StreamText.clear();
-    QString error;
-    // The audio file is done and stays; a sync file that cannot be written fails the file.
-    if (!m_sync.Write(m_target, m_options.Sync, &error))
-        throw Exception(error);
+    static const BatchFailure::Kind kinds[] = {BatchFailure::Kind::General, BatchFailure::Kind::FileSize,
+                                               BatchFailure::Kind::DiskFull, BatchFailure::Kind::General};
+    fail({kinds[int(failure.kind)], m_current, m_files[m_current], failure.message});
 }
 
 void BatchConverter::nextFile()
@@ -409,8 +380,9 @@ void BatchConverter::Cancel()
         m_tts.OnTextDataDone = nullptr;
         m_tts.Stop();
         m_tts.SetActive(false);
-        m_tts.FileEncoding.reset();
         processCancel();
+    } else if (m_phase == Phase::Finishing) {
+        m_run.Cancel(); // its end (failed) ends the run
     }
     // While a document is read, the reader hears the flag (its extractor is ended) and the
     // result comes back to documentRead, which ends the run; between steps the next step does.
@@ -437,9 +409,7 @@ void BatchConverter::removeCurrentWorkFiles()
     if (!m_textFile.isEmpty() && m_current < m_files.size() && m_textFile != m_files[m_current])
         QFile::remove(m_textFile);
     m_textFile.clear();
-    if (!m_workFile.isEmpty())
-        QFile::remove(m_workFile);
-    m_workFile.clear();
+    m_run.Discard(); // a finishing file is ended by Cancel, and its job removes its work files
 }
 
 void BatchConverter::restoreHandlers()

@@ -1,11 +1,10 @@
 #pragma once
 // Converts a list of documents into audio files, one after the other: each document is read
-// into plain text (off the GUI thread), rendered by the speech controller (MP3 and WMA
-// encoded as they are rendered) and moved into the output folder. No widgets: the batch
+// into plain text (off the GUI thread) and becomes a file run (FileRunJob) into the output folder. No widgets: the batch
 // window and the command line are its front ends, each giving a progress sink and the
 // answer to "go on after an error?".
 
-#include "text/SyncText.h"
+#include "app/FileRunJob.h"
 #include "speech/VoiceChooser.h"
 
 #include <QObject>
@@ -109,17 +108,16 @@ public:
     QStringList Outputs() const { return m_outputs; }
 
 private:
-    enum class Phase { Idle, Reading, Rendering };
+    enum class Phase { Idle, Reading, Rendering, Finishing };
     struct DocumentResult;
 
     void doTTS(int index);
     void documentRead(const std::shared_ptr<DocumentResult> &result);
     void startRendering();
     void ttsDone();
-    void finishFile();
+    void fileWritten(const QString &target, const QString &warning);
+    void runFailed(const FileRunFailure &failure);
     void nextFile();
-    // The synchronized text beside the finished result (when asked for); raises when it cannot be written.
-    void writeSyncText();
     void fail(BatchFailure failure);
     bool processCancel();
     void removeCurrentWorkFiles();
@@ -144,9 +142,8 @@ private:
 
     // The current file.
     QString m_textFile; // the document's text (a work file), or the source itself
-    QString m_target, m_workFile, m_voice;
-    synctext::Recorder m_sync; // the words of the current file, when synchronized text is asked for
-    bool m_encoded = false;
+    QString m_target, m_voice;
+    FileRunJob m_run;
     qint64 m_characters = 0;
     int m_shownPercent = -1;
 

@@ -299,6 +299,7 @@ bool TForm1::FormCreate()
     }
     m_prefs->Load();
     m_tts->LoadVoiceSettings();
+    connectFileRun();
     // A lexicon file that could not be read was kept aside: say so once, at start.
     if (const QString aside = sapi5::UserLexicon::Instance().LoadProblem(); !aside.isEmpty())
         ShowUserMessage(tr("Your pronunciations with phonemes could not be read. The file was kept as %1, and the list "
@@ -1273,11 +1274,11 @@ bool TForm1::deferExitToConversionEnd()
 {
     // The controller is in use below us: freeing it now would pull it from under the
     // conversion. Cancel the conversion; its end carries on with the exit.
-    if (!m_converting)
+    if (!m_fileRun || !m_fileRun->Finishing())
         return false;
     UtilsClass::LogMessage("Exit requested during a conversion: cancelling it first");
     m_exitAfterConversion = true;
-    m_tts->ConversionCancelled = true;
+    m_fileRun->Cancel();
     return true;
 }
 
@@ -1394,10 +1395,11 @@ void TForm1::shutDown()
     m_prefs->SetCurrentArticleIndex(ArticleDropDownList->currentIndex());
     WindowPlacement::SaveWindowPlacement(this);
     m_prefs->Save();
-    m_tts.reset();
     // A run that was still rendering leaves no work file behind.
+    if (m_fileRun)
+        m_fileRun->Discard();
+    m_tts.reset();
     os::removeWorkFiles();
-    TempWaveFile.clear();
     UtilsClass::LogMessage("MemoList - Export");
     m_list->SaveAtExit(ExportFileName);
     try {

@@ -5,6 +5,7 @@
 
 #include "app/ArticleFiles.h"
 #include "app/DirectoryScan.h"
+#include "app/FileRunJob.h"
 #include "integration/HotKeyText.h"
 #include "speech/VoiceChooser.h"
 #include "text/TextSearch.h"
@@ -173,9 +174,12 @@ public:
     void PlayFailed(TMemoEntry *article);
     void StopPlay(bool forPause);
     bool Abort();
-    // Ends a run: the controller inactive, its error reported, and for a file
-    // run the rendered wave turned into the target file.
-    int PostPlay(bool cancelled);
+    // Ends a run: the controller inactive, its error reported, and for a file run (unless
+    // cancelled) the file finished by its job. `then` hears the error code (0: none, or the file
+    // was written): at once, or for a file run when its job has ended.
+    void PostPlay(bool cancelled, std::function<void(int code)> then = {});
+    // PlayNext after the spoken article's own file is done: the next article, or the end.
+    void playFollowingArticle();
 
     // Live voice controls.
     void UpdateVoiceControls(TVoiceEntry *voice);
@@ -288,18 +292,14 @@ public:
     bool ConfirmOutputDirectory();
     bool PrePlay(TMemoEntry *article, int mode, bool interactive);
     void MakeTargetNames(const QString &folder, const QString &title);
-    QString TempWaveFile, TargetFile;
-    // The file run encodes as it renders (MP3, WMA): TempWaveFile is then the encoded file.
-    bool m_encodedRun = false;
-    // The texts and word times of the file run, for its synchronized text and an audiobook's
-    // chapters; null outside file runs that need them. m_syncFromStream: the current text is
-    // a file read as a stream, taken at its end.
-    std::unique_ptr<synctext::Recorder> m_sync;
-    bool m_syncFromStream = false;
-    void beginSyncText(TMemoEntry *article, const QString &text);
-    void takeSyncStreamText();
-    // After the file run's result is in place: its synchronized text and chapters.
-    void finishSyncText();
+    QString TargetFile;
+    // The file run of speak to file and of automation's file methods; its end goes on with
+    // m_fileRunThen (the run's error code, 0 when the file was written).
+    FileRunJob *m_fileRun = nullptr;
+    std::function<void(int)> m_fileRunThen;
+    void connectFileRun();
+    void fileRunProgress(FileRunJob::Stage stage, int percent);
+    void fileRunEnded(int code);
     void OnAudioStart();
     void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());
@@ -541,7 +541,7 @@ private:
     [[noreturn]] void serverRunFailed(const QString &logPrefix, const QString &message);
     TVoiceEntry *serverVoiceWithRanges(const QString &name) const;
     QString defaultWavQuality() const;
-    // The work file of a file run into TargetFile, and the controller prepared to render into it.
+    // The file run into TargetFile prepared, and the controller set up to render into it.
     void prepareFileRun(const QString &voiceName, qint64 characters);
     TMemoEntry *addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
                                  const QString &voice);
@@ -555,8 +555,6 @@ private:
     void selectionHotKey(const char *logLine, int kind, bool onlyWhenIdle);
     void takeSelection(int kind);
     QMetaObject::Connection m_focusWatch;
-    // A rendered wave is being converted (the controller is in use below the event loop).
-    bool m_converting = false;
     bool m_dropDownChosen = false; // the article list's drop-down just closed
     QPointer<TMemoEntry> m_shownArticle;
     bool m_exitAfterConversion = false;

@@ -41,10 +41,10 @@ void moveIntoPlace(const QString &work, const QString &target)
 
 // The tag of a spoken MP3, Opus, Ogg Vorbis, FLAC or M4B file; a failure is logged, never
 // the run's.
-void tagAudio(const QString &file, const QString &voice)
+void tagAudio(const QString &file, const id3::Tag &tag)
 {
     QString tagError;
-    if (!Mp3Tags::WriteSpeakToFileTag(file, voice, &tagError))
+    if (!Mp3Tags::WriteTag(file, tag, &tagError))
         UtilsClass::LogMessageW(QStringLiteral("MP3 Tags Exception: ") + tagError);
 }
 
@@ -157,14 +157,14 @@ QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, cons
     return WorkFile(u'.' + result.fileName(), QString(), result.absolutePath());
 }
 
-void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps, const Progress &progress, bool encoded)
+void Finish(const QString &wav, const QString &target, const id3::Tag &tag, int format, const QString &quality,
+            QStringList &temps, const Progress &progress, bool encoded, const std::function<bool()> &stop)
 {
     // A wave, or a file the run encoded itself, is finished: it becomes the user's, in place.
     if (encoded || format == 0) {
         moveIntoPlace(wav, target);
         if (format != audioformats::Wav && format != audioformats::Wma)
-            tagAudio(target, voice);
+            tagAudio(target, tag);
         return;
     }
     // The wave is only read from here on: it goes with the run's other work files.
@@ -179,27 +179,20 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         stage = s;
         report(0);
     };
-    const auto previous = tts.ConversionProgress;
-    tts.ConversionProgress = report;
-    struct Restore {
-        TLectavoxTTS &tts;
-        std::function<void(int)> previous;
-        ~Restore() { tts.ConversionProgress = previous; }
-    } restore{tts, previous};
+    auto goOn = [&](int percent) {
+        report(percent);
+        return !(stop && stop());
+    };
     if (audioformats::Extended(format)) {
         // Encoded from the wave into a work file beside the target, then moved into place.
         const QString work = WorkFile(u'.' + QFileInfo(target).fileName(), QString(), QFileInfo(target).absolutePath());
         temps << work;
         enter(Encoding);
         QString error;
-        const bool complete = audio::EncodeWaveFile(wav, libraryTarget(format, quality), work, [&](int percent) {
-            report(percent);
-            return !tts.ConversionCancelled;
-        }, &error);
-        if (!complete)
+        if (!audio::EncodeWaveFile(wav, libraryTarget(format, quality), work, goOn, &error))
             throw Exception(error.isEmpty() ? QStringLiteral("%1 encoding canceled").arg(audioformats::Label(format)) : error);
         moveIntoPlace(work, target);
-        tagAudio(target, voice);
+        tagAudio(target, tag);
         return;
     }
     int kbps = 0, rate = 0;
@@ -212,15 +205,15 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         source = WorkFile(QStringLiteral("wma"), QStringLiteral(".wav"));
         temps << source;
         enter(Preparing);
-        tts.ConvertWaveFile(wav, source, 44100, 2, 16);
+        WaveConversion::Convert(wav, source, 44100, 2, 16, report, stop);
         enter(Encoding);
-        tts.ConvertToWMA(source, target, channels, rate, kbps);
+        WaveConversion::ToWma(source, target, channels, rate, kbps, report, stop);
         return;
     }
     // The engine's wave is resampled to the rate the table gives for the quality
     // (a combination outside it: the quality's own rate); the table may also
     // change the rate the MP3 file is written at.
-    const int engineRate = tts.GetWaveSampleRate(wav);
+    const int engineRate = WaveConversion::SampleRate(wav);
     int outRate = rate;
     int resample = TBaseAudioEncoder::ResampleRule(engineRate, kbps, channels, outRate);
     if (resample == 0)
@@ -229,16 +222,12 @@ void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const 
         source = WorkFile(QStringLiteral("resampled"), QStringLiteral(".wav"));
         temps << source;
         enter(Preparing);
-        tts.ConvertWaveFile(wav, source, resample, channels, 16);
+        WaveConversion::Convert(wav, source, resample, channels, 16, report, stop);
     }
     enter(Encoding);
-    const bool complete = LameUnit::ConvertWavToMp3(source, target, kbps, outRate, channels, [&](int percent) {
-        report(percent);
-        return !tts.ConversionCancelled;
-    });
-    if (!complete)
+    if (!LameUnit::ConvertWavToMp3(source, target, kbps, outRate, channels, goOn))
         throw Exception(QStringLiteral("MP3 encoding canceled"));
-    tagAudio(target, voice);
+    tagAudio(target, tag);
 }
 
 namespace {

@@ -9,6 +9,9 @@
 #include <functional>
 
 class TLectavoxTTS;
+namespace id3 {
+struct Tag;
+}
 
 namespace RenderedAudio {
 
@@ -36,12 +39,14 @@ QString PrepareFileRun(TLectavoxTTS &tts, const QString &voice, int format, cons
 // (PlanEncoding), which is only moved into place and tagged. The result is written beside `target` and
 // renamed into place, so a failure never leaves a partial target. Work files
 // made here, and a wave that is encoded rather than moved, are added to `temps` for the
-// caller to delete. Raises on failure.
+// caller to delete. `tag` goes into MP3, Opus, Ogg Vorbis, FLAC and M4B results
+// (Mp3Tags::SpeakToFileTag). Raises on failure, and when `stop` answers true (asked between pieces).
+// Touches neither the speech controller nor a widget: runs on any thread.
 // `progress` hears which step runs (Preparing: resampling, Encoding) and how far it is, in percent.
 enum Stage { Preparing, Encoding };
 using Progress = std::function<void(Stage, int percent)>;
-void Finish(TLectavoxTTS &tts, const QString &wav, const QString &target, const QString &voice, int format,
-            const QString &quality, QStringList &temps, const Progress &progress = {}, bool encoded = false);
+void Finish(const QString &wav, const QString &target, const id3::Tag &tag, int format, const QString &quality,
+            QStringList &temps, const Progress &progress, bool encoded, const std::function<bool()> &stop);
 
 // A file name made from an article title that stays inside its folder:
 // separators, "..", control and file-name characters replaced, never empty,

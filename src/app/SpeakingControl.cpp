@@ -272,9 +272,9 @@ void TForm1::ShowStatus(const QString &text)
 {
     QString detail = text, brief = text;
     if (text.isEmpty()) {
-        if (State == stPlay && m_encodedRun && !TempWaveFile.isEmpty()) {
+        if (State == stPlay && m_fileRun->Running() && m_fileRun->Encoded() && !m_fileRun->Finishing()) {
             // The file run is the conversion: the audio is encoded as it is rendered.
-            const QString kind = audioformats::Label(m_prefs->OUT_FileFormat());
+            const QString kind = audioformats::Label(m_fileRun->Plan().format);
             brief = tr("Converting to %1").arg(kind);
             detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
         } else if (State == stPlay) {
@@ -288,7 +288,7 @@ void TForm1::ShowStatus(const QString &text)
                 brief = detail = tr("Reading Text");
             }
         } else if (State == stMP3 || State == stWMA) {
-            const QString kind = audioformats::Label(m_prefs->OUT_FileFormat());
+            const QString kind = audioformats::Label(m_fileRun->Plan().format);
             brief = tr("Converting to %1").arg(kind);
             detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
             ProgressGauge->show();
@@ -519,8 +519,8 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
         m_tts->SetWordPositionExHandler(nullptr);
     else
         m_tts->SetWordPositionExHandler([this](TSpeechAPI *api, int position, int total, int len) {
-            if (m_sync && total >= 0 && api)
-                m_sync->AddWord(position + (ExternalTextFile.isEmpty() ? PieceOffset : 0), len, api->WordSeconds);
+            if (total >= 0 && api && OutputMode != 2)
+                m_fileRun->AddWord(position + (ExternalTextFile.isEmpty() ? PieceOffset : 0), len, api->WordSeconds);
             OnWordPositionEx(position, total, len);
         });
     m_tts->PlayMode = quint8(mode);
@@ -611,7 +611,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
                 return false;
             }
             ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(TargetFile).fileName()));
-            beginSyncText(article, text);
+            m_fileRun->BeginText(article->Title, ExternalTextFile.isEmpty() ? &text : nullptr);
             article->Locked = true;
             article->SetReadOnly(true);
             if (State != stPlay)
@@ -645,10 +645,7 @@ void TForm1::PlayFailed(TMemoEntry *article)
     m_tts->SetActive(false);
     m_tts->FileEncoding.reset();
     // A file run that never started leaves no work file behind.
-    if (!TempWaveFile.isEmpty()) {
-        QFile::remove(TempWaveFile);
-        TempWaveFile.clear();
-    }
+    m_fileRun->Discard();
     SetState(stIdle);
     if (article) {
         article->Locked = false;
@@ -678,9 +675,9 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     if (total < 0) {
         ProgressGauge->hide();
         // An encoded run tells the size of the file it is writing, not of a wave file.
-        if (m_encodedRun && !TempWaveFile.isEmpty())
-            StatusPanel1->setText(tr("%1 Output: ").arg(audioformats::Label(m_prefs->OUT_FileFormat())) +
-                                  UtilsClass::FormatFileSize(QFileInfo(TempWaveFile).size()));
+        if (m_fileRun->Running() && m_fileRun->Encoded())
+            StatusPanel1->setText(tr("%1 Output: ").arg(audioformats::Label(m_fileRun->Plan().format)) +
+                                  UtilsClass::FormatFileSize(QFileInfo(m_fileRun->WorkFile()).size()));
         else
             StatusPanel1->setText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
@@ -812,14 +809,26 @@ void TForm1::PlayNext()
     }
     if (State == stShutdown)
         return;
-    if (m_tts->PlayMode == 1 && PostPlay(false) != 0) {
-        StatusPanel1->setText(QStringLiteral(" "));
-        unlockAll();
-        SetState(stIdle);
+    if (m_tts->PlayMode != 1) {
+        playFollowingArticle();
         return;
     }
-    if (State == stShutdown)
-        return;
+    // Each article is a file of its own: it is finished before the next one starts.
+    PostPlay(false, [this](int code) {
+        if (State == stShutdown)
+            return;
+        if (code != 0) {
+            StatusPanel1->setText(QStringLiteral(" "));
+            unlockAll();
+            SetState(stIdle);
+            return;
+        }
+        playFollowingArticle();
+    });
+}
+
+void TForm1::playFollowingArticle()
+{
     TMemoEntry *spoken = SpokenArticle();
     if (spoken) {
         spoken->Locked = false;
@@ -844,10 +853,22 @@ void TForm1::PlayNext()
             UtilsClass::LogMessageW(QStringLiteral("PlayNext DeleteHiddenEntries: ") + QString::fromUtf8(e.what()));
         }
     }
-    if (!next) {
-        UtilsClass::LogMessage("NextMemoEntry is nil");
-        if (m_tts->PlayMode != 1)
-            PostPlay(false);
+    auto startArticle = [this](TMemoEntry *article) {
+        const int position = m_list->FindEntry(article);
+        m_list->MarkEntry(position);
+        m_tts->CurrentArticle = article;
+        DisplayArticleHandler(article);
+        if (m_tts->PlayMode == 1 && !PrePlay(article, 1, true))
+            return;
+        PlayMemoEntry(tr("Article %1 of %2").arg(position).arg(m_list->Count()), article, -1, -1, OutputMode);
+        SpeakTitleNext = false;
+    };
+    if (next) {
+        startArticle(next);
+        return;
+    }
+    UtilsClass::LogMessage("NextMemoEntry is nil");
+    auto end = [this, startArticle](int) {
         if (State == stShutdown)
             return;
         if (LoopMode != 2 || m_list->Count() == 0) {
@@ -858,16 +879,12 @@ void TForm1::PlayNext()
             DisplayArticleHandler(m_list->CurrentEntry);
             return;
         }
-        next = m_list->Entry(0);
-    }
-    const int position = m_list->FindEntry(next);
-    m_list->MarkEntry(position);
-    m_tts->CurrentArticle = next;
-    DisplayArticleHandler(next);
-    if (m_tts->PlayMode == 1 && !PrePlay(next, 1, true))
-        return;
-    PlayMemoEntry(tr("Article %1 of %2").arg(position).arg(m_list->Count()), next, -1, -1, OutputMode);
-    SpeakTitleNext = false;
+        startArticle(m_list->Entry(0));
+    };
+    if (m_tts->PlayMode != 1)
+        PostPlay(false, end);
+    else
+        end(0);
 }
 
 TMemoEntry *TForm1::NextMemoEntry(TMemoEntry *article)
@@ -907,104 +924,95 @@ void TForm1::PlaySelectedFinished()
     }
     unlockAll();
     ResetStatus();
-    const int code = PostPlay(false);
-    SetState(stIdle);
-    ResetStatus();
-    if (std::exchange(Proofreading, false) && m_proofreader)
-        m_proofreader->SpeakingFinished();
-    if (DirScanRunning)
-        DirScanNextEntry(code == 0);
+    PostPlay(false, [this](int code) {
+        SetState(stIdle);
+        ResetStatus();
+        if (std::exchange(Proofreading, false) && m_proofreader)
+            m_proofreader->SpeakingFinished();
+        if (DirScanRunning)
+            DirScanNextEntry(code == 0);
+    });
 }
 
-int TForm1::PostPlay(bool cancelled)
+void TForm1::PostPlay(bool cancelled, std::function<void(int code)> then)
 {
     UtilsClass::LogMessage("Entered PostPlay");
     m_tts->SetActive(false);
-    int code = m_tts->ErrorCode();
+    const int code = m_tts->ErrorCode();
+    if (OutputMode != 2 && m_fileRun->Running() && !m_fileRun->Finishing()) {
+        if (!cancelled) {
+            // The job ends the controller's run, reports its error and finishes the file.
+            m_fileRunThen = std::move(then);
+            m_fileRun->Finish();
+            UtilsClass::LogMessage("Exit PostPlay: the file is finished by its job");
+            return;
+        }
+        m_fileRun->Discard();
+    }
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
-    const int format = m_prefs->OUT_FileFormat();
-    m_tts->FileEncoding.reset();
-    if (OutputMode != 2 && !TempWaveFile.isEmpty() && !cancelled && code == 0 && format != 0 && !m_encodedRun) {
-        // Waves the encoders cannot take are not converted.
-        try {
-            m_tts->GetWaveSampleRate(TempWaveFile);
-        } catch (const std::exception &e) {
-            code = 4;
-            UtilsClass::LogMessageW(QStringLiteral("Error reading sample rate: ") + QString::fromUtf8(e.what()));
-        }
-        if (code == 0 && QFileInfo(TempWaveFile).size() > 2000000000LL)
-            code = 1;
-        if (code != 0)
-            m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
-    }
-    if (OutputMode != 2 && !TempWaveFile.isEmpty()) {
-        QStringList temps{TempWaveFile};
-        if (!cancelled && code == 0) {
-            // An exit asked for meanwhile cancels the conversion and waits for its end.
-            m_tts->ConversionCancelled = false;
-            const QScopedValueRollback converting(m_converting, true);
-            try {
-                const TMemoEntry *a = SpokenArticle();
-                // Each step shows itself in the status line and its progress on both gauges.
-                auto progress = [this, format, shownStage = -1, shownPercent = -1](RenderedAudio::Stage stage,
-                                                                                   int percent) mutable {
-                    if (int(stage) != shownStage) {
-                        shownStage = int(stage);
-                        const bool preparing = stage == RenderedAudio::Preparing;
-                        SetState(format == 2 ? (preparing ? stWMAPrep : stWMA) : (preparing ? stMP3Prep : stMP3));
-                        ShowStatus();
-                        ProgressGauge->setRange(0, 100);
-                        FloatingToolbar->Gauge->setRange(0, 100);
-                    } else if (percent == shownPercent) {
-                        return;
-                    }
-                    shownPercent = percent;
-                    ProgressGauge->setValue(percent);
-                    FloatingToolbar->Gauge->setValue(percent);
-                    // The status line and gauges are painted, and an exit request is heard (it only
-                    // cancels: see ExitLectavoxClick); the user's clicks wait for the end.
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                };
-                RenderedAudio::Finish(*m_tts, TempWaveFile, TargetFile, a ? a->VoiceName : QString(), format,
-                                      m_prefs->AudioQuality(), temps, progress, m_encodedRun);
-                UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
-                finishSyncText();
-                SavedNotice->Show(TargetFile);
-                notifyIfInactive(tr("File written"), SavedNotice->Text());
-                // The playlist hand-off never fails the run.
-                if (format == 1 && m_prefs->ImportITunes())
-                    TITunes::AddFileToPlaylist(TargetFile,
-                                               m_prefs->ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox")
-                                                                                              : m_prefs->ITunesPlaylist(),
-                                               QStringLiteral("Lectavox"));
-            } catch (const EDiskFull &) {
-                code = 2;
-                m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
-            } catch (const EFileSizeException &) {
-                code = 1;
-                m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
-            } catch (const std::exception &e) {
-                code = 3;
-                if (!m_tts->ConversionCancelled)
-                    ShowUserMessage(tr("PostPlay Exception: ") + QString::fromUtf8(e.what()), mtError);
-            }
-        }
-        for (const QString &f : std::as_const(temps))
-            QFile::remove(f);
-        TempWaveFile.clear();
-        m_sync.reset();
-        m_tts->StreamText.clear();
-        ProgressGauge->hide();
-        if (m_exitAfterConversion) {
-            UtilsClass::LogMessage("The conversion was cancelled for the exit");
-            QMetaObject::invokeMethod(this, &TForm1::ExitLectavoxClick, Qt::QueuedConnection);
-        }
-    }
+    m_tts->StreamText.clear();
     if (State != stShutdown)
         StatusPanel1->setText(QStringLiteral(" "));
     UtilsClass::LogMessage("Exit PostPlay");
-    return code;
+    if (then)
+        then(code);
+}
+
+void TForm1::connectFileRun()
+{
+    m_fileRun = new FileRunJob(*m_tts, this);
+    connect(m_fileRun, &FileRunJob::progress, this, &TForm1::fileRunProgress);
+    connect(m_fileRun, &FileRunJob::finished, this, [this](const QString &target, const QString &warning) {
+        UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + target);
+        if (!warning.isEmpty())
+            ShowUserMessage(warning, mtError);
+        SavedNotice->Show(target);
+        notifyIfInactive(tr("File written"), SavedNotice->Text());
+        fileRunEnded(0);
+    });
+    connect(m_fileRun, &FileRunJob::failed, this, [this](const FileRunFailure &f) {
+        using Kind = FileRunFailure::Kind;
+        int code = f.speechError;
+        if (code == 0)
+            code = f.kind == Kind::FileSize ? 1 : f.kind == Kind::DiskFull ? 2 : 3;
+        if (f.speechError != 0 || f.kind == Kind::FileSize || f.kind == Kind::DiskFull)
+            m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
+        else if (f.kind != Kind::Cancelled)
+            ShowUserMessage(tr("PostPlay Exception: ") + f.message, mtError);
+        fileRunEnded(code);
+    });
+}
+
+void TForm1::fileRunProgress(FileRunJob::Stage stage, int percent)
+{
+    // Each step shows itself in the status line and its progress on both gauges.
+    const bool wma = m_fileRun->Plan().format == audioformats::Wma;
+    const bool preparing = stage == FileRunJob::Preparing;
+    const TAppState step = wma ? (preparing ? stWMAPrep : stWMA) : (preparing ? stMP3Prep : stMP3);
+    if (State != step) {
+        SetState(step);
+        ShowStatus();
+        ProgressGauge->setRange(0, 100);
+        FloatingToolbar->Gauge->setRange(0, 100);
+    }
+    ProgressGauge->setValue(percent);
+    FloatingToolbar->Gauge->setValue(percent);
+}
+
+void TForm1::fileRunEnded(int code)
+{
+    m_tts->StreamText.clear();
+    ProgressGauge->hide();
+    if (State != stShutdown)
+        StatusPanel1->setText(QStringLiteral(" "));
+    UtilsClass::LogMessageW(QStringLiteral("The file run ended with code %1").arg(code));
+    if (std::exchange(m_exitAfterConversion, false)) {
+        UtilsClass::LogMessage("The conversion was cancelled for the exit");
+        QMetaObject::invokeMethod(this, &TForm1::ExitLectavoxClick, Qt::QueuedConnection);
+    }
+    if (auto then = std::exchange(m_fileRunThen, nullptr))
+        then(code);
 }
 
 void TForm1::PauseBtnClick()
@@ -1489,63 +1497,21 @@ int TForm1::overwritePrompt(bool yesToAll)
     return answer;
 }
 
-void TForm1::beginSyncText(TMemoEntry *article, const QString &text)
-{
-    if (!m_sync)
-        return;
-    takeSyncStreamText();
-    // What the stream runs kept so far belongs to the texts before.
-    m_tts->StreamText.clear();
-    // Where the text's audio starts: a chapter of an audiobook.
-    m_sync->BeginText(article->Title, std::max(0.0, m_tts->FileSecondsWritten()));
-    m_syncFromStream = !ExternalTextFile.isEmpty();
-    if (!m_syncFromStream)
-        m_sync->AppendText(text);
-}
-
-void TForm1::takeSyncStreamText()
-{
-    if (m_sync && m_syncFromStream) {
-        m_sync->AppendText(m_tts->StreamText);
-        m_tts->StreamText.clear();
-        m_syncFromStream = false;
-    }
-}
-
-void TForm1::finishSyncText()
-{
-    if (!m_sync)
-        return;
-    takeSyncStreamText();
-    QString error;
-    const int kind = m_prefs->OUT_SyncText();
-    if (kind != synctext::None && !m_sync->IsEmpty() && !m_sync->Write(TargetFile, kind, &error))
-        ShowUserMessage(tr("The synchronized text could not be written: %1").arg(error), mtError);
-    // An audiobook of several articles gets a chapter for each.
-    if (m_prefs->OUT_FileFormat() == audioformats::M4b && m_sync->Chapters().size() > 1 &&
-        !audio::WriteChapters(TargetFile, m_sync->Chapters(), &error))
-        ShowUserMessage(tr("The chapters could not be written: %1").arg(error), mtError);
-}
-
 void TForm1::prepareFileRun(const QString &voiceName, qint64 characters)
 {
-    // The old target stays until the new file is complete; it is replaced by a rename.
-    // Written beside the target, so that the free-space guard watches the disk the file
-    // goes to. MP3 and WMA are encoded as they are rendered: the work file is the
-    // encoded file itself, and no wave file of the whole is made.
-    TempWaveFile = RenderedAudio::PrepareFileRun(*m_tts, voiceName, m_prefs->OUT_FileFormat(), m_prefs->AudioQuality(),
-                                                 characters, TargetFile, QFileInfo(TargetFile).absolutePath(), &m_encodedRun);
+    FileRunPlan plan;
+    plan.voice = voiceName;
+    plan.format = m_prefs->OUT_FileFormat();
+    plan.quality = m_prefs->AudioQuality();
+    plan.sync = m_prefs->OUT_SyncText();
+    plan.target = TargetFile;
+    plan.waveFolder = QFileInfo(TargetFile).absolutePath();
+    plan.characters = characters;
+    if (m_prefs->ImportITunes())
+        plan.playlist = m_prefs->ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_prefs->ITunesPlaylist();
     if (State != stPlay)
         SetState(stVoiceInit);
-    // Synchronized text, and the chapters of an audiobook, come from the words as written.
-    const bool sync = m_prefs->OUT_SyncText() != synctext::None || m_prefs->OUT_FileFormat() == audioformats::M4b;
-    m_sync = sync ? std::make_unique<synctext::Recorder>() : nullptr;
-    m_syncFromStream = false;
-    m_tts->KeepStreamText = sync;
-    m_tts->PlayToFileInit(voiceName, TempWaveFile);
-    m_tts->KeepStreamText = false;
-    // An engine that cannot encode as it renders writes a wave file, converted afterwards.
-    m_encodedRun = m_encodedRun && m_tts->EncodesToFile();
+    m_fileRun->Prepare(plan);
 }
 
 bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
@@ -1576,7 +1542,7 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         prepareFileRun(article->VoiceName, characters);
         return true;
     } catch (const std::exception &e) {
-        const QString workFile = TempWaveFile;
+        const QString workFile = m_fileRun->WorkFile();
         PlayFailed(article); // also removes the work file
         if (!interactive)
             throw;
@@ -2029,11 +1995,12 @@ bool TForm1::PlayText(const QString &text, const QString &voiceName, bool withWo
 void TForm1::PlayTextFinished()
 {
     UtilsClass::LogMessage("Entered PlayTextFinished");
-    PostPlay(false);
-    m_tts->SetWordPositionExHandler(
-        [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
-    SetState(stIdle);
-    ResetStatus();
+    PostPlay(false, [this](int) {
+        m_tts->SetWordPositionExHandler(
+            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
+        SetState(stIdle);
+        ResetStatus();
+    });
 }
 
 void TForm1::prepareExternalText(const QString &document, std::function<void()> then)

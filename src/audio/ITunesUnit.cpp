@@ -134,7 +134,7 @@ bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *
     return id3::Write(mp3Path, t, error);
 }
 
-bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString *error)
+id3::Tag SpeakToFileTag(const QString &path, const QString &voiceName)
 {
     const TPreferences *p = TPreferences::Instance();
     auto sw = [p](QString TResellerSwitches::*field) { return p ? (p->Switches.*field) : QString(); };
@@ -146,10 +146,20 @@ bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString 
     t.year = pick(sw(&TResellerSwitches::ID3Year), QString::number(QDate::currentDate().year()));
     t.comment = pick(sw(&TResellerSwitches::ID3Comment), DefaultComment());
     t.genre = 101;
+    return t;
+}
+
+bool WriteTag(const QString &path, const id3::Tag &t, QString *error)
+{
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("mp3"))
         return id3::Write(path, t, error);
     return writeContainerTag(path, t, error);
+}
+
+bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString *error)
+{
+    return WriteTag(path, SpeakToFileTag(path, voiceName), error);
 }
 
 } // namespace Mp3Tags

@@ -15,6 +15,8 @@ public:
     static QString CreateUserPlaylist(const QString &name);
 };
 
+#include "platform/id3/Id3v1.h"
+
 namespace Mp3Tags {
 // The tag the encoder writes: title = file name, artist = "Lectavox: " +
 // voice, album = "Created: " + date and time, year, default comment.
@@ -23,5 +25,9 @@ bool WriteEncoderTag(const QString &mp3Path, const QString &voiceName, QString *
 // "Speech" (101). MP3 files get an ID3 version 1 tag; Opus, Ogg Vorbis, FLAC and M4B
 // files (by their extension) the same fields in their own tags.
 bool WriteSpeakToFileTag(const QString &path, const QString &voiceName, QString *error);
+// The two halves of the above: the fields (reads the switches: GUI thread), and the writing of
+// them into the file its extension names (any thread).
+id3::Tag SpeakToFileTag(const QString &path, const QString &voiceName);
+bool WriteTag(const QString &path, const id3::Tag &tag, QString *error);
 QString DefaultComment();
 } // namespace Mp3Tags

@@ -190,7 +190,10 @@ void box(const QString &message)
 
 QString TLectavoxTTS::SapiHelpUrl() { return kDefaultSapiHelp; }
 
-void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits)
+namespace WaveConversion {
+
+void Convert(const QString &input, const QString &output, int rate, int channels, int bits, const Progress &progress,
+             const Stop &stop)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ConvertWaveFile [%1 %2 %3]").arg(bits).arg(channels).arg(rate));
     UtilsClass::LogMessageW(QStringLiteral("Infile: ") + input);
@@ -199,10 +202,8 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
         const qint64 size = TFileUtils::GetFileSize64(input);
         UtilsClass::LogMessageW(QStringLiteral("Infile Size: %1").arg(size));
         const qint64 free = TFileUtils::DiskFreeBytes(QFileInfo(output).absolutePath());
-        const int inRate = GetWaveSampleRate(input);
-        if (inRate <= 0)
-            throw EQuillonException(QStringLiteral("%1 is not a valid wave file").arg(input));
-        const qint64 need = ConversionSpace(size, inRate, rate, channels);
+        const int inRate = SampleRate(input);
+        const qint64 need = TLectavoxTTS::ConversionSpace(size, inRate, rate, channels);
         if (free >= 0 && free < need)
             throw EDiskFull(QCoreApplication::translate("TLectavoxTTS",
                                                         "Not enough disk space for %1: %2 bytes needed, %3 bytes free")
@@ -211,10 +212,10 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
                                 .arg(free));
         QString error;
         if (!audio::ConvertPcmWave(input, output, bits, channels, rate,
-                                   [this](int percent) {
-                                       if (ConversionProgress)
-                                           ConversionProgress(percent);
-                                       return !ConversionCancelled;
+                                   [&](int percent) {
+                                       if (progress)
+                                           progress(percent);
+                                       return !(stop && stop());
                                    },
                                    &error))
             throw EQuillonException(
@@ -224,47 +225,25 @@ void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, 
         const auto *ex = dynamic_cast<const Exception *>(&e);
         UtilsClass::LogMessageW(QStringLiteral("ConvertWaveFile ") + QString::fromLatin1(ex ? ex->ClassName() : "Exception") +
                                 QStringLiteral(" : ") + ExceptionText(e));
-        if (QFileInfo::exists(output) && !QFile::remove(output)) {
-            // A start later removes what could not be removed now.
-            TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
-            if (!cleanUp.Items().contains(output))
-                cleanUp.Add(output);
-        }
+        if (QFileInfo::exists(output))
+            QFile::remove(output);
         throw;
     }
 }
 
-qint64 TLectavoxTTS::ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels)
-{
-    qint64 need = inputSize * static_cast<qint64>(std::nearbyint(double(rate) / inputRate));
-    if (channels == 2)
-        need *= 2;
-    return need + 1048576;
-}
-
-int TLectavoxTTS::GetWaveSampleRate(const QString &file)
+int SampleRate(const QString &file)
 {
     audio::WaveFileInfo info;
     QString error;
-    if (!audio::ReadWaveFileInfo(file, &info, &error)) {
-        UtilsClass::LogMessageW(QStringLiteral("GetWaveSampleRate: ") + error);
-        QuillonTools::MessageDialog(error, QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
-        return 0;
-    }
+    if (!audio::ReadWaveFileInfo(file, &info, &error))
+        throw EQuillonException(error);
+    if (info.sampleRate <= 0)
+        throw EQuillonException(QStringLiteral("%1 is not a valid wave file").arg(file));
     return info.sampleRate;
 }
 
-bool TLectavoxTTS::CanCreateWMAEncoder()
-{
-    try {
-        wma::WMAEncoderX control;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate)
+void ToWma(const QString &input, const QString &output, int channels, int rate, int bitRate, const Progress &progress,
+           const Stop &stop)
 {
     UtilsClass::LogMessage("Entered ConvertToWMA");
     UtilsClass::LogMessageW(QStringLiteral("InputFile : ") + input);
@@ -285,12 +264,63 @@ void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int
                                 .arg(output)
                                 .arg(size / 2)
                                 .arg(free));
-        wma::EncodeAndWait(input, output, bitRate, rate, channels == 2, ConversionProgress,
-                           [this] { return ConversionCancelled; });
+        wma::EncodeAndWait(input, output, bitRate, rate, channels == 2, progress, stop);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("WMA Encoding Error: ") + ExceptionText(e));
         throw;
     }
+}
+
+} // namespace WaveConversion
+
+void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits)
+{
+    try {
+        WaveConversion::Convert(input, output, rate, channels, bits, ConversionProgress,
+                                [this] { return ConversionCancelled; });
+    } catch (const std::exception &) {
+        if (QFileInfo::exists(output)) {
+            // A start later removes what could not be removed now.
+            TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
+            if (!cleanUp.Items().contains(output))
+                cleanUp.Add(output);
+        }
+        throw;
+    }
+}
+
+qint64 TLectavoxTTS::ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels)
+{
+    qint64 need = inputSize * static_cast<qint64>(std::nearbyint(double(rate) / inputRate));
+    if (channels == 2)
+        need *= 2;
+    return need + 1048576;
+}
+
+int TLectavoxTTS::GetWaveSampleRate(const QString &file)
+{
+    try {
+        return WaveConversion::SampleRate(file);
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("GetWaveSampleRate: ") + ExceptionText(e));
+        QuillonTools::MessageDialog(ExceptionText(e), QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
+        return 0;
+    }
+}
+
+bool TLectavoxTTS::CanCreateWMAEncoder()
+{
+    try {
+        wma::WMAEncoderX control;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate)
+{
+    WaveConversion::ToWma(input, output, channels, rate, bitRate, ConversionProgress, [this] { return ConversionCancelled; });
 }
 
 void TLectavoxTTS::ShowSpeechError(const std::exception &e, const QString &context)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace QualityLists {
 QStringList Mp3();
 QStringList Wma();
@@ -35,3 +37,21 @@ int FormatOfName(const QString &name);
 QStringList ConversionRates();
 QString ConversionRateItem(int waveConvRate); // "TTS_WaveConvRate" ÷ 256 + "x"
 } // namespace QualityLists
+
+// The conversions of a rendered wave file, safe on any thread (they touch no widget and no
+// setting): `progress` hears the percent done, `stop` is asked between pieces and ends the
+// conversion with an error when it answers true.
+namespace WaveConversion {
+using Progress = std::function<void(int percent)>;
+using Stop = std::function<bool()>;
+// Resamples and converts a PCM wave file; raises EDiskFull before writing when space is short
+// (TLectavoxTTS::ConversionSpace), and leaves no output behind on failure.
+void Convert(const QString &input, const QString &output, int rate, int channels, int bits, const Progress &progress,
+             const Stop &stop);
+// Encodes a wave file to WMA; raises on failure, stop, a file of 4 GiB or more
+// (EFileSizeException), a sample rate <= 0 (EInvalidWaveCode) or too little room (EDiskFull).
+void ToWma(const QString &input, const QString &output, int channels, int rate, int bitRate, const Progress &progress,
+           const Stop &stop);
+// The sample rate of a wave file; raises with the reason when it cannot be read.
+int SampleRate(const QString &file);
+} // namespace WaveConversion

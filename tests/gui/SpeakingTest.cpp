@@ -730,28 +730,6 @@ TEST_F(SpeakingTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
         EXPECT_TRUE(testsupport::readFile(out.filePath(QLatin1String(name))).startsWith("RIFF")) << name;
 }
 
-TEST_F(SpeakingTest, ARenderedWaveOverTwoGigabytesIsNotConverted)
-{
-    QTemporaryDir out;
-    toFiles(out.path(), 1, QStringLiteral("48 kbps   22.05 kHz   Mono"));
-    // A 22 050 Hz wave made sparse up to 2.1 GB.
-    const QString wave = out.filePath(QStringLiteral("rendered.wav"));
-    {
-        audio::WaveFileWriter w;
-        ASSERT_TRUE(w.open(wave, 1, 22050, 16));
-        ASSERT_TRUE(w.close());
-        QFile f(wave);
-        ASSERT_TRUE(f.resize(2100000000LL));
-    }
-    form->OutputMode = 1;
-    form->TempWaveFile = wave;
-    form->TargetFile = out.filePath(QStringLiteral("Big.mp3"));
-    EXPECT_EQ(form->PostPlay(false), 1);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_FALSE(QFile::exists(wave));
-    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
-}
-
 // All articles into one audiobook: a chapter for each, starting where its audio starts, and
 // the synchronized text of the whole file beside it.
 TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
