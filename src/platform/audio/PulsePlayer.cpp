@@ -1,7 +1,10 @@
 #include "platform/audio/PulsePlayer.h"
 
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/context.h>
+#include <pulse/operation.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,12 +20,19 @@ uint32_t OutputVolume() { return g_volume.load(); }
 
 PulsePlayer::~PulsePlayer() { close(); }
 
+namespace {
+
+void wakeLoop(void *loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0); }
+
+} // namespace
+
 bool PulsePlayer::open(const QString &sinkName, int sampleRate, int channels, QString *error, bool *busy)
 {
     close();
     m_rate = sampleRate;
     m_channels = channels;
     m_written = 0;
+    m_interrupted = false;
     pa_sample_spec sampleFormat{};
     sampleFormat.format = PA_SAMPLE_S16LE;
     sampleFormat.rate = static_cast<uint32_t>(sampleRate);
@@ -35,33 +45,84 @@ bool PulsePlayer::open(const QString &sinkName, int sampleRate, int channels, QS
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
-    int err = 0;
-    const QByteArray dev = sinkName.toUtf8();
-    m_pa = pa_simple_new(nullptr, "Lectavox", PA_STREAM_PLAYBACK, sinkName.isEmpty() ? nullptr : dev.constData(),
-                         "speech", &sampleFormat, nullptr, &attr, &err);
-    if (!m_pa) {
+    auto fail = [&](int err) {
         if (error)
             *error = QString::fromUtf8(pa_strerror(err));
         if (busy)
             *busy = err == PA_ERR_BUSY;
+        if (m_loop)
+            pa_threaded_mainloop_unlock(m_loop);
+        close();
         return false;
+    };
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop)
+        return fail(PA_ERR_INTERNAL);
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Lectavox");
+    pa_threaded_mainloop_lock(m_loop);
+    if (!m_context)
+        return fail(PA_ERR_INTERNAL);
+    pa_context_set_state_callback(m_context, [](pa_context *, void *loop) { wakeLoop(loop); }, m_loop);
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 || pa_threaded_mainloop_start(m_loop) < 0)
+        return fail(pa_context_errno(m_context));
+    for (pa_context_state_t st; (st = pa_context_get_state(m_context)) != PA_CONTEXT_READY;) {
+        if (!PA_CONTEXT_IS_GOOD(st))
+            return fail(pa_context_errno(m_context));
+        pa_threaded_mainloop_wait(m_loop);
     }
+    m_stream = pa_stream_new(m_context, "speech", &sampleFormat, nullptr);
+    if (!m_stream)
+        return fail(pa_context_errno(m_context));
+    pa_stream_set_state_callback(m_stream, [](pa_stream *, void *loop) { wakeLoop(loop); }, m_loop);
+    pa_stream_set_write_callback(m_stream, [](pa_stream *, size_t, void *loop) { wakeLoop(loop); }, m_loop);
+    const QByteArray dev = sinkName.toUtf8();
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(m_stream, sinkName.isEmpty() ? nullptr : dev.constData(), &attr, flags, nullptr, nullptr) < 0)
+        return fail(pa_context_errno(m_context));
+    for (pa_stream_state_t st; (st = pa_stream_get_state(m_stream)) != PA_STREAM_READY;) {
+        if (!PA_STREAM_IS_GOOD(st))
+            return fail(pa_context_errno(m_context));
+        pa_threaded_mainloop_wait(m_loop);
+    }
+    pa_threaded_mainloop_unlock(m_loop);
     return true;
 }
 
 void PulsePlayer::close()
 {
-    if (m_pa) {
-        pa_simple_free(m_pa);
-        m_pa = nullptr;
+    // With the loop's thread ended, nothing else uses the stream or the context.
+    if (m_loop)
+        pa_threaded_mainloop_stop(m_loop);
+    if (m_stream) {
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    if (m_loop) {
+        pa_threaded_mainloop_free(m_loop);
+        m_loop = nullptr;
+    }
+}
+
+void PulsePlayer::interrupt()
+{
+    m_interrupted = true;
+    if (m_loop) {
+        pa_threaded_mainloop_lock(m_loop);
+        pa_threaded_mainloop_signal(m_loop, 0);
+        pa_threaded_mainloop_unlock(m_loop);
     }
 }
 
 bool PulsePlayer::write(const int16_t *frames, size_t count)
 {
-    if (!m_pa || count == 0)
-        return m_pa != nullptr;
-    int err = 0;
+    if (!m_stream || count == 0)
+        return m_stream != nullptr;
     const uint32_t volume = g_volume.load();
     const uint32_t left = volume & 0xFFFF, right = volume >> 16;
     const int16_t *data = frames;
@@ -75,38 +136,81 @@ bool PulsePlayer::write(const int16_t *frames, size_t count)
         }
         data = m_scaled.data();
     }
-    if (pa_simple_write(m_pa, data, count * static_cast<size_t>(m_channels) * 2, &err) < 0)
-        return false;
-    m_written += static_cast<int64_t>(count);
-    return true;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data);
+    size_t left_ = count * static_cast<size_t>(m_channels) * 2;
+    bool ok = true;
+    pa_threaded_mainloop_lock(m_loop);
+    // What the server asks for is written; while it asks for nothing, the wait can be interrupted.
+    while (left_ > 0) {
+        if (m_interrupted || !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))) {
+            ok = false;
+            break;
+        }
+        const size_t room = pa_stream_writable_size(m_stream);
+        if (room == static_cast<size_t>(-1)) {
+            ok = false;
+            break;
+        }
+        if (room == 0) {
+            pa_threaded_mainloop_wait(m_loop);
+            continue;
+        }
+        const size_t n = std::min(room, left_);
+        if (pa_stream_write(m_stream, bytes, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            ok = false;
+            break;
+        }
+        bytes += n;
+        left_ -= n;
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+    if (ok)
+        m_written += static_cast<int64_t>(count);
+    return ok;
 }
 
 int64_t PulsePlayer::playedFrames()
 {
-    if (!m_pa)
+    if (!m_stream)
         return m_written;
-    int err = 0;
-    const pa_usec_t latency = pa_simple_get_latency(m_pa, &err);
-    if (latency == static_cast<pa_usec_t>(-1))
+    pa_usec_t latency = 0;
+    int negative = 0;
+    pa_threaded_mainloop_lock(m_loop);
+    const int rc = pa_stream_get_latency(m_stream, &latency, &negative);
+    pa_threaded_mainloop_unlock(m_loop);
+    if (rc < 0)
         return m_written;
+    if (negative)
+        latency = 0;
     const int64_t buffered = static_cast<int64_t>(latency) * m_rate / 1000000;
     return m_written > buffered ? m_written - buffered : 0;
 }
 
+void PulsePlayer::await(pa_operation *op)
+{
+    if (!op)
+        return;
+    while (!m_interrupted && pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+        pa_threaded_mainloop_wait(m_loop);
+    pa_operation_unref(op);
+}
+
 void PulsePlayer::flush()
 {
-    if (m_pa) {
-        int err = 0;
-        pa_simple_flush(m_pa, &err);
-    }
+    if (!m_stream)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    await(pa_stream_flush(m_stream, [](pa_stream *, int, void *loop) { wakeLoop(loop); }, m_loop));
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 void PulsePlayer::drain()
 {
-    if (m_pa) {
-        int err = 0;
-        pa_simple_drain(m_pa, &err);
-    }
+    if (!m_stream)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    await(pa_stream_drain(m_stream, [](pa_stream *, int, void *loop) { wakeLoop(loop); }, m_loop));
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 } // namespace audio

@@ -41,8 +41,11 @@ public:
             m_stop = true;
         }
         m_cv.notify_all();
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
+            // A write the server does not take audio from ends too.
+            m_player.interrupt();
             m_thread.join();
+        }
         m_player.close();
     }
 
