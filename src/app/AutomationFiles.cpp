@@ -46,7 +46,7 @@ int formatOfExtension(const QFileInfo &name)
 
 } // namespace
 
-void TForm1::serverTarget(const QString &fileName)
+FileRunFormat TForm1::serverTarget(const QString &fileName)
 {
     const QString name = fileName.trimmed();
     // A bare name goes to the output folder; a path must be whole.
@@ -57,33 +57,33 @@ void TForm1::serverTarget(const QString &fileName)
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     if (base.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));
-    const int format = formatOfExtension(info);
-    const int oldFormat = m_prefs->OUT_FileFormat();
-    const QString oldQuality = m_prefs->AudioQuality();
-    const bool switching = format >= 0 && format != oldFormat;
+    const int named = formatOfExtension(info);
+    FileRunFormat what = chosenFileFormat();
+    const bool switching = named >= 0 && named != what.format;
     if (switching) {
         // With the usual quality of the new format: the second entry of MP3 and WMA, the first
         // of WAV (a quality of another format would not fit it).
         QStringList list;
-        QualityLists::GetQualityList(list, m_prefs->SapiVersion(), format);
-        m_prefs->SetOUT_FileFormat(format);
-        m_prefs->SetAudioQuality(list.value(format == 0 ? 0 : 1));
+        QualityLists::GetQualityList(list, m_prefs->SapiVersion(), named);
+        what = {named, list.value(named == 0 ? 0 : 1)};
     }
     QString problem;
     try {
-        MakeTargetNames(folder, base);
+        MakeTargetNames(folder, base, what.format);
         problem = clientpaths::TargetProblem(TargetFile, QStringLiteral("Target file"));
     } catch (const std::exception &e) {
         problem = messageOf(e);
     }
     // A refused target changes no setting.
-    if (!problem.isEmpty()) {
-        m_prefs->SetOUT_FileFormat(oldFormat);
-        m_prefs->SetAudioQuality(oldQuality);
+    if (!problem.isEmpty())
         fail(problem);
-    }
-    if (switching)
+    if (switching) {
+        // The format a client names becomes the chosen one, as if chosen in the options.
+        m_prefs->SetOUT_FileFormat(what.format);
+        m_prefs->SetAudioQuality(what.quality);
         m_prefs->Save();
+    }
+    return what;
 }
 
 void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName)
@@ -92,11 +92,11 @@ void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, con
     if (fileName.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));
     const QString name = serverVoice(voice);
-    serverTarget(fileName);
+    const FileRunFormat what = serverTarget(fileName);
     m_tts->CurrentArticle = nullptr;
     OutputMode = 0;
     try {
-        prepareFileRun(name, text.size());
+        prepareFileRun(name, text.size(), what);
     } catch (const std::exception &e) {
         serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), messageOf(e));
     }
@@ -145,7 +145,7 @@ void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, c
     if (const QString problem = clientpaths::SourceProblem(source, QStringLiteral("Source file")); !problem.isEmpty())
         fail(problem);
     const QString name = serverVoice(voice);
-    serverTarget(target);
+    const FileRunFormat what = serverTarget(target);
     const QString textFile = serverTextFile(source);
     try {
         m_tts->CurrentArticle = nullptr;
@@ -155,7 +155,7 @@ void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, c
         m_tts->SetWordPositionExHandler(
             [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
         setDoneHandler(&TForm1::ServerPlayFinished);
-        prepareFileRun(name, QFileInfo(textFile).size());
+        prepareFileRun(name, QFileInfo(textFile).size(), what);
         const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(name);
         ProgressGauge->setVisible(v && v->Engine && v->Engine->Interface == QLatin1String("Sapi4"));
         m_tts->PlayStreamToFile(name, textFile, 0, false);

@@ -6,6 +6,7 @@
 #include "app/ArticleFiles.h"
 #include "app/DirectoryScan.h"
 #include "app/FileRunJob.h"
+#include "speech/FileRunFormat.h"
 #include "integration/HotKeyText.h"
 #include "speech/VoiceChooser.h"
 #include "text/TextSearch.h"
@@ -291,7 +292,8 @@ public:
     void PlayToFile(TMemoEntry *article);
     bool ConfirmOutputDirectory();
     bool PrePlay(TMemoEntry *article, int mode, bool interactive);
-    void MakeTargetNames(const QString &folder, const QString &title);
+    // TargetFile for `title` in `folder`, with the extension of `format` (audioformats::Format).
+    void MakeTargetNames(const QString &folder, const QString &title, int format);
     QString TargetFile;
     // The file run of speak to file and of automation's file methods; its end goes on with
     // m_fileRunThen (the run's error code, 0 when the file was written).
@@ -533,7 +535,8 @@ private:
     void mediaPlayerStep(int direction);
     // The target names of a client's file: a bare name goes to the output folder, a path must be
     // absolute; its extension switches the output format (and its quality).
-    void serverTarget(const QString &fileName);
+    // TargetFile from a client's name, and the format and quality its extension asks for.
+    FileRunFormat serverTarget(const QString &fileName);
     // The text file a client's source is read from (a document's text is converted to a
     // temporary file, kept in m_serverTempText).
     QString serverTextFile(const QString &source);
@@ -541,8 +544,11 @@ private:
     [[noreturn]] void serverRunFailed(const QString &logPrefix, const QString &message);
     TVoiceEntry *serverVoiceWithRanges(const QString &name) const;
     QString defaultWavQuality() const;
-    // The file run into TargetFile prepared, and the controller set up to render into it.
-    void prepareFileRun(const QString &voiceName, qint64 characters);
+    // The file run into TargetFile prepared in `what` (format and quality), and the controller
+    // set up to render into it.
+    void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
+    // The user's choice of format and quality for speak to file.
+    FileRunFormat chosenFileFormat() const;
     TMemoEntry *addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
                                  const QString &voice);
     void setupShortcuts();

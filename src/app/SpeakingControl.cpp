@@ -418,7 +418,7 @@ void TForm1::PlayAll(bool reverse)
                 problem = tr("A title is required for each article when creating multiple audio files");
             } else {
                 try {
-                    MakeTargetNames(m_prefs->ResultFolder(), e->Title);
+                    MakeTargetNames(m_prefs->ResultFolder(), e->Title, m_prefs->OUT_FileFormat());
                 } catch (const std::exception &ex) {
                     problem = QString::fromUtf8(ex.what());
                 }
@@ -1470,11 +1470,11 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
     d.exec();
 }
 
-void TForm1::MakeTargetNames(const QString &folder, const QString &title)
+void TForm1::MakeTargetNames(const QString &folder, const QString &title, int format)
 {
     if (!QFileInfo(folder).isDir())
         throw Exception(tr("Output Directory (%1) does not exist").arg(folder));
-    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, audioformats::Extension(m_prefs->OUT_FileFormat())));
+    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, audioformats::Extension(format)));
     UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
 }
 
@@ -1497,12 +1497,14 @@ int TForm1::overwritePrompt(bool yesToAll)
     return answer;
 }
 
-void TForm1::prepareFileRun(const QString &voiceName, qint64 characters)
+FileRunFormat TForm1::chosenFileFormat() const { return {m_prefs->OUT_FileFormat(), m_prefs->AudioQuality()}; }
+
+void TForm1::prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what)
 {
     FileRunPlan plan;
     plan.voice = voiceName;
-    plan.format = m_prefs->OUT_FileFormat();
-    plan.quality = m_prefs->AudioQuality();
+    plan.format = what.format;
+    plan.quality = what.quality;
     plan.sync = m_prefs->OUT_SyncText();
     plan.target = TargetFile;
     plan.waveFolder = QFileInfo(TargetFile).absolutePath();
@@ -1529,7 +1531,7 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
                             mtError);
             return false;
         }
-        MakeTargetNames(m_prefs->ResultFolder(), article->Title);
+        MakeTargetNames(m_prefs->ResultFolder(), article->Title, m_prefs->OUT_FileFormat());
         if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(TargetFile) && mode != 1) {
             const int answer = overwritePrompt(false);
             if (answer != mrYes) {
@@ -1539,7 +1541,7 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         }
         const qint64 characters = article->ExternalFileName.isEmpty() ? article->Text().size()
                                                                       : QFileInfo(article->ExternalFileName).size();
-        prepareFileRun(article->VoiceName, characters);
+        prepareFileRun(article->VoiceName, characters, chosenFileFormat());
         return true;
     } catch (const std::exception &e) {
         const QString workFile = m_fileRun->WorkFile();
