@@ -329,6 +329,41 @@ TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
     form.reset();
 }
 
+// A voice that renders a wave first (Flite) has it converted after the reading, off the window's
+// thread: the window shows the conversion, and an exit meanwhile cancels it and closes once it
+// has ended, with no result and no work file left.
+TEST_F(SpeakingTest, AnExitDuringTheConversionOfARenderedWaveWaitsForItsEnd)
+{
+    QTemporaryDir out;
+    toFiles(out.path(), 1, QStringLiteral("64 kbps   44.10 kHz   Stereo"));
+    form->Preferences()->SetTTS_WaveConvRate(150 * 256);
+    TMemoEntry *e = article(QStringLiteral("A long article that takes a while to convert. ").repeated(60));
+    e->Title = QStringLiteral("Rendered");
+    e->VoiceName = QStringLiteral("Flite Slt");
+    bool asked = false;
+    TAppState seen = stIdle;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!asked && (form->State == stMP3Prep || form->State == stMP3)) {
+            asked = true;
+            seen = form->State;
+            form->ExitLectavoxClick();
+            // The exit waits for the conversion, which it has cancelled.
+            EXPECT_FALSE(form->ShuttingDown);
+        }
+    });
+    poll.start(1);
+    form->ReadToFileButtonClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShuttingDown; }, 120000));
+    poll.stop();
+    EXPECT_TRUE(asked) << "the window was never seen converting";
+    EXPECT_NE(seen, stIdle);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(out.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(os::tempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    form.reset();
+}
+
 // MP3 and WMA are encoded as they are rendered: a text whose wave would pass the wave
 // file's size limit (made small for the test) converts, while a WAV of it still stops at
 // the limit with its message.
