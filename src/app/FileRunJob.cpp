@@ -108,6 +108,8 @@ void FileRunJob::Prepare(const FileRunPlan &plan)
         m_tts.KeepStreamText = false;
         m_tts.FileEncoding.reset();
         removeWork();
+        m_sync.reset();
+        m_running = false;
         throw;
     }
 }

@@ -907,6 +907,18 @@ def wait_said(log, mark, pattern, what, timeout=30):
                     "Orca to say %s (it said %s)" % (what, spoken(log, mark)[-6:]))
 
 
+def wait_orca_done(log, mark, still=1.5, timeout=20):
+    """Waits until Orca has said nothing new for `still` seconds (at most `timeout`): a program's
+    news that comes while Orca still echoes typed keys is dropped by it."""
+    end = time.time() + timeout
+    count, since = len(spoken(log, mark)), time.time()
+    while time.time() < end and time.time() - since < still:
+        pump(0.2)
+        now = len(spoken(log, mark))
+        if now != count:
+            count, since = now, time.time()
+
+
 SENTENCES = "The first sentence is here. The second one follows it. A third comes after. " \
             "Then there is another one. And one more to make it longer. Yet another sentence. " \
             "The fourth is said next. The fifth sentence ends the text."
@@ -995,6 +1007,7 @@ def case_orca_keyboard_only_run():
             choose_in_file_dialog(s, "Add Files", "chapter.txt")
             wait_for(lambda: [a for a, _ in walk(converter) if "chapter.txt" in (a.get_name() or "")], 10,
                      "the document in the converter's list")
+            wait_orca_done(log, mark)
             mark = os.path.getsize(log)
             s.keys("alt+c")
             wait_said(log, mark, r"1 file converted, 0 failed: chapter\.mp3 in " + re.escape(out),

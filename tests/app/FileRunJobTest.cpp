@@ -233,6 +233,21 @@ TEST_F(FileRunJobTest, EveryFormatAndSynchronizedTextFromEveryFrontEnd)
     }
 }
 
+// A run that cannot start (no such voice) raises, leaves no work file, and the next run of the
+// same job starts and writes its file.
+TEST_F(FileRunJobTest, ARunThatCannotStartLeavesNothingAndTheNextOneRuns)
+{
+    FileRunJob job(*tts);
+    EXPECT_THROW(job.Prepare(plan(QStringLiteral("No Such Voice"), audioformats::Wav, synctext::None)), Exception);
+    EXPECT_FALSE(job.Running());
+    EXPECT_EQ(left(), QStringList());
+    const FileRunPlan p = plan(espeakVoice(), audioformats::Wav, synctext::None);
+    const Ending ending = speak(job, p, QStringLiteral("The next run is written."));
+    ASSERT_FALSE(ending.failure) << ending.failure->message.toStdString();
+    EXPECT_TRUE(testsupport::readFile(p.target).startsWith("RIFF"));
+    EXPECT_EQ(left(), QStringList{QFileInfo(p.target).fileName()});
+}
+
 // The finishing step on a wave rendered first (Flite to MP3): a wave past what the encoders
 // take is not converted; a cancel ends the conversion and so does going away; each time the
 // older result stays as it was and no work file is left.
