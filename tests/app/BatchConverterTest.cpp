@@ -2,6 +2,7 @@
 // per file, results named and replaced, failures described, and the run's own cleaning up.
 
 #include "TestSupport.h"
+#include "app/SpeechControllerTest.h"
 
 #include "app/BatchConverter.h"
 #include "app/RenderedAudio.h"
@@ -53,17 +54,8 @@ private:
     QEventLoop &m_loop;
 };
 
-class BatchConverterTest : public ::testing::Test {
+class BatchConverterTest : public SpeechControllerTest {
 protected:
-    void SetUp() override
-    {
-        UtilsClass::GetDataFolder();
-        prefs = std::make_unique<TPreferences>();
-        prefs->Load();
-        tts = std::make_unique<TLectavoxTTS>();
-        tts->Initialize(false);
-        tts->LoadVoiceSettings();
-    }
     QString text(const QString &name, const QByteArray &content)
     {
         testsupport::writeFile(in.filePath(name), content);
@@ -76,8 +68,6 @@ protected:
         EXPECT_FALSE(c.Running());
     }
 
-    std::unique_ptr<TPreferences> prefs;
-    std::unique_ptr<TLectavoxTTS> tts;
     QTemporaryDir in, out;
 };
 

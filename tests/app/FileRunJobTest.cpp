@@ -3,6 +3,7 @@
 // converter; the rules of the finishing step (an oversized wave, cancel, going away).
 
 #include "TestSupport.h"
+#include "app/SpeechControllerTest.h"
 
 #include "app/BatchConverter.h"
 #include "app/FileRunJob.h"
@@ -50,17 +51,8 @@ private:
     QEventLoop &m_loop;
 };
 
-class FileRunJobTest : public ::testing::Test {
+class FileRunJobTest : public SpeechControllerTest {
 protected:
-    void SetUp() override
-    {
-        UtilsClass::GetDataFolder();
-        prefs = std::make_unique<TPreferences>();
-        prefs->Load();
-        tts = std::make_unique<TLectavoxTTS>();
-        tts->Initialize(false);
-        tts->LoadVoiceSettings();
-    }
 
     static QString quality(int format)
     {
@@ -157,8 +149,6 @@ protected:
     }
 
     QTemporaryDir in, out;
-    std::unique_ptr<TPreferences> prefs;
-    std::unique_ptr<TLectavoxTTS> tts;
 };
 
 // Each format with a kind of synchronized text, from the job alone and from the batch converter:
