@@ -4,7 +4,6 @@
 #include "app/ArticleFiles.h"
 
 #include "app/RenderedAudio.h"
-#include "audio/ITunesUnit.h"
 #include "audio/LameUnit.h"
 #include "documents/DocParser.h"
 #include "platform/audio/AudioDuration.h"

@@ -14,7 +14,6 @@
 #include "gui/StatusLine.h"
 #include "integration/ClientNotifications.h"
 #include "app/RenderedAudio.h"
-#include "audio/ITunesUnit.h"
 #include "audio/QuillonWaveUnit.h"
 #include "speech/SpeechAPIUnit.h"
 
@@ -937,18 +936,18 @@ void TForm1::PlaySelectedFinished()
 void TForm1::PostPlay(bool cancelled, std::function<void(int code)> then)
 {
     UtilsClass::LogMessage("Entered PostPlay");
+    const bool fileRun = OutputMode != 2 && m_fileRun->Running() && !m_fileRun->Finishing();
+    if (fileRun && !cancelled) {
+        // The job ends the controller's run, reports its error and finishes the file.
+        m_fileRunThen = std::move(then);
+        m_fileRun->Finish();
+        UtilsClass::LogMessage("Exit PostPlay: the file is finished by its job");
+        return;
+    }
     m_tts->SetActive(false);
     const int code = m_tts->ErrorCode();
-    if (OutputMode != 2 && m_fileRun->Running() && !m_fileRun->Finishing()) {
-        if (!cancelled) {
-            // The job ends the controller's run, reports its error and finishes the file.
-            m_fileRunThen = std::move(then);
-            m_fileRun->Finish();
-            UtilsClass::LogMessage("Exit PostPlay: the file is finished by its job");
-            return;
-        }
+    if (fileRun)
         m_fileRun->Discard();
-    }
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
     m_tts->StreamText.clear();

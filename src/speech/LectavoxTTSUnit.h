@@ -133,22 +133,11 @@ public:
     bool HasError() const;
 
     // ---- wave post-processing and error reporting ---------------------------------
-    // Resamples and converts a PCM wave file; raises EDiskFull before writing
-    // when space is short, and leaves no output behind on failure.
-    void ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits);
-    // Encodes a wave file to WMA; returns when encoding has ended; raises on
-    // failure, cancel, a file of 4 GiB or more (EFileSizeException) or a
-    // sample rate <= 0 (EInvalidWaveCode).
-    void ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate);
-    // The sample rate of a wave file; 0 (shown and logged) when unreadable.
-    int GetWaveSampleRate(const QString &file);
+    // The conversions of a rendered wave: WaveConversion (WavePostProcessing.h).
     static bool CanCreateWMAEncoder();
     // The space a conversion needs: the input size times the rounded rate
     // ratio (halves to even), doubled for stereo, plus 1 MB.
     static qint64 ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels);
-    // Progress (percent) of the conversions above; set ConversionCancelled to stop them.
-    std::function<void(int)> ConversionProgress;
-    bool ConversionCancelled = false;
 
     // Reports a speech failure: a log line, a help page, a message box.
     void ShowSpeechError(const std::exception &e, const QString &context);

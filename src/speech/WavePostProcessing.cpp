@@ -4,7 +4,6 @@
 
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/SpeechAPIUnit.h"
-#include "settings/QuillonRegistryUnit.h"
 #include "util/FileUtils.h"
 #include "util/LXConstants.h"
 #include "util/QuillonTools.h"
@@ -273,39 +272,12 @@ void ToWma(const QString &input, const QString &output, int channels, int rate, 
 
 } // namespace WaveConversion
 
-void TLectavoxTTS::ConvertWaveFile(const QString &input, const QString &output, int rate, int channels, int bits)
-{
-    try {
-        WaveConversion::Convert(input, output, rate, channels, bits, ConversionProgress,
-                                [this] { return ConversionCancelled; });
-    } catch (const std::exception &) {
-        if (QFileInfo::exists(output)) {
-            // A start later removes what could not be removed now.
-            TPrefStringList cleanUp(QStringLiteral("Lectavox"), QStringLiteral("CleanUpList"));
-            if (!cleanUp.Items().contains(output))
-                cleanUp.Add(output);
-        }
-        throw;
-    }
-}
-
 qint64 TLectavoxTTS::ConversionSpace(qint64 inputSize, int inputRate, int rate, int channels)
 {
     qint64 need = inputSize * static_cast<qint64>(std::nearbyint(double(rate) / inputRate));
     if (channels == 2)
         need *= 2;
     return need + 1048576;
-}
-
-int TLectavoxTTS::GetWaveSampleRate(const QString &file)
-{
-    try {
-        return WaveConversion::SampleRate(file);
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("GetWaveSampleRate: ") + ExceptionText(e));
-        QuillonTools::MessageDialog(ExceptionText(e), QString(), QuillonTools::mtError, QuillonTools::btn(QuillonTools::mbOK));
-        return 0;
-    }
 }
 
 bool TLectavoxTTS::CanCreateWMAEncoder()
@@ -316,11 +288,6 @@ bool TLectavoxTTS::CanCreateWMAEncoder()
     } catch (...) {
         return false;
     }
-}
-
-void TLectavoxTTS::ConvertToWMA(const QString &input, const QString &output, int channels, int rate, int bitRate)
-{
-    WaveConversion::ToWma(input, output, channels, rate, bitRate, ConversionProgress, [this] { return ConversionCancelled; });
 }
 
 void TLectavoxTTS::ShowSpeechError(const std::exception &e, const QString &context)

@@ -97,22 +97,24 @@ TEST_F(PostProcessingTest, ConversionsEstimateTheirSpaceAndLeaveNothingOnFailure
     ASSERT_TRUE(w.write(s.data(), s.size() * 2));
     ASSERT_TRUE(w.close());
     const QString stereo = dir.filePath(QStringLiteral("s.wav"));
-    tts->ConvertWaveFile(wav, stereo, 44100, 2, 16);
-    EXPECT_EQ(tts->GetWaveSampleRate(stereo), 44100);
+    WaveConversion::Convert(wav, stereo, 44100, 2, 16, {}, {});
+    EXPECT_EQ(WaveConversion::SampleRate(stereo), 44100);
     const QString wma = dir.filePath(QStringLiteral("o.wma"));
-    tts->ConvertToWMA(stereo, wma, 1, 22050, 32);
+    WaveConversion::ToWma(stereo, wma, 1, 22050, 32, {}, {});
     EXPECT_TRUE(QFile::exists(wma));
-    EXPECT_THROW(tts->ConvertToWMA(stereo, dir.filePath(QStringLiteral("z.wma")), 1, 0, 32), EInvalidWaveCode);
+    EXPECT_THROW(WaveConversion::ToWma(stereo, dir.filePath(QStringLiteral("z.wma")), 1, 0, 32, {}, {}), EInvalidWaveCode);
 
     testsupport::writeFile(dir.filePath(QStringLiteral("bad.wav")), "not a wave at all");
-    EXPECT_THROW(tts->ConvertWaveFile(dir.filePath(QStringLiteral("bad.wav")), dir.filePath(QStringLiteral("out.wav")), 44100, 2, 16),
+    EXPECT_THROW(WaveConversion::Convert(dir.filePath(QStringLiteral("bad.wav")), dir.filePath(QStringLiteral("out.wav")), 44100,
+                                         2, 16, {}, {}),
                  Exception);
+    EXPECT_THROW(WaveConversion::SampleRate(dir.filePath(QStringLiteral("bad.wav"))), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.wav"))));
-    tts->ConversionCancelled = true;
-    EXPECT_THROW(tts->ConvertWaveFile(wav, dir.filePath(QStringLiteral("c.wav")), 44100, 2, 16), Exception);
+    const auto stop = [] { return true; };
+    EXPECT_THROW(WaveConversion::Convert(wav, dir.filePath(QStringLiteral("c.wav")), 44100, 2, 16, {}, stop), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.wav"))));
     // A cancelled WMA conversion raises, so that nothing takes it for a result.
-    EXPECT_THROW(tts->ConvertToWMA(stereo, dir.filePath(QStringLiteral("c.wma")), 1, 22050, 32), Exception);
+    EXPECT_THROW(WaveConversion::ToWma(stereo, dir.filePath(QStringLiteral("c.wma")), 1, 22050, 32, {}, stop), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.wma"))));
 }
 
