@@ -97,10 +97,9 @@ void TForm1::ServerAddArticle(const QString &text, const QString &title, const Q
     }
 }
 
-void TForm1::serverCommand(const char *command, const char *actionName)
+void TForm1::serverCommand(const char *command, QAction *a)
 {
     serverGuard(false);
-    QAction *a = action(QLatin1String(actionName));
     if (!a->isEnabled())
         fail(QLatin1String(command) + QStringLiteral(" is not enabled"));
     a->trigger();
@@ -175,23 +174,23 @@ void TForm1::addSpeakingMembers(DBusObject &server)
     server.AddMethod(method("V_AddArticle_1", "vvv", "TextString,Title,Voice", none([this](const Args &a) {
                                 ServerAddArticle(variantText(a[0]), variantText(a[1]), variantText(a[2]));
                             })));
-    server.AddMethod(method("Stop", "", "", none([this](const Args &) { serverCommand("Stop", "Stop1"); })));
+    server.AddMethod(method("Stop", "", "", none([this](const Args &) { serverCommand("Stop", actions.stop); })));
     server.AddMethod(method("Pause", "", "", none([this](const Args &) {
                                 // Already paused: nothing changes.
                                 if (State == stPause || State == stSimPause) {
                                     serverGuard(false);
                                     return;
                                 }
-                                serverCommand("Pause", "Pause1");
+                                serverCommand("Pause", actions.pause);
                             })));
     server.AddMethod(method("Resume", "", "", none([this](const Args &) {
                                 serverGuard(false);
                                 // Only a paused reading can be resumed.
-                                if (!action(QStringLiteral("Pause1"))->isEnabled() || (State != stPause && State != stSimPause))
+                                if (!actions.pause->isEnabled() || (State != stPause && State != stSimPause))
                                     fail(QStringLiteral("Resume is not enabled"));
                                 PauseBtnClick();
                             })));
-    server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", "SkipNext1"); })));
+    server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", actions.skipNext); })));
     server.AddMethod(method("Shutdown", "", "", none([this](const Args &) {
                                 // The caller has its answer before the window goes.
                                 QTimer::singleShot(0, this, &TForm1::ExitLectavoxClick);
@@ -329,9 +328,8 @@ void TForm1::addSettingsMembers(DBusObject &server)
                         {}});
 }
 
-void TForm1::serverDialog(const char *actionName)
+void TForm1::serverDialog(QAction *a)
 {
-    QAction *a = action(QLatin1String(actionName));
     QString caption = a->text();
     caption.remove(u'&');
     if (!a->isEnabled())
@@ -352,9 +350,9 @@ void TForm1::serverDialog(const char *actionName)
 
 void TForm1::addWindowMembers(DBusObject &server)
 {
-    server.AddMethod(method("ShowAboutWindow", "", "", none([this](const Args &) { serverDialog("About1"); })));
-    server.AddMethod(method("LectavoxMP3Options", "", "", none([this](const Args &) { serverDialog("LectavoxOptions1"); })));
-    server.AddMethod(method("VoiceAndFileOptions", "", "", none([this](const Args &) { serverDialog("VoicesFileOptions1"); })));
+    server.AddMethod(method("ShowAboutWindow", "", "", none([this](const Args &) { serverDialog(actions.about); })));
+    server.AddMethod(method("LectavoxMP3Options", "", "", none([this](const Args &) { serverDialog(actions.options); })));
+    server.AddMethod(method("VoiceAndFileOptions", "", "", none([this](const Args &) { serverDialog(actions.voicesFileOptions); })));
     server.AddProperty({QStringLiteral("GUIMinimized"), QStringLiteral("b"),
                         [this] {
                             serverGuard(false);
@@ -430,6 +428,14 @@ void TForm1::setupAutomation()
     }
     m_automation = server;
     m_clientWindows = new ClientNotifications(bus, kPath, kEvents, this);
+    // Client windows hear every change of state; clients of the bus hear the return to idle.
+    connect(this, &TForm1::stateChanged, m_clientWindows, [this](TAppState now, TAppState before) {
+        m_clientWindows->StateChanged(now, before);
+        if (now == stIdle && before != stIdle) {
+            m_clientWindows->ReturnedToIdle(before);
+            TriggerServerEvent(1);
+        }
+    });
     OnServerInitialized = [this] { TriggerServerEvent(0); };
 }
 

@@ -30,13 +30,9 @@ void TForm1::setupClipboardWatcher()
             [this](ClipboardWatcher::Pending kind, const QString &text, bool onClipboard) {
                 clipboardPendingText(int(kind), text, onClipboard);
             });
-    for (const char *name : {"MonClipMItm", "MonClipPoNtry"}) {
-        QAction *a = action(QLatin1String(name));
-        a->setCheckable(true);
-        a->setChecked(m_prefs->CB_Monitor());
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &TForm1::MonitorCBClick);
-    }
+    actions.watchClipboard->setChecked(m_prefs->CB_Monitor());
+    actions.watchClipboard->setEnabled(true);
+    connect(actions.watchClipboard, &QAction::triggered, this, &TForm1::MonitorCBClick);
     m_clipPrompt = new TCB_PromptForm(*m_prefs, this);
     connect(m_clipPrompt, &TCB_PromptForm::chosen, this, [this](TCB_PromptForm::Action a) {
         const QString text = std::exchange(m_promptText, QString());
@@ -55,8 +51,7 @@ void TForm1::MonitorCBClick()
     const bool on = !m_prefs->CB_Monitor();
     m_prefs->SetCB_Monitor(on);
     m_prefs->Save();
-    for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
-        action(QLatin1String(name))->setChecked(on);
+    actions.watchClipboard->setChecked(on);
     m_clipboard->SetWatching(on);
     UtilsClass::LogMessage(on ? "Watching the clipboard" : "No longer watching the clipboard");
 }

@@ -85,7 +85,7 @@ void TForm1::setupHotKeys()
     tmrHotKey->setInterval(1000);
     tmrHotKey->setSingleShot(true);
     connect(tmrHotKey, &QTimer::timeout, this, &TForm1::tmrHotKeyTimer);
-    QAction *setup = action(QStringLiteral("HotKeySetup1"));
+    QAction *setup = actions.hotKeySetup;
     setup->setEnabled(true);
     connect(setup, &QAction::triggered, this, &TForm1::btnHotKeyClick);
 }

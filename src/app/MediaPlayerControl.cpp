@@ -65,7 +65,7 @@ void TForm1::mediaPlayerStep(int direction)
 {
     if (State != stIdle) {
         // While reading: on to the next (back to the previous) article, as the Skip commands.
-        QAction *skip = action(direction > 0 ? QStringLiteral("SkipNext1") : QStringLiteral("SkipPrevious1"));
+        QAction *skip = direction > 0 ? actions.skipNext : actions.skipPrevious;
         if (skip->isEnabled())
             skip->trigger();
         return;
@@ -105,14 +105,14 @@ void TForm1::setupMediaPlayer()
             ReadButtonClick();
     };
     const auto pause = [this] {
-        if (State != stPause && State != stSimPause && action(QStringLiteral("Pause1"))->isEnabled())
+        if (State != stPause && State != stSimPause && actions.pause->isEnabled())
             PauseBtnClick();
     };
     player->AddMethod(playerMethod("Play", play));
     player->AddMethod(playerMethod("Pause", pause));
     player->AddMethod(playerMethod("PlayPause", [this, play, pause] { State == stIdle || State == stPause || State == stSimPause ? play() : pause(); }));
     player->AddMethod(playerMethod("Stop", [this] {
-        if (action(QStringLiteral("Stop1"))->isEnabled())
+        if (actions.stop->isEnabled())
             StopBtnClick();
     }));
     player->AddMethod(playerMethod("Next", [this] { mediaPlayerStep(1); }));
@@ -146,6 +146,10 @@ void TForm1::setupMediaPlayer()
         return;
     }
     m_mediaPlayer = player;
+    connect(this, &TForm1::stateChanged, player, [this](TAppState now, TAppState before) {
+        if (now != before && now != stMP3Prep && now != stWMAPrep && now != stShutdown)
+            mediaPlayerChanged();
+    });
 }
 
 void TForm1::mediaPlayerChanged()

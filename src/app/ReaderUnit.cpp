@@ -81,25 +81,22 @@
 
 using namespace QuillonTools;
 
-const char *AppStateName(TAppState s)
-{
-    static const char *const names[] = {"stIdle",      "stPause", "stSimPause", "stVoiceInit", "stPlay",
-                                        "stStopping",  "stTitle", "stPageBreak", "stMP3",      "stWMA",
-                                        "stMP3Prep",   "stWMAPrep", "stShutdown"};
-    return s <= stShutdown ? names[s] : "?";
-}
-
-TToolBarForm::TToolBarForm(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TToolBarForm::TToolBarForm(const Actions &actions, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Lectavox"));
     auto *row = new QHBoxLayout(this);
-    for (const char *caption : {QT_TRANSLATE_NOOP("TForm1", "Speak"), QT_TRANSLATE_NOOP("TForm1", "To File"),
-                                QT_TRANSLATE_NOOP("TForm1", "Pause"), QT_TRANSLATE_NOOP("TForm1", "Skip"),
-                                QT_TRANSLATE_NOOP("TForm1", "Stop")}) {
+    const std::pair<const char *, QAction *> buttons[] = {
+        {QT_TRANSLATE_NOOP("TForm1", "Speak"), actions.speakAll},
+        {QT_TRANSLATE_NOOP("TForm1", "To File"), actions.speakAllToFile},
+        {QT_TRANSLATE_NOOP("TForm1", "Pause"), actions.pause},
+        {QT_TRANSLATE_NOOP("TForm1", "Skip"), actions.skipNext},
+        {QT_TRANSLATE_NOOP("TForm1", "Stop"), actions.stop}};
+    for (const auto &[caption, command] : buttons) {
         auto *b = new QToolButton(this);
         b->setText(TForm1::tr(caption));
         ToolbarLook::SetCommand(b, caption);
-        b->setEnabled(false); // the speaking commands drive these
+        Actions::Bind(b, command);
         row->addWidget(b);
     }
     Gauge = new QProgressBar(this);
@@ -158,7 +155,7 @@ int showMessageBox(const MessageRequest &r)
 
 // ---- creation ----------------------------------------------------------------------------
 
-TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QMainWindow(parent), m_args(arguments)
+TForm1::TForm1(const QStringList &arguments, QWidget *parent) : QMainWindow(parent), actions(this), m_args(arguments)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lectavox"));
@@ -188,8 +185,6 @@ void TForm1::notifyIfInactive(const QString &summary, const QString &body, bool 
     if (!isActiveWindow())
         integration::Notify(summary, body, error ? integration::Urgency::Critical : integration::Urgency::Normal);
 }
-
-QAction *TForm1::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
 
 bool TForm1::SoundPlaying() const { return m_soundPlayer && m_soundPlayer->IsPlaying(); }
 
@@ -249,9 +244,9 @@ bool TForm1::FormCreate()
     setupClipboardWatcher();
     setupHotKeys();
     RegisterHotKeys();
-    FloatingToolbar = new TToolBarForm(this);
+    FloatingToolbar = new TToolBarForm(actions, this);
     FloatingToolbar->setWindowFlag(Qt::Window);
-    m_toolbarLook = new ToolbarLook(*m_prefs, findChild<QToolBar *>(QStringLiteral("ToolBar1")), FloatingToolbar, this);
+    m_toolbarLook = new ToolbarLook(*m_prefs, m_toolBar, FloatingToolbar, this);
     m_toolbarLook->Apply();
 
     // Where the article list lives between runs.
@@ -337,11 +332,10 @@ bool TForm1::FormCreate()
         RestartAtPosition(SpokenArticle(), QString());
         VoiceComboBox->setEnabled(true);
     });
-    for (const char *base : {"Speed", "Pitch"}) {
-        auto *bar = findChild<QSlider *>(QLatin1String(base) + QStringLiteral("TrackBar"));
-        auto *value = findChild<QLabel *>(QLatin1String(base) + QStringLiteral("ValueLabel"));
-        const bool speed = base == QByteArray("Speed");
-        connect(bar, &QSlider::valueChanged, this, [this, value, speed, settingsTimer](int position) {
+    for (const VoiceBar *controls : {&m_speed, &m_pitch}) {
+        QLabel *value = controls->value;
+        const bool speed = controls == &m_speed;
+        connect(controls->bar, &QSlider::valueChanged, this, [this, value, speed, settingsTimer](int position) {
             value->setText(QString::number(position));
             if (CurrentVoice) {
                 (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
@@ -352,25 +346,19 @@ bool TForm1::FormCreate()
             RestartOnResume = State == stPause;
         });
     }
-    auto *volumeBar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
     auto *volumeTimer = new QTimer(this);
     volumeTimer->setSingleShot(true);
     connect(volumeTimer, &QTimer::timeout, this, &TForm1::SetWavVolume);
-    connect(volumeBar, &QSlider::valueChanged, this, [this, volumeTimer](int position) {
-        findChild<QLabel *>(QStringLiteral("WaveVolumeValueLabel"))->setText(QString::number(position));
+    connect(m_volume.bar, &QSlider::valueChanged, this, [this, volumeTimer](int position) {
+        m_volume.value->setText(QString::number(position));
         volumeTimer->start(500);
     });
     AdjustWavVolumeTrackbar();
-    connect(action(QStringLiteral("IncSpeed1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(true, true); });
-    connect(action(QStringLiteral("DecSpeed1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(true, false); });
-    connect(action(QStringLiteral("IncPitch1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(false, true); });
-    connect(action(QStringLiteral("DecPitch1")), &QAction::triggered, this, [this] { ChangeVoiceSetting(false, false); });
-    connect(action(QStringLiteral("ResetPitchSpeed1")), &QAction::triggered, this, &TForm1::ResetPitchandSpeed1Click);
-    for (const char *n : {"IncSpeed1", "DecSpeed1", "IncPitch1", "DecPitch1", "ResetPitchSpeed1"})
-        action(QString::fromLatin1(n))->setEnabled(true);
-    action(QStringLiteral("DecSpeed1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    action(QStringLiteral("IncPitch1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    action(QStringLiteral("DecPitch1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    connect(actions.incSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, true); });
+    connect(actions.decSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, false); });
+    connect(actions.incPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, true); });
+    connect(actions.decPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, false); });
+    connect(actions.resetPitchSpeed, &QAction::triggered, this, &TForm1::ResetPitchandSpeed1Click);
     fillVoiceBox();
     fillVoiceChangeMenu();
     applyCustomisation();
@@ -402,7 +390,7 @@ void TForm1::buildLayout()
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 4);
 
-    auto *tools = addToolBar(QStringLiteral("Main"));
+    auto *tools = m_toolBar = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto toolButton = [&](const char *command, const QString &name, bool enabled) {
@@ -423,24 +411,25 @@ void TForm1::buildLayout()
     connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
     tools->addSeparator();
-    // The document and speaking commands arrive with their own parts of the program.
-    for (const char *c : {QT_TR_NOOP("Open"), QT_TR_NOOP("Paste")})
-        toolButton(c, QString::fromLatin1(c) + QStringLiteral("Button"), false);
+    QToolButton *open = toolButton(QT_TR_NOOP("Open"), QStringLiteral("OpenButton"), false);
+    open->setAccessibleName(tr("Open a file as an article"));
+    Actions::Bind(open, actions.open);
+    // Paste on the toolbar takes no focus: it is enabled whenever the article takes a paste.
+    m_pasteButton = toolButton(QT_TR_NOOP("Paste"), QStringLiteral("PasteButton"), false);
+    connect(m_pasteButton, &QToolButton::clicked, this, &TForm1::PasteBtnClick);
     tools->addSeparator();
-    const struct {
-        const char *caption;
-        void (TForm1::*handler)();
-    } speaking[] = {
-        {QT_TR_NOOP("Speak"), &TForm1::PlayAllBtnClick},    {QT_TR_NOOP("Cursor"), &TForm1::mnuReadFromCursorClick},
-        {QT_TR_NOOP("To File"), &TForm1::PlayFileBtnClick}, {QT_TR_NOOP("Pause"), &TForm1::PauseBtnClick},
-        {QT_TR_NOOP("Skip"), &TForm1::SkipBtnClick},        {QT_TR_NOOP("Stop"), &TForm1::StopBtnClick}};
-    for (const auto &b : speaking) {
+    const std::pair<const char *, QAction *> speaking[] = {
+        {QT_TR_NOOP("Speak"), actions.speakAll},  {QT_TR_NOOP("Cursor"), actions.speakFromCursor},
+        {QT_TR_NOOP("To File"), actions.speakAllToFile}, {QT_TR_NOOP("Pause"), actions.pause},
+        {QT_TR_NOOP("Skip"), actions.skipNext},   {QT_TR_NOOP("Stop"), actions.stop}};
+    for (const auto &[caption, command] : speaking) {
         QToolButton *button =
-            toolButton(b.caption, QString::fromLatin1(b.caption).remove(u' ') + QStringLiteral("ToolButton"), false);
-        if (b.handler == &TForm1::PlayAllBtnClick)
+            toolButton(caption, QString::fromLatin1(caption).remove(u' ') + QStringLiteral("ToolButton"), false);
+        Actions::Bind(button, command);
+        if (command == actions.speakAll)
             button->setAccessibleName(tr("Speak all articles"));
-        if (b.handler)
-            connect(button, &QToolButton::clicked, this, b.handler);
+        if (command == actions.pause)
+            m_pauseButton = button;
     }
 
     ArticleListPanel = new QWidget(central);
@@ -496,50 +485,53 @@ void TForm1::buildLayout()
     grid->addLayout(left, 3);
     auto *right = new QVBoxLayout;
     const struct {
+        VoiceBar &controls;
         const char *name, *caption, *unsupported;
-    } bars[] = {{"Pitch", QT_TR_NOOP("Pitch"), QT_TR_NOOP("Voice does not support pitch adjustment")},
-                {"Speed", QT_TR_NOOP("Speed"), QT_TR_NOOP("Voice does not support speed adjustment")},
-                {"WaveVolume", QT_TR_NOOP("Volume"), nullptr}};
-    for (const auto &[name, caption, unsupportedText] : bars) {
+    } bars[] = {{m_pitch, "Pitch", QT_TR_NOOP("Pitch"), QT_TR_NOOP("Voice does not support pitch adjustment")},
+                {m_speed, "Speed", QT_TR_NOOP("Speed"), QT_TR_NOOP("Voice does not support speed adjustment")},
+                {m_volume, "WaveVolume", QT_TR_NOOP("Volume"), nullptr}};
+    for (const auto &[controls, name, caption, unsupportedText] : bars) {
         const QString base = QString::fromLatin1(name);
         auto *row = new QHBoxLayout;
         auto *label = new QLabel(tr(caption) + u':', props);
         row->addWidget(label);
         auto *bar = new QSlider(Qt::Horizontal, props);
         bar->setObjectName(base + QStringLiteral("TrackBar"));
+        controls.bar = bar;
         label->setBuddy(bar);
         bar->setAccessibleName(tr(caption));
         connect(bar, &QSlider::valueChanged, bar, [bar] { DescribeBar(bar); });
         row->addWidget(bar, 1);
         auto *value = new QLabel(QStringLiteral("000"), props);
         value->setObjectName(base + QStringLiteral("ValueLabel"));
+        controls.value = value;
         row->addWidget(value);
         if (unsupportedText) {
             auto *unsupported = new QLabel(tr(unsupportedText), props);
             unsupported->setObjectName(base + QStringLiteral("NotSupportedLabel"));
             unsupported->hide();
+            controls.unsupported = unsupported;
             row->addWidget(unsupported, 1);
         }
         right->addLayout(row);
     }
-    auto *volume = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
-    volume->setRange(0, 255);
-    volume->setPageStep(20);
+    m_volume.bar->setRange(0, 255);
+    m_volume.bar->setPageStep(20);
     auto *buttons = new QHBoxLayout;
     auto *read = new QPushButton(tr("Speak"), props);
     read->setObjectName(QStringLiteral("ReadButton"));
     read->setAccessibleName(tr("Speak the current article"));
-    connect(read, &QPushButton::clicked, this, [this] { ReadButtonClick(); });
+    Actions::Bind(read, actions.speakCurrent);
     buttons->addWidget(read);
     auto *toFile = new QPushButton(tr("Speak To File"), props);
     toFile->setObjectName(QStringLiteral("ReadToFileButton"));
     toFile->setAccessibleName(tr("Speak the current article to a file"));
-    connect(toFile, &QPushButton::clicked, this, [this] { ReadToFileButtonClick(); });
+    Actions::Bind(toFile, actions.speakCurrentToFile);
     buttons->addWidget(toFile);
-    auto *del = new QPushButton(tr("Delete"), props);
-    del->setObjectName(QStringLiteral("DeleteButton"));
-    connect(del, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
-    buttons->addWidget(del);
+    m_deleteButton = new QPushButton(tr("Delete"), props);
+    m_deleteButton->setObjectName(QStringLiteral("DeleteButton"));
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
+    buttons->addWidget(m_deleteButton);
     right->addLayout(buttons);
     grid->addLayout(right, 2);
     column->addWidget(props);
@@ -596,6 +588,7 @@ void TForm1::buildLayout()
     m_news->SetEnabled(m_prefs->AnnounceToScreenReaders());
     connect(StatusPanel0, &StatusLine::announced, m_news, &Announcements::Tell);
     connect(SavedNotice, &SavedFileNotice::shown, m_news, &Announcements::Tell);
+    connect(this, &TForm1::stateChanged, m_news, [this](TAppState now, TAppState before) { tellScreenReaders(now, before); });
     ProgressGauge = new QProgressBar(this);
     ProgressGauge->setObjectName(QStringLiteral("ProgressGauge"));
     ProgressGauge->setAccessibleName(tr("Reading progress"));
@@ -611,26 +604,16 @@ void TForm1::buildLayout()
 
 void TForm1::buildMenus()
 {
-    struct Item {
-        const char *caption, *name;
-        QKeySequence keys;
-        bool enabled;
-    };
-    auto add = [this](QMenu *menu, const QList<Item> &items) {
-        for (const Item &i : items) {
-            if (!i.caption) {
+    // nullptr is a separator.
+    auto add = [](QMenu *menu, std::initializer_list<QAction *> items) {
+        for (QAction *a : items) {
+            if (a)
+                menu->addAction(a);
+            else
                 menu->addSeparator();
-                continue;
-            }
-            QAction *a = menu->addAction(tr(i.caption));
-            menushortcuts::SetMappingName(a, QString::fromLatin1(i.caption).remove(u'&'));
-            a->setObjectName(QString::fromLatin1(i.name));
-            a->setShortcut(i.keys);
-            a->setEnabled(i.enabled);
         }
     };
-    const Item sep{nullptr, nullptr, {}, false};
-    using K = QKeySequence;
+    Actions &a = actions;
     // F10 opens the menu bar (its first menu), as on other desktops.
     auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] {
@@ -638,142 +621,121 @@ void TForm1::buildMenus()
             menuBar()->setActiveAction(menuBar()->actions().first());
     });
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    add(file, {{QT_TR_NOOP("&Open"), "Open1", K(Qt::CTRL | Qt::Key_O), false},
-               {QT_TR_NOOP("New Article"), "NewArticle1", K(Qt::CTRL | Qt::Key_N), true}});
+    add(file, {a.open, a.newArticle});
     QMenu *saveAs = file->addMenu(tr("Save Article As"));
-    add(saveAs, {{QT_TR_NOOP("Text File"), "SaveAsTextFile", {}, false}, {QT_TR_NOOP("Audio File"), "SaveAsAudioFile", {}, true}});
-    connect(action(QStringLiteral("SaveAsAudioFile")), &QAction::triggered, this, [this] {
+    add(saveAs, {a.saveAsTextFile, a.saveAsAudioFile});
+    add(file, {a.saveAllArticles, a.openFloppyFile, a.appendCurrentArticle, nullptr, a.fileSplitter, a.batchConverter,
+               nullptr, a.exit});
+    a.openFloppyFile->setVisible(false);
+    a.appendCurrentArticle->setVisible(false);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    add(edit, {a.undo, a.redo, nullptr, a.cut, a.copy, a.paste, a.selectAll, nullptr, a.search, a.repeatSearch,
+               a.replace, nullptr, a.setTitleFromSelection, nullptr, a.deleteSelectedArticle, a.deleteAllArticles,
+               nullptr});
+    m_pauseMenu = edit->addMenu(tr("Insert Pause"));
+    m_pauseMenu->setObjectName(QStringLiteral("InsertPause1"));
+    m_voiceChangeMenu = edit->addMenu(tr("Insert Voice Change"));
+    m_voiceChangeMenu->setObjectName(QStringLiteral("InsertVoiceChange1"));
+    add(edit, {nullptr, a.addBookmark, a.goToBookmark, nullptr, a.incSpeed, a.decSpeed, a.incPitch, a.decPitch,
+               a.resetPitchSpeed});
+    m_bookmarkMenu = new QMenu(this);
+    m_bookmarkMenu->setObjectName(QStringLiteral("GoToBookmarkMenu"));
+    a.goToBookmark->setMenu(m_bookmarkMenu);
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        updateEditMenu();
+        loadBookmarks(m_bookmarkMenu);
+    });
+    connect(file, &QMenu::aboutToShow, this, [this] { actions.saveAllArticles->setEnabled(m_list->MultiArticle); });
+
+    QMenu *options = menuBar()->addMenu(tr("&Options"));
+    add(options, {a.options, a.voicesFileOptions, nullptr, a.watchClipboard, nullptr, a.singleArticle, a.multiArticle,
+                  nullptr, a.selectAudioDevice, a.pronunciationEditor, nullptr, a.articleFont, a.shortcutSetup,
+                  a.hotKeySetup, nullptr, a.caretFollowsWord, a.announceEvents});
+    QMenu *speak = menuBar()->addMenu(tr("&Speak"));
+    add(speak, {a.speakCurrent, a.speakCurrentToFile, a.speakFromCursor, a.speakSelected, a.proofreadSelection, nullptr,
+                a.speakAll, a.speakAllToFile, a.reverseOrder, nullptr, a.loopCurrent, a.loopAll, nullptr, a.pause,
+                a.skipForwardBy, a.skipBackBy, a.skipNext, a.skipPrevious, a.stop, nullptr, a.skipForward, a.skipBack,
+                a.nextLetter, a.previousLetter, a.nextWord, a.previousWord, a.nextLine, a.previousLine});
+    a.reverseOrder->setVisible(false);
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    add(help, {a.about});
+
+    // The article context menu: the Edit menu's items where they are the same.
+    PopupMenu1 = new QMenu(this);
+    add(PopupMenu1, {a.newArticle, a.deleteSelectedArticle, a.contextSaveAs, nullptr, a.cut, a.copy, a.paste,
+                     a.selectAll, nullptr, a.setTitleFromSelection, nullptr});
+    PopupMenu1->addMenu(m_pauseMenu);
+    PopupMenu1->addMenu(m_voiceChangeMenu);
+    add(PopupMenu1, {nullptr, a.contextPronunciationEditor, nullptr, a.contextAddBookmark, a.contextGoToBookmark,
+                     nullptr, a.contextSpeakCurrent, a.contextSpeakFromCursor, a.contextSpeakSelected, nullptr,
+                     a.lookUpDefinition, a.lookUpThesaurus, nullptr, a.characterCodes});
+    m_contextBookmarkMenu = new QMenu(this);
+    m_contextBookmarkMenu->setObjectName(QStringLiteral("GoToBookmarkMenu2"));
+    a.contextGoToBookmark->setMenu(m_contextBookmarkMenu);
+
+    // The pause item turns into "Resume" while paused (see applyCustomisation for the keys).
+    a.pause->setProperty("otherMnemonics", tr("Resume").left(1).toLower());
+    connectMenuCommands();
+    connectSpeakingCommands();
+    connectEditCommands();
+}
+
+void TForm1::connectMenuCommands()
+{
+    Actions &a = actions;
+    connect(a.saveAsAudioFile, &QAction::triggered, this, [this] {
         ShowUserMessage(tr("To save a single article as an audio file, use the \"Speak to File\" button."),
                         mtInformation);
     });
-    add(file, {{QT_TR_NOOP("Save All Articles as Text Files"), "SaveAllArticles", {}, false},
-               {QT_TR_NOOP("Speak Floppy e-File"), "mnuOpenFloppyFile", K(Qt::CTRL | Qt::ALT | Qt::Key_O), false},
-               {QT_TR_NOOP("Append Current Article"), "mnuAppendCurrentArticle", K(Qt::CTRL | Qt::ALT | Qt::Key_W), false},
-               sep,
-               {QT_TR_NOOP("File &Splitter Utility"), "FileSplitter1", {}, true},
-               {QT_TR_NOOP("&Batch File Converter"), "BatchConverter1", {}, true},
-               sep,
-               {QT_TR_NOOP("E&xit Lectavox"), "ExitLectavox1", {}, true}});
-    action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(false);
-    action(QStringLiteral("mnuAppendCurrentArticle"))->setVisible(false);
-
-    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    add(edit, {{QT_TR_NOOP("Undo"), "Undo1", K(Qt::CTRL | Qt::Key_Z), true},
-               {QT_TR_NOOP("Redo"), "Redo1", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
-               sep,
-               {QT_TR_NOOP("Cut"), "Cut1", K(Qt::CTRL | Qt::Key_X), true},
-               {QT_TR_NOOP("Copy"), "Copy1", K(Qt::CTRL | Qt::Key_C), true},
-               {QT_TR_NOOP("Paste"), "Paste1", K(Qt::CTRL | Qt::Key_V), false},
-               {QT_TR_NOOP("Select &All"), "SelectAll1", K(Qt::CTRL | Qt::Key_A), true},
-               sep,
-               {QT_TR_NOOP("Search"), "Search1", K(Qt::CTRL | Qt::Key_F), true},
-               {QT_TR_NOOP("Repeat Search"), "RepeatSearch1", K(Qt::Key_F3), false},
-               {QT_TR_NOOP("Replace"), "Replace1", K(Qt::CTRL | Qt::Key_R), true},
-               sep,
-               {QT_TR_NOOP("Set Article Title from Selected Text"), "SetTitleFromSelection1", {}, true},
-               sep,
-               {QT_TR_NOOP("Delete Selected Article"), "DeleteSelectedArticle1", K(Qt::CTRL | Qt::ALT | Qt::Key_D), true},
-               {QT_TR_NOOP("Delete All Articles"), "mnuDeleteAllArticles", {}, true},
-               sep});
-    QMenu *pause = edit->addMenu(tr("Insert Pause"));
-    pause->setObjectName(QStringLiteral("InsertPause1"));
-    for (const char *v : {"0.25", "0.5", "1", "2", "3", "4", "5", "10"}) {
-        QAction *a = pause->addAction(tr("%1 seconds").arg(QLocale().toString(QString::fromLatin1(v).toDouble())));
-        menushortcuts::SetMappingName(a, QString::fromLatin1(v) + QStringLiteral(" seconds"));
-
-        const QString value = QString::fromLatin1(v);
-        connect(a, &QAction::triggered, this, [this, value] { InsertPause(value); });
-    }
-    QAction *userPause = pause->addAction(tr("User Defined"));
-    menushortcuts::SetMappingName(userPause, QStringLiteral("User Defined"));
-    connect(userPause, &QAction::triggered, this, [this] {
-        const QString v = UserDefinedPause();
-        if (!v.isEmpty())
-            InsertPause(v);
-    });
-    QMenu *voiceChange = edit->addMenu(tr("Insert Voice Change"));
-    voiceChange->setObjectName(QStringLiteral("InsertVoiceChange1"));
-    add(edit, {sep,
-               {QT_TR_NOOP("Add Bookmark"), "AddBookmark1", {}, true},
-               {QT_TR_NOOP("Go To Bookmark"), "GoToBookmark1", {}, false},
-               sep,
-               {QT_TR_NOOP("Increment Voice Speed"), "IncSpeed1", K(Qt::CTRL | Qt::Key_S), false},
-               {QT_TR_NOOP("Decrement Voice Speed"), "DecSpeed1", {}, false},
-               {QT_TR_NOOP("Increment Voice Pitch"), "IncPitch1", {}, false},
-               {QT_TR_NOOP("Decrement Voice Pitch"), "DecPitch1", {}, false},
-               {QT_TR_NOOP("Reset Pitch and Speed"), "ResetPitchSpeed1", {}, false}});
-    connect(edit, &QMenu::aboutToShow, this, [this] {
-        updateEditMenu();
-        loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu")));
-    });
-
-    QMenu *options = menuBar()->addMenu(tr("&Options"));
-    add(options, {{QT_TR_NOOP("Lectavox Options"), "LectavoxOptions1", {}, true},
-                  {QT_TR_NOOP("Voices and File Options"), "VoicesFileOptions1", {}, true},
-                  sep,
-                  {QT_TR_NOOP("&Watch Clipboard"), "MonClipMItm", {}, false},
-                  sep,
-                  {QT_TR_NOOP("&Single Article"), "SingleMItm", {}, true},
-                  {QT_TR_NOOP("&Multi Article"), "MultiMItm", {}, true},
-                  sep,
-                  {QT_TR_NOOP("&Select Audio Device"), "SelectAudioDevice1", {}, false},
-                  {QT_TR_NOOP("&Pronunciation Editor"), "PronunciationEditor1", {}, true},
-                  sep,
-                  {QT_TR_NOOP("Article Font / Text Size"), "ArticleFont1", {}, true},
-                  {QT_TR_NOOP("Shortcut Setup"), "ShortcutSetup1", {}, false},
-                  {QT_TR_NOOP("HotKey Setup"), "HotKeySetup1", {}, false},
-                  sep,
-                  {QT_TR_NOOP("Move the caret with the spoken word (for braille displays)"), "CaretFollowsWord1", {}, true},
-                  {QT_TR_NOOP("Tell Screen Readers What Happens"), "AnnounceEvents1", {}, true}});
     // With a screen reader the spoken word is only drawn; a braille display follows the caret.
-    QAction *caretFollows = action(QStringLiteral("CaretFollowsWord1"));
-    caretFollows->setCheckable(true);
-    caretFollows->setChecked(m_prefs->CaretFollowsSpokenWord());
-    connect(caretFollows, &QAction::toggled, this, [this](bool on) { m_prefs->SetCaretFollowsSpokenWord(on); });
+    a.caretFollowsWord->setCheckable(true);
+    a.caretFollowsWord->setChecked(m_prefs->CaretFollowsSpokenWord());
+    connect(a.caretFollowsWord, &QAction::toggled, this, [this](bool on) { m_prefs->SetCaretFollowsSpokenWord(on); });
     // Readings, files and errors said to screen readers wherever the focus is.
-    QAction *announce = action(QStringLiteral("AnnounceEvents1"));
-    announce->setCheckable(true);
-    announce->setChecked(m_prefs->AnnounceToScreenReaders());
-    connect(announce, &QAction::toggled, this, [this](bool on) {
+    a.announceEvents->setCheckable(true);
+    a.announceEvents->setChecked(m_prefs->AnnounceToScreenReaders());
+    connect(a.announceEvents, &QAction::toggled, this, [this](bool on) {
         m_prefs->SetAnnounceToScreenReaders(on);
         m_news->SetEnabled(on);
     });
-    QMenu *speak = menuBar()->addMenu(tr("&Speak"));
-    add(speak, {{QT_TR_NOOP("Speak Current Article Aloud"), "SpeakCurrent1", K(Qt::CTRL | Qt::Key_F3), false},
-                {QT_TR_NOOP("Speak Current Article To File"), "SpeakCurrentToFile1", {}, false},
-                {QT_TR_NOOP("Speak from &Cursor Aloud"), "ReadfromCursor2", K(Qt::CTRL | Qt::Key_F4), false},
-                {QT_TR_NOOP("Speak Selected Text Aloud"), "ReadHighlighted2", K(Qt::CTRL | Qt::Key_F5), false},
-                {QT_TR_NOOP("Proofread Selected Text"), "ProofreadSelection1", {}, true},
-                sep,
-                {QT_TR_NOOP("Speak All Articles &Aloud"), "SpeakAll1", K(Qt::CTRL | Qt::Key_F6), false},
-                {QT_TR_NOOP("Speak All Articles to &File"), "SpeakAllToFile1", K(Qt::CTRL | Qt::Key_F7), false},
-                {QT_TR_NOOP("Speak Reverse Order"), "mnuReverseOrder", K(Qt::CTRL | Qt::ALT | Qt::Key_R), false},
-                sep,
-                {QT_TR_NOOP("Loop Speak Current Article"), "LoopCurrent1", {}, false},
-                {QT_TR_NOOP("Loop Speak All Articles"), "LoopAll1", {}, false},
-                sep,
-                {QT_TR_NOOP("&Pause"), "Pause1", K(Qt::CTRL | Qt::Key_F8), false},
-                {QT_TR_NOOP("Skip Speaking Forward"), "SkipLineMItm", {}, false},
-                {QT_TR_NOOP("Skip Speaking Back"), "SkipPrevLineMItm", {}, false},
-                {QT_TR_NOOP("S&kip to Next Article"), "SkipNext1", K(Qt::CTRL | Qt::Key_F9), false},
-                {QT_TR_NOOP("Skip to &Previous Article"), "SkipPrevious1", K(Qt::SHIFT | Qt::Key_F9), false},
-                {QT_TR_NOOP("&Stop"), "Stop1", K(Qt::CTRL | Qt::Key_F10), false},
-                sep,
-                {QT_TR_NOOP("Skip Speaking Forward"), "VOVSkipLineMItm", {}, false},
-                {QT_TR_NOOP("Skip Speaking Back"), "VOVSkipPrevLineMItm", {}, false},
-                {QT_TR_NOOP("Speak Next Letter"), "NextLetter1", {}, false},
-                {QT_TR_NOOP("Speak Previous Letter"), "PrevLetter1", {}, false},
-                {QT_TR_NOOP("Speak Next Word"), "NextWord1", {}, false},
-                {QT_TR_NOOP("Speak Previous Word"), "PrevWord1", {}, false},
-                {QT_TR_NOOP("Speak Next Line"), "NextLine1", {}, false},
-                {QT_TR_NOOP("Speak Previous Line"), "PrevLine1", {}, false}});
-    action(QStringLiteral("mnuReverseOrder"))->setVisible(false);
+    connect(a.about, &QAction::triggered, this, [this] {
+        TAboutForm about(m_tts.get(), isVisible() ? this : nullptr);
+        about.exec();
+    });
+    connect(a.newArticle, &QAction::triggered, this, [this] { AddNewArticle(); });
+    connect(a.exit, &QAction::triggered, this, &TForm1::ExitLectavoxClick);
+    connect(a.batchConverter, &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
+    connect(a.fileSplitter, &QAction::triggered, this, &TForm1::FileSplitter1Click);
+    connect(a.articleFont, &QAction::triggered, this, &TForm1::btnFontClick);
+    connect(a.pronunciationEditor, &QAction::triggered, this, [this] { PronunciationEditor1Click(QString()); });
+    connect(a.options, &QAction::triggered, this, &TForm1::LectavoxMP3Options1Click);
+    connect(a.voicesFileOptions, &QAction::triggered, this, &TForm1::VoicesandFileOptions1Click);
+    connect(a.singleArticle, &QAction::triggered, this, &TForm1::ToolButton1Click);
+    connect(a.multiArticle, &QAction::triggered, this, &TForm1::ToolButton2Click);
+    a.watchClipboard->setCheckable(true);
+    a.watchClipboard->setChecked(m_prefs->CB_Monitor());
+    a.singleArticle->setCheckable(true);
+    a.multiArticle->setCheckable(true);
+    // Files.
+    connect(a.open, &QAction::triggered, this, &TForm1::ReadFileBtnClick);
+    connect(a.saveAsTextFile, &QAction::triggered, this, &TForm1::SaveArticleAs1Click);
+    connect(a.saveAllArticles, &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
+    connect(a.openFloppyFile, &QAction::triggered, this, &TForm1::mnuOpenFloppyFileClick);
+    connect(a.appendCurrentArticle, &QAction::triggered, this, &TForm1::mnuAppendCurrentArticleClick);
+    setAcceptDrops(true);
+    TMyPlusMemoU::FilesDropped = [this](const QStringList &files) { openDropped(files); };
+}
+
+void TForm1::connectSpeakingCommands()
+{
+    Actions &a = actions;
     // The proofreader for the text selected here or in another program, as its hotkey does.
-    connect(action(QStringLiteral("ProofreadSelection1")), &QAction::triggered, this, &TForm1::HotKeyProofreadHandler);
+    connect(a.proofreadSelection, &QAction::triggered, this, &TForm1::HotKeyProofreadHandler);
     // The two skip submenus: by line, screen, paragraph and 25, 50, 100 lines.
-    for (const char *parent : {"SkipLineMItm", "SkipPrevLineMItm"}) {
+    for (QAction *parent : {a.skipForwardBy, a.skipBackBy}) {
         auto *menu = new QMenu(this);
-        const bool forward = parent == QByteArray("SkipLineMItm");
+        const bool forward = parent == a.skipForwardBy;
         for (const auto &[caption, tag] :
              {std::pair{QT_TR_NOOP("By Line"), 1}, std::pair{QT_TR_NOOP("By Screen"), 0},
               std::pair{QT_TR_NOOP("By Paragraph"), -1}, std::pair{QT_TR_NOOP("25 Lines"), 25},
@@ -786,98 +748,74 @@ void TForm1::buildMenus()
             const int t = tag;
             connect(item, &QAction::triggered, this, [this, forward, t] { forward ? SkipSpeakingForward(t) : SkipSpeakingBack(t); });
         }
-        action(QString::fromLatin1(parent))->setMenu(menu);
+        parent->setMenu(menu);
     }
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
-    add(help, {{QT_TR_NOOP("&About Lectavox"), "About1", {}, true}});
-    connect(action(QStringLiteral("About1")), &QAction::triggered, this, [this] {
-        TAboutForm about(m_tts.get(), isVisible() ? this : nullptr);
-        about.exec();
-    });
-
+    const std::pair<QAction *, void (TForm1::*)()> handlers[] = {
+        {a.speakCurrent, &TForm1::ReadButtonClick},         {a.speakFromCursor, &TForm1::mnuReadFromCursorClick},
+        {a.speakSelected, &TForm1::mnuReadSelectedTextClick}, {a.speakAll, &TForm1::PlayAllBtnClick},
+        {a.reverseOrder, &TForm1::mnuReverseOrderClick},    {a.loopCurrent, &TForm1::mnuLoopCurrentClick},
+        {a.loopAll, &TForm1::mnuLoopAllClick},              {a.pause, &TForm1::PauseBtnClick},
+        {a.skipNext, &TForm1::SkipBtnClick},                {a.skipPrevious, &TForm1::SkipBackMItmClick},
+        {a.stop, &TForm1::StopBtnClick},                    {a.speakCurrentToFile, &TForm1::ReadToFileButtonClick},
+        {a.speakAllToFile, &TForm1::PlayFileBtnClick},      {a.contextSpeakCurrent, &TForm1::ReadButtonClick},
+        {a.contextSpeakFromCursor, &TForm1::ReadfromCursor1Click},
+        {a.contextSpeakSelected, &TForm1::mnuReadSelectedTextClick}};
+    for (const auto &[command, handler] : handlers)
+        connect(command, &QAction::triggered, this, handler);
+    connect(a.skipForward, &QAction::triggered, this, [this] { SkipSpeakingForward(0); });
+    connect(a.skipBack, &QAction::triggered, this, [this] { SkipSpeakingBack(0); });
     const struct {
-        const char *name;
-        void (TForm1::*handler)();
-    } speakItems[] = {{"SpeakCurrent1", &TForm1::ReadButtonClick},       {"ReadfromCursor2", &TForm1::mnuReadFromCursorClick},
-                      {"ReadHighlighted2", &TForm1::mnuReadSelectedTextClick}, {"SpeakAll1", &TForm1::PlayAllBtnClick},
-                      {"mnuReverseOrder", &TForm1::mnuReverseOrderClick}, {"LoopCurrent1", &TForm1::mnuLoopCurrentClick},
-                      {"LoopAll1", &TForm1::mnuLoopAllClick},             {"Pause1", &TForm1::PauseBtnClick},
-                      {"SkipNext1", &TForm1::SkipBtnClick},               {"SkipPrevious1", &TForm1::SkipBackMItmClick},
-                      {"Stop1", &TForm1::StopBtnClick},                   {"SpeakCurrentToFile1", &TForm1::ReadToFileButtonClick},
-                      {"SpeakAllToFile1", &TForm1::PlayFileBtnClick}};
-    for (const auto &i : speakItems)
-        connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, i.handler);
-    connect(action(QStringLiteral("VOVSkipLineMItm")), &QAction::triggered, this, [this] { SkipSpeakingForward(0); });
-    connect(action(QStringLiteral("VOVSkipPrevLineMItm")), &QAction::triggered, this, [this] { SkipSpeakingBack(0); });
-    const struct {
-        const char *name;
+        QAction *command;
         bool forward;
         int unit;
-    } navigationItems[] = {{"NextLetter1", true, 0}, {"PrevLetter1", false, 0}, {"NextWord1", true, 1},
-                           {"PrevWord1", false, 1},  {"NextLine1", true, 2},    {"PrevLine1", false, 2}};
-    for (const auto &i : navigationItems)
-        connect(action(QString::fromLatin1(i.name)), &QAction::triggered, this, [this, i] {
+    } navigation[] = {{a.nextLetter, true, 0}, {a.previousLetter, false, 0}, {a.nextWord, true, 1},
+                      {a.previousWord, false, 1}, {a.nextLine, true, 2},    {a.previousLine, false, 2}};
+    for (const auto &i : navigation)
+        connect(i.command, &QAction::triggered, this, [this, forward = i.forward, unit = i.unit] {
             if (m_prefs->Switches.VOVNavigationsEnabled)
-                NavigateArticle(i.forward, i.unit);
+                NavigateArticle(forward, unit);
         });
-    connect(action(QStringLiteral("NewArticle1")), &QAction::triggered, this, [this] { AddNewArticle(); });
-    connect(action(QStringLiteral("ExitLectavox1")), &QAction::triggered, this, &TForm1::ExitLectavoxClick);
-    connect(action(QStringLiteral("BatchConverter1")), &QAction::triggered, this, &TForm1::BatchFileConverter1Click);
-    connect(action(QStringLiteral("FileSplitter1")), &QAction::triggered, this, &TForm1::FileSplitter1Click);
-    connect(action(QStringLiteral("ArticleFont1")), &QAction::triggered, this, &TForm1::btnFontClick);
-    connect(action(QStringLiteral("PronunciationEditor1")), &QAction::triggered, this, [this] { PronunciationEditor1Click(QString()); });
-    connect(action(QStringLiteral("LectavoxOptions1")), &QAction::triggered, this, &TForm1::LectavoxMP3Options1Click);
-    connect(action(QStringLiteral("VoicesFileOptions1")), &QAction::triggered, this, &TForm1::VoicesandFileOptions1Click);
-    connect(action(QStringLiteral("Search1")), &QAction::triggered, this, &TForm1::Search1Click);
-    connect(action(QStringLiteral("RepeatSearch1")), &QAction::triggered, this, &TForm1::RepeatSearch1Click);
-    connect(action(QStringLiteral("Replace1")), &QAction::triggered, this, &TForm1::Replace1Click);
-    connect(action(QStringLiteral("AddBookmark1")), &QAction::triggered, this, &TForm1::AddBookmark1Click);
-    auto *bookmarks = new QMenu(this);
-    bookmarks->setObjectName(QStringLiteral("GoToBookmarkMenu"));
-    action(QStringLiteral("GoToBookmark1"))->setMenu(bookmarks);
-    connect(action(QStringLiteral("DeleteSelectedArticle1")), &QAction::triggered, this, &TForm1::DelSelPopupClick);
-    connect(action(QStringLiteral("mnuDeleteAllArticles")), &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
-    connect(action(QStringLiteral("SingleMItm")), &QAction::triggered, this, &TForm1::ToolButton1Click);
-    connect(action(QStringLiteral("MultiMItm")), &QAction::triggered, this, &TForm1::ToolButton2Click);
-    action(QStringLiteral("MonClipMItm"))->setCheckable(true);
-    action(QStringLiteral("MonClipMItm"))->setChecked(m_prefs->CB_Monitor());
-    action(QStringLiteral("SingleMItm"))->setCheckable(true);
-    action(QStringLiteral("MultiMItm"))->setCheckable(true);
+}
+
+void TForm1::connectEditCommands()
+{
+    Actions &a = actions;
+    for (const char *v : {"0.25", "0.5", "1", "2", "3", "4", "5", "10"}) {
+        QAction *item = m_pauseMenu->addAction(tr("%1 seconds").arg(QLocale().toString(QString::fromLatin1(v).toDouble())));
+        menushortcuts::SetMappingName(item, QString::fromLatin1(v) + QStringLiteral(" seconds"));
+        const QString value = QString::fromLatin1(v);
+        connect(item, &QAction::triggered, this, [this, value] { InsertPause(value); });
+    }
+    QAction *userPause = m_pauseMenu->addAction(tr("User Defined"));
+    menushortcuts::SetMappingName(userPause, QStringLiteral("User Defined"));
+    connect(userPause, &QAction::triggered, this, [this] {
+        const QString v = UserDefinedPause();
+        if (!v.isEmpty())
+            InsertPause(v);
+    });
+    connect(a.search, &QAction::triggered, this, &TForm1::Search1Click);
+    connect(a.repeatSearch, &QAction::triggered, this, &TForm1::RepeatSearch1Click);
+    connect(a.replace, &QAction::triggered, this, &TForm1::Replace1Click);
+    connect(a.addBookmark, &QAction::triggered, this, &TForm1::AddBookmark1Click);
+    connect(a.contextAddBookmark, &QAction::triggered, this, &TForm1::AddBookmark1Click);
+    connect(a.deleteSelectedArticle, &QAction::triggered, this, &TForm1::DelSelPopupClick);
+    connect(a.deleteAllArticles, &QAction::triggered, this, &TForm1::mnuDeleteAllArticlesClick);
     auto onEditor = [this](auto fn) {
         return [this, fn] {
             if (TMemoEntry *e = m_list->CurrentEntry)
                 fn(e->Editor());
         };
     };
-    connect(action(QStringLiteral("Undo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Undo(); }));
-    connect(action(QStringLiteral("Redo1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Redo(); }));
-    connect(action(QStringLiteral("Cut1")), &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->cut(); }));
-    connect(action(QStringLiteral("Copy1")), &QAction::triggered, this, [this] {
+    connect(a.undo, &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Undo(); }));
+    connect(a.redo, &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->Redo(); }));
+    connect(a.cut, &QAction::triggered, this, onEditor([](TMyPlusMemoU *m) { m->cut(); }));
+    connect(a.copy, &QAction::triggered, this, [this] {
         if (TitleEdit->hasFocus())
             TitleEdit->copy();
         else if (m_list->CurrentEntry)
             m_list->CurrentEntry->Editor()->copy();
     });
-    connect(action(QStringLiteral("Paste1")), &QAction::triggered, this, &TForm1::Paste1Click);
-    // Files.
-    for (const char *name : {"Open1", "SaveAsTextFile", "SaveAllArticles"})
-        action(QLatin1String(name))->setEnabled(true);
-    connect(action(QStringLiteral("Open1")), &QAction::triggered, this, &TForm1::ReadFileBtnClick);
-    QToolButton *openButton = findChild<QToolButton *>(QStringLiteral("OpenButton"));
-    openButton->setEnabled(true);
-    openButton->setAccessibleName(tr("Open a file as an article"));
-    connect(openButton, &QToolButton::clicked, this, &TForm1::ReadFileBtnClick);
-    connect(action(QStringLiteral("SaveAsTextFile")), &QAction::triggered, this, &TForm1::SaveArticleAs1Click);
-    connect(action(QStringLiteral("SaveAllArticles")), &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
-    connect(file, &QMenu::aboutToShow, this,
-            [this] { action(QStringLiteral("SaveAllArticles"))->setEnabled(m_list->MultiArticle); });
-    for (const char *name : {"mnuOpenFloppyFile", "mnuAppendCurrentArticle"})
-        action(QLatin1String(name))->setEnabled(true);
-    connect(action(QStringLiteral("mnuOpenFloppyFile")), &QAction::triggered, this, &TForm1::mnuOpenFloppyFileClick);
-    connect(action(QStringLiteral("mnuAppendCurrentArticle")), &QAction::triggered, this, &TForm1::mnuAppendCurrentArticleClick);
-    setAcceptDrops(true);
-    TMyPlusMemoU::FilesDropped = [this](const QStringList &files) { openDropped(files); };
-    connect(findChild<QToolButton *>(QStringLiteral("PasteButton")), &QToolButton::clicked, this, &TForm1::PasteBtnClick);
+    connect(a.paste, &QAction::triggered, this, &TForm1::Paste1Click);
     auto clipboardChanged = [this] {
         // Whether there is text, not the text itself: a large copy is not fetched on this thread.
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -887,7 +825,7 @@ void TForm1::buildMenus()
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, clipboardChanged);
     clipboardChanged();
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { updatePasteCommands(); });
-    connect(action(QStringLiteral("SelectAll1")), &QAction::triggered, this, [this] {
+    connect(a.selectAll, &QAction::triggered, this, [this] {
         if (TitleEdit->hasFocus())
             TitleEdit->selectAll();
         else if (TMemoEntry *e = m_list->CurrentEntry) {
@@ -895,7 +833,7 @@ void TForm1::buildMenus()
             e->Editor()->selectAll();
         }
     });
-    connect(action(QStringLiteral("SetTitleFromSelection1")), &QAction::triggered, this, [this] {
+    connect(a.setTitleFromSelection, &QAction::triggered, this, [this] {
         TMemoEntry *e = m_list->CurrentEntry;
         if (!e || !e->ExternalFileName.isEmpty() || e->Editor()->SelLength() == 0)
             return;
@@ -906,64 +844,18 @@ void TForm1::buildMenus()
         DisplayArticleHandler(e);
         m_list->ScheduleExport();
     });
-
-    // The article context menu.
-    PopupMenu1 = new QMenu(this);
-    auto own = [this](const char *caption, const char *name) {
-        QAction *a = PopupMenu1->addAction(tr(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(false); // commands of the document, bookmark and speaking parts
-        return a;
-    };
-    PopupMenu1->addAction(action(QStringLiteral("NewArticle1")));
-    PopupMenu1->addAction(action(QStringLiteral("DeleteSelectedArticle1")));
-    own(QT_TR_NOOP("&Save Article As"), "SaveArticleAs2");
-    PopupMenu1->addSeparator();
-    for (const char *n : {"Cut1", "Copy1", "Paste1", "SelectAll1"})
-        PopupMenu1->addAction(action(QString::fromLatin1(n)));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(action(QStringLiteral("SetTitleFromSelection1")));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addMenu(pause);
-    PopupMenu1->addMenu(voiceChange);
-    PopupMenu1->addSeparator();
-    QAction *pronounce = own(QT_TR_NOOP("Pronunciation Editor"), "PronunciationEditor2");
-    pronounce->setEnabled(true);
     // With the selected word to start with.
-    connect(pronounce, &QAction::triggered, this, [this] {
+    connect(a.contextPronunciationEditor, &QAction::triggered, this, [this] {
         const TMemoEntry *e = m_list->CurrentEntry;
         PronunciationEditor1Click(e && e->ExternalFileName.isEmpty() ? e->Editor()->SelText().trimmed() : QString());
     });
-    PopupMenu1->addSeparator();
-    connect(own(QT_TR_NOOP("Add Bookmark"), "AddBookmark2"), &QAction::triggered, this, &TForm1::AddBookmark1Click);
-    auto *contextBookmarks = new QMenu(this);
-    contextBookmarks->setObjectName(QStringLiteral("GoToBookmarkMenu2"));
-    own(QT_TR_NOOP("Go To Bookmark"), "GoToBookmark2")->setMenu(contextBookmarks);
-    PopupMenu1->addSeparator();
-    connect(own(QT_TR_NOOP("Speak Current Article"), "SpeakCurrent2"), &QAction::triggered, this,
-            &TForm1::ReadButtonClick);
-    connect(own(QT_TR_NOOP("Speak from Cursor Aloud"), "ReadfromCursor1"), &QAction::triggered, this,
-            &TForm1::ReadfromCursor1Click);
-    connect(own(QT_TR_NOOP("Speak Selected Text Aloud"), "ReadHighlighted1"), &QAction::triggered, this,
-            &TForm1::mnuReadSelectedTextClick);
-    PopupMenu1->addSeparator();
-    QAction *definition = PopupMenu1->addAction(tr("Look Up Definition"));
-    definition->setObjectName(QStringLiteral("LookupDefinition1"));
-    connect(definition, &QAction::triggered, this, [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/")); });
-    QAction *thesaurus = PopupMenu1->addAction(tr("Look Up in Thesaurus"));
-    thesaurus->setObjectName(QStringLiteral("LookupThesaurus1"));
-    connect(thesaurus, &QAction::triggered, this,
+    connect(a.lookUpDefinition, &QAction::triggered, this, [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/")); });
+    connect(a.lookUpThesaurus, &QAction::triggered, this,
             [this] { lookUp(QStringLiteral("https://en.wiktionary.org/wiki/Thesaurus:")); });
-    PopupMenu1->addSeparator();
-    QAction *codes = PopupMenu1->addAction(tr("Display Character Codes"));
-    codes->setObjectName(QStringLiteral("CharacterCodes1"));
-    connect(codes, &QAction::triggered, this, [this] {
+    connect(a.characterCodes, &QAction::triggered, this, [this] {
         if (TMemoEntry *e = m_list->CurrentEntry)
             ShowUserMessage(CharacterCodes(e->Editor()->SelText()), mtInformation);
     });
-
-    // The pause item turns into "Resume" while paused (see applyCustomisation for the keys).
-    action(QStringLiteral("Pause1"))->setProperty("otherMnemonics", tr("Resume").left(1).toLower());
 }
 
 QString TForm1::CharacterCodes(const QString &selection)
@@ -1017,58 +909,29 @@ void TForm1::lookUp(const QString &address)
 
 void TForm1::buildTray()
 {
+    Actions &a = actions;
     PopupMenu2 = new QMenu(this);
-    QAction *restore = PopupMenu2->addAction(tr("Restore"));
-    restore->setObjectName(QStringLiteral("RestoreMItm"));
-    PopupMenu2->setDefaultAction(restore);
-    connect(restore, &QAction::triggered, this, [this] {
+    PopupMenu2->addAction(a.trayRestore);
+    PopupMenu2->setDefaultAction(a.trayRestore);
+    connect(a.trayRestore, &QAction::triggered, this, [this] {
         UtilsClass::LogMessage("Entered RestoreMItemClick");
         AppRestore();
     });
-    QAction *toolbar = PopupMenu2->addAction(tr("Show &Toolbar"));
-    toolbar->setObjectName(QStringLiteral("ToolBarPONtry"));
-    toolbar->setEnabled(false);
-    connect(toolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
+    PopupMenu2->addAction(a.trayShowToolbar);
+    connect(a.trayShowToolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
     PopupMenu2->addSeparator();
-    QAction *watch = PopupMenu2->addAction(tr("&Watch Clipboard"));
-    watch->setObjectName(QStringLiteral("MonClipPoNtry"));
-    watch->setCheckable(true);
-    watch->setChecked(m_prefs->CB_Monitor());
-    watch->setEnabled(false); // the clipboard watcher drives it
+    PopupMenu2->addAction(a.watchClipboard);
     QMenu *opts = PopupMenu2->addMenu(tr("&Options"));
-    QAction *si = opts->addAction(tr("&Single Article"));
-    si->setObjectName(QStringLiteral("SIPoNtry"));
-    si->setCheckable(true);
-    connect(si, &QAction::triggered, this, &TForm1::ToolButton1Click);
-    QAction *mi = opts->addAction(tr("&Multi Article"));
-    mi->setObjectName(QStringLiteral("MIPoNtry"));
-    mi->setCheckable(true);
-    connect(mi, &QAction::triggered, this, &TForm1::ToolButton2Click);
+    opts->addAction(a.singleArticle);
+    opts->addAction(a.multiArticle);
     PopupMenu2->addSeparator();
-    for (const auto &[caption, name] :
-         {std::pair{QT_TR_NOOP("Speak All Articles &Aloud"), "SpeakAllPoNtry"},
-          std::pair{QT_TR_NOOP("Speak All Articles to &File"), "SpeakAllToFilePoNtry"},
-          std::pair{QT_TR_NOOP("S&kip"), "SkipPoNtry"}, std::pair{QT_TR_NOOP("&Pause"), "PausePoNtry"},
-          std::pair{QT_TR_NOOP("&Stop"), "StopPoNtry"}}) {
-        QAction *a = PopupMenu2->addAction(tr(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        a->setEnabled(false); // SetState enables them
-    }
-    connect(action(QStringLiteral("SpeakAllPoNtry")), &QAction::triggered, this, &TForm1::PlayAllBtnClick);
-    connect(action(QStringLiteral("SpeakAllToFilePoNtry")), &QAction::triggered, this, &TForm1::PlayFileBtnClick);
-    connect(action(QStringLiteral("SkipPoNtry")), &QAction::triggered, this, &TForm1::SkipBtnClick);
-    connect(action(QStringLiteral("PausePoNtry")), &QAction::triggered, this, &TForm1::PauseBtnClick);
-    action(QStringLiteral("PausePoNtry"))
-        ->setProperty("otherMnemonics", tr("Resume").left(1).toLower()); // while paused
-    connect(action(QStringLiteral("StopPoNtry")), &QAction::triggered, this, &TForm1::StopBtnClick);
+    for (QAction *command : {a.speakAll, a.speakAllToFile, a.skipNext, a.pause, a.stop})
+        PopupMenu2->addAction(command);
     PopupMenu2->addSeparator();
-    QAction *trayAbout = PopupMenu2->addAction(tr("A&bout"));
-    trayAbout->setObjectName(QStringLiteral("AboutPoNtry"));
-    connect(trayAbout, &QAction::triggered, action(QStringLiteral("About1")), &QAction::trigger);
+    PopupMenu2->addAction(a.trayAbout);
+    connect(a.trayAbout, &QAction::triggered, a.about, &QAction::trigger);
     PopupMenu2->addSeparator();
-    QAction *exitItem = PopupMenu2->addAction(tr("E&xit Lectavox"));
-    exitItem->setObjectName(QStringLiteral("ExitLectavox"));
-    connect(exitItem, &QAction::triggered, this, &TForm1::ExitLectavoxClick);
+    PopupMenu2->addAction(a.exit);
     setModeControls(m_list->MultiArticle);
 
     TrayIcon = new QSystemTrayIcon(this);
@@ -1245,7 +1108,7 @@ void TForm1::AppMinimize(bool withoutToolbar)
         UtilsClass::LogMessage("AppMinmize request ignored, not initialized yet");
         return;
     }
-    QAction *showToolbar = findChild<QAction *>(QStringLiteral("ToolBarPONtry"));
+    QAction *showToolbar = actions.trayShowToolbar;
     // Without a tray there is no way back from a hidden window: minimise instead.
     if (!TrayIcon->isVisible()) {
         if (!isMinimized())
@@ -1265,7 +1128,7 @@ void TForm1::AppRestore()
     FloatingToolbar->hide();
     showNormal();
     m_list->show();
-    findChild<QAction *>(QStringLiteral("ToolBarPONtry"))->setEnabled(false);
+    actions.trayShowToolbar->setEnabled(false);
     raise();
     activateWindow();
 }
@@ -1563,15 +1426,15 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
             ArticleDropDownList->setCurrentIndex(index);
             m_prefs->SetCurrentArticleIndex(index);
         }
-        action(QStringLiteral("Undo1"))->setEnabled(entry->Editor()->CanUndo());
-        action(QStringLiteral("Redo1"))->setEnabled(entry->Editor()->CanRedo());
+        actions.undo->setEnabled(entry->Editor()->CanUndo());
+        actions.redo->setEnabled(entry->Editor()->CanRedo());
         ShowArticleCount();
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("DisplayArticleHandler Exception: ") + QString::fromUtf8(e.what()));
         VoiceComboBox->setCurrentIndex(-1);
         ShowUserMessage(QStringLiteral("DisplayArticle Exception: ") + QString::fromUtf8(e.what()), mtError);
     }
-    findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(State == stIdle || !entry->Locked);
+    m_deleteButton->setEnabled(State == stIdle || !entry->Locked);
     gui::ReportShownArticle(m_shownArticle, entry);
     m_shownArticle = entry;
     // After a switch the focus is in the shown article's text, unless the user works in another control.
@@ -1675,12 +1538,8 @@ void TForm1::setModeControls(bool multi)
     }
     if (ArticleListPanel)
         ArticleListPanel->setVisible(multi);
-    for (const char *n : {"SingleMItm", "SIPoNtry"})
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(n)))
-            a->setChecked(!multi);
-    for (const char *n : {"MultiMItm", "MIPoNtry"})
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(n)))
-            a->setChecked(multi);
+    actions.singleArticle->setChecked(!multi);
+    actions.multiArticle->setChecked(multi);
 }
 
 void TForm1::ToolButton1Click()
@@ -1840,19 +1699,19 @@ void TForm1::updateEditMenu()
 {
     TMemoEntry *e = m_list->CurrentEntry;
     const bool external = e && !e->ExternalFileName.isEmpty();
-    action(QStringLiteral("Undo1"))->setEnabled(e && !external && e->Editor()->CanUndo() && !e->Editor()->isReadOnly());
-    action(QStringLiteral("Redo1"))->setEnabled(e && !external && e->Editor()->CanRedo() && !e->Editor()->isReadOnly());
+    actions.undo->setEnabled(e && !external && e->Editor()->CanUndo() && !e->Editor()->isReadOnly());
+    actions.redo->setEnabled(e && !external && e->Editor()->CanRedo() && !e->Editor()->isReadOnly());
     const bool editorFocus = e && e->Editor()->hasFocus();
     const bool cut = editorFocus && !external && e->Editor()->SelLength() > 0;
-    action(QStringLiteral("Cut1"))->setEnabled(cut);
-    action(QStringLiteral("Copy1"))->setEnabled(!external && (cut || (TitleEdit->hasFocus() && TitleEdit->hasSelectedText())));
-    action(QStringLiteral("SelectAll1"))->setEnabled(e && e->TextLength() > 0);
-    action(QStringLiteral("SetTitleFromSelection1"))->setEnabled(e && !external && e->Editor()->SelLength() > 0);
-    findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(e && !external && !e->Locked);
-    action(QStringLiteral("Search1"))->setEnabled(e != nullptr);
-    action(QStringLiteral("Replace1"))->setEnabled(e && !external && !e->Locked);
-    action(QStringLiteral("RepeatSearch1"))->setEnabled(m_search && action(QStringLiteral("RepeatSearch1"))->isEnabled());
-    action(QStringLiteral("AddBookmark1"))->setEnabled(e && !external && !e->Locked);
+    actions.cut->setEnabled(cut);
+    actions.copy->setEnabled(!external && (cut || (TitleEdit->hasFocus() && TitleEdit->hasSelectedText())));
+    actions.selectAll->setEnabled(e && e->TextLength() > 0);
+    actions.setTitleFromSelection->setEnabled(e && !external && e->Editor()->SelLength() > 0);
+    m_pauseMenu->setEnabled(e && !external && !e->Locked);
+    actions.search->setEnabled(e != nullptr);
+    actions.replace->setEnabled(e && !external && !e->Locked);
+    actions.repeatSearch->setEnabled(m_search && actions.repeatSearch->isEnabled());
+    actions.addBookmark->setEnabled(e && !external && !e->Locked);
     updatePasteCommands();
 }
 
@@ -1866,8 +1725,8 @@ void TForm1::updatePasteCommands()
 {
     const TMemoEntry *e = m_list->CurrentEntry;
     const bool target = TitleEdit->hasFocus() || (e && e->Editor()->hasFocus());
-    action(QStringLiteral("Paste1"))->setEnabled(m_clipboardHasText && target && currentArticleTakesPaste());
-    findChild<QToolButton *>(QStringLiteral("PasteButton"))->setEnabled(m_clipboardHasText && currentArticleTakesPaste());
+    actions.paste->setEnabled(m_clipboardHasText && target && currentArticleTakesPaste());
+    m_pasteButton->setEnabled(m_clipboardHasText && currentArticleTakesPaste());
 }
 
 void TForm1::Paste1Click()
@@ -1905,19 +1764,19 @@ void TForm1::articleContextMenu(const QPoint &pos)
     TMemoEntry *e = m_list->CurrentEntry;
     const QString sel = e ? e->Editor()->SelText() : QString();
     const bool paste = currentArticleTakesPaste();
-    action(QStringLiteral("Paste1"))->setEnabled(paste && m_clipboardHasText);
-    findChild<QMenu *>(QStringLiteral("InsertPause1"))->setEnabled(paste);
-    findChild<QMenu *>(QStringLiteral("InsertVoiceChange1"))->setEnabled(paste);
-    action(QStringLiteral("DeleteSelectedArticle1"))->setEnabled(e && !e->Locked);
-    action(QStringLiteral("CharacterCodes1"))->setEnabled(!sel.isEmpty());
+    actions.paste->setEnabled(paste && m_clipboardHasText);
+    m_pauseMenu->setEnabled(paste);
+    m_voiceChangeMenu->setEnabled(paste);
+    actions.deleteSelectedArticle->setEnabled(e && !e->Locked);
+    actions.characterCodes->setEnabled(!sel.isEmpty());
     bool plain = !sel.isEmpty();
     for (const QChar c : sel)
         if (c.unicode() <= 32)
             plain = false;
-    action(QStringLiteral("LookupDefinition1"))->setEnabled(plain);
-    action(QStringLiteral("LookupThesaurus1"))->setEnabled(plain);
-    action(QStringLiteral("AddBookmark2"))->setEnabled(action(QStringLiteral("AddBookmark1"))->isEnabled());
-    loadBookmarks(findChild<QMenu *>(QStringLiteral("GoToBookmarkMenu2")));
+    actions.lookUpDefinition->setEnabled(plain);
+    actions.lookUpThesaurus->setEnabled(plain);
+    actions.contextAddBookmark->setEnabled(actions.addBookmark->isEnabled());
+    loadBookmarks(m_contextBookmarkMenu);
     if (auto *w = qobject_cast<QWidget *>(sender())) {
         PopupMenu1->popup(w->mapToGlobal(pos));
         // The first command is ready for the arrow keys and Enter.
@@ -1931,7 +1790,7 @@ void TForm1::articleContextMenu(const QPoint &pos)
 
 void TForm1::fillVoiceChangeMenu()
 {
-    auto *menu = findChild<QMenu *>(QStringLiteral("InsertVoiceChange1"));
+    auto *menu = m_voiceChangeMenu;
     menu->clear();
     if (m_prefs->SapiVersion() != 1) {
         // Voice changes need every voice to speak through the same interface.
@@ -1968,53 +1827,51 @@ void TForm1::applyCustomisation()
     const TResellerSwitches &sw = m_prefs->Switches;
     // Navigation items by the switch.
     const bool vov = sw.VOVNavigationsEnabled;
-    for (const char *n : {"NextLetter1", "PrevLetter1", "NextWord1", "PrevWord1", "NextLine1", "PrevLine1"})
-        action(QString::fromLatin1(n))->setVisible(vov);
-    for (const char *n : {"SkipLineMItm", "SkipPrevLineMItm"})
-        action(QString::fromLatin1(n))->setVisible(!vov);
-    for (const char *n : {"VOVSkipLineMItm", "VOVSkipPrevLineMItm"})
-        action(QString::fromLatin1(n))->setVisible(vov);
-    if (vov) {
-        const struct {
-            const char *name;
-            QKeySequence keys;
-        } keys[] = {{"NextLetter1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)},
-                    {"PrevLetter1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)},
-                    {"NextWord1", QKeySequence(Qt::CTRL | Qt::Key_Right)},
-                    {"PrevWord1", QKeySequence(Qt::CTRL | Qt::Key_Left)},
-                    {"NextLine1", QKeySequence(Qt::CTRL | Qt::Key_Down)},
-                    {"PrevLine1", QKeySequence(Qt::CTRL | Qt::Key_Up)}};
-        for (const auto &k : keys)
-            action(QString::fromLatin1(k.name))->setShortcut(k.keys);
+    Actions &a = actions;
+    const std::pair<QAction *, QKeySequence> navigation[] = {
+        {a.nextLetter, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)},
+        {a.previousLetter, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)},
+        {a.nextWord, QKeySequence(Qt::CTRL | Qt::Key_Right)},
+        {a.previousWord, QKeySequence(Qt::CTRL | Qt::Key_Left)},
+        {a.nextLine, QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {a.previousLine, QKeySequence(Qt::CTRL | Qt::Key_Up)}};
+    for (const auto &[command, keys] : navigation) {
+        command->setVisible(vov);
+        if (vov)
+            command->setShortcut(keys);
     }
-    action(QStringLiteral("mnuOpenFloppyFile"))->setVisible(sw.EnableReadFromFloppy);
-    action(QStringLiteral("mnuAppendCurrentArticle"))->setVisible(!sw.AppendFromFile.isEmpty());
-    action(QStringLiteral("mnuReverseOrder"))->setVisible(sw.EnableReverseRead);
+    for (QAction *command : {a.skipForwardBy, a.skipBackBy})
+        command->setVisible(!vov);
+    for (QAction *command : {a.skipForward, a.skipBack})
+        command->setVisible(vov);
+    actions.openFloppyFile->setVisible(sw.EnableReadFromFloppy);
+    actions.appendCurrentArticle->setVisible(!sw.AppendFromFile.isEmpty());
+    actions.reverseOrder->setVisible(sw.EnableReverseRead);
 
     // Toolbar buttons hidden by the user and by the distributor, and menu items hidden by the distributor.
     QStringList hiddenButtons = m_prefs->HiddenToolbarButtons();
     hiddenButtons += sw.HideToolbarButtons.split(u';', Qt::SkipEmptyParts);
-    QToolBar *bar = findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    QToolBar *bar = m_toolBar;
     for (QAction *a : bar->actions())
         if (const auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
             for (const QString &h : std::as_const(hiddenButtons))
                 if (b->text().compare(h.trimmed(), Qt::CaseInsensitive) == 0)
                     a->setVisible(false);
     for (const QString &name : sw.HideMenuItems.split(u';', Qt::SkipEmptyParts))
-        if (QAction *a = action(name.trimmed()))
-            a->setVisible(false);
+        if (QAction *command = actions.ByName(name.trimmed()))
+            command->setVisible(false);
 
     // Web addresses the distributor adds to the File menu: "caption;address".
     QMenu *file = menuBar()->actions().first()->menu();
-    QAction *beforeExit = action(QStringLiteral("ExitLectavox1"));
+    QAction *beforeExit = actions.exit;
     for (const QString &entry : sw.CustomFileMenus) {
         const QStringList parts = entry.split(u';');
         if (parts.size() != 2)
             continue;
-        QAction *a = new QAction(parts[0].trimmed(), file);
+        QAction *link = new QAction(parts[0].trimmed(), file);
         const QUrl url(parts[1].trimmed());
-        connect(a, &QAction::triggered, this, [url] { os::openUrl(url); });
-        file->insertAction(beforeExit, a);
+        connect(link, &QAction::triggered, this, [url] { os::openUrl(url); });
+        file->insertAction(beforeExit, link);
     }
 
     // Every shown item gets an Alt key of its own in each menu it is in; the context menu,
@@ -2104,10 +1961,9 @@ void TForm1::LectavoxMP3Options1Click()
             StatusPanel0->Announce(tr("Options saved"));
     }
     m_toolbarLook->Apply();
-    // The watcher and both menu items follow the stored choice.
+    // The watcher and the menu item (also in the tray) follow the stored choice.
     const bool watch = m_prefs->CB_Monitor();
-    for (const char *name : {"MonClipMItm", "MonClipPoNtry"})
-        action(QLatin1String(name))->setChecked(watch);
+    actions.watchClipboard->setChecked(watch);
     m_clipboard->SetWatching(watch);
 }
 

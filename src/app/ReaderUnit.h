@@ -3,7 +3,10 @@
 // The main window: start-up, the article list and its commands, the tray,
 // closing and shutdown.
 
+#include "app/AppState.h"
+#include "app/CommandEnabling.h"
 #include "app/ArticleFiles.h"
+#include "gui/Actions.h"
 #include "app/DirectoryScan.h"
 #include "app/FileRunJob.h"
 #include "speech/FileRunFormat.h"
@@ -54,17 +57,13 @@ class ClipboardWatcher;
 class TCB_PromptForm;
 class TProofReaderForm;
 
-enum TAppState : uint8_t {
-    stIdle, stPause, stSimPause, stVoiceInit, stPlay, stStopping, stTitle, stPageBreak,
-    stMP3, stWMA, stMP3Prep, stWMAPrep, stShutdown
-};
-const char *AppStateName(TAppState s);
 
 // The small window shown while the main window is hidden.
 class TToolBarForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TToolBarForm(QWidget *parent = nullptr);
+    // Its buttons run and follow the speaking commands of `actions`.
+    explicit TToolBarForm(const Actions &actions, QWidget *parent = nullptr);
     QProgressBar *Gauge;
 };
 
@@ -365,7 +364,12 @@ public:
     TToolBarForm *FloatingToolbar = nullptr;
     ToolbarLook *m_toolbarLook = nullptr; // the toolbars' button style and stacking
     QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
-    QAction *action(const QString &objectName) const;
+    // Every command of the window.
+    Actions actions;
+
+Q_SIGNALS:
+    // The program's state was set (`now` may equal `before`: the commands were enabled again).
+    void stateChanged(TAppState now, TAppState before);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -434,7 +438,27 @@ private:
     // Paste in the Edit menu and on the toolbar follow the focus and the clipboard.
     void updatePasteCommands();
     void lookUp(const QString &address);
-    void enable(const QStringList &names, bool on);
+    // The commands that are enabled together.
+    enum class CommandGroup { Speak, ToFile, Pause, Skip, Stop, SkipInside, Navigation };
+    QList<QAction *> commandGroup(CommandGroup g) const;
+    void enable(CommandGroup g, bool on);
+    void applyEnabling(const SpeakingEnabling &e);
+    // What a state does besides enabling commands (status line, caret, captions).
+    void enterState(TAppState s, TMemoEntry *spoken);
+    void tellScreenReaders(TAppState s, TAppState before);
+    void connectMenuCommands();
+    void connectSpeakingCommands();
+    void connectEditCommands();
+    QToolBar *m_toolBar = nullptr;
+    QToolButton *m_pauseButton = nullptr, *m_pasteButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    // A voice setting's slider, its value and the note shown when the voice has no such setting.
+    struct VoiceBar {
+        QSlider *bar = nullptr;
+        QLabel *value = nullptr, *unsupported = nullptr;
+    } m_pitch, m_speed, m_volume;
+    QMenu *m_pauseMenu = nullptr, *m_voiceChangeMenu = nullptr, *m_bookmarkMenu = nullptr,
+          *m_contextBookmarkMenu = nullptr;
     void setPauseCaption(bool resume);
     void skipArticle(uint8_t direction);
     void speakTitle(TMemoEntry *article);
@@ -450,7 +474,6 @@ private:
     // The "File Exists" prompt for TargetFile; the button pressed.
     int overwritePrompt(bool yesToAll);
     void stopKeepingRun();
-    void enableStop(bool on);
     void unlockAll();
 
     QStringList m_args;
@@ -513,10 +536,10 @@ private:
     void serverGuard(bool idle) const;
     // The voice an automation call names, or the default voice (algorithm of the interface).
     QString serverVoice(const QString &argument) const;
-    // Runs the command of `actionName` when it is enabled, else fails with "<command> is not enabled".
-    void serverCommand(const char *command, const char *actionName);
-    // Opens the dialog of the menu item `actionName` after the caller has its answer.
-    void serverDialog(const char *actionName);
+    // Runs the command `a` when it is enabled, else fails with "<command> is not enabled".
+    void serverCommand(const char *command, QAction *a);
+    // Opens the dialog of the command `a` after the caller has its answer.
+    void serverDialog(QAction *a);
     void addSpeakingMembers(DBusObject &server);
     void addFileMembers(DBusObject &server);
     void addSettingsMembers(DBusObject &server);

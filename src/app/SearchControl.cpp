@@ -88,7 +88,7 @@ bool TForm1::openSearchWindow(bool replace)
         SearchSettings::Remember(m_search->replaceHistory, m_search->replaceText);
     m_search->Save();
     m_prefs->Save();
-    action(QStringLiteral("RepeatSearch1"))->setEnabled(true);
+    actions.repeatSearch->setEnabled(true);
     m_replaceAllChosen = result == TLXWideSearchDialog::ReplaceAll;
     return true;
 }
@@ -125,7 +125,7 @@ void TForm1::findAndShow(bool fromCaret)
     try {
         searchArticles(fromCaret, true);
     } catch (const NotFound &) {
-        action(QStringLiteral("RepeatSearch1"))->setEnabled(false);
+        actions.repeatSearch->setEnabled(false);
         ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
     }
 }

@@ -20,7 +20,7 @@ QString TForm1::shortcutMappingFile() const
 
 void TForm1::setupShortcuts()
 {
-    QAction *setup = action(QStringLiteral("ShortcutSetup1"));
+    QAction *setup = actions.shortcutSetup;
     setup->setEnabled(true);
     connect(setup, &QAction::triggered, this, &TForm1::btnShortCutsClick);
     menushortcuts::PreferMenuShortcuts(menuBar(), [this](const QObject *o) {
@@ -42,15 +42,15 @@ void TForm1::btnShortCutsClick()
     // Items this installation does not show.
     const TResellerSwitches &sw = m_prefs->Switches;
     if (sw.AppendFromFile.isEmpty())
-        mapping.ExcludeItem(action(QStringLiteral("mnuAppendCurrentArticle")));
+        mapping.ExcludeItem(actions.appendCurrentArticle);
     if (!sw.EnableReadFromFloppy)
-        mapping.ExcludeItem(action(QStringLiteral("mnuOpenFloppyFile")));
-    const QStringList navigation = sw.VOVNavigationsEnabled
-        ? QStringList{QStringLiteral("SkipLineMItm"), QStringLiteral("SkipPrevLineMItm")}
-        : QStringList{QStringLiteral("NextLetter1"), QStringLiteral("PrevLetter1"), QStringLiteral("NextWord1"),
-                      QStringLiteral("PrevWord1"), QStringLiteral("NextLine1"), QStringLiteral("PrevLine1"),
-                      QStringLiteral("VOVSkipLineMItm"), QStringLiteral("VOVSkipPrevLineMItm")};
-    for (const QString &name : navigation)
-        mapping.ExcludeItem(action(name));
+        mapping.ExcludeItem(actions.openFloppyFile);
+    const Actions &a = actions;
+    const QList<QAction *> navigation =
+        sw.VOVNavigationsEnabled ? QList<QAction *>{a.skipForwardBy, a.skipBackBy}
+                                 : QList<QAction *>{a.nextLetter, a.previousLetter, a.nextWord, a.previousWord,
+                                                    a.nextLine, a.previousLine, a.skipForward, a.skipBack};
+    for (QAction *command : navigation)
+        mapping.ExcludeItem(command);
     mapping.EditMenuShortcuts();
 }

@@ -60,53 +60,59 @@
 
 using namespace QuillonTools;
 
-namespace {
-const QStringList kSpeakGroup = {QStringLiteral("SpeakToolButton"), QStringLiteral("CursorToolButton"),
-                                 QStringLiteral("SpeakCurrent1"),   QStringLiteral("SpeakCurrent2"),
-                                 QStringLiteral("ReadfromCursor2"), QStringLiteral("ReadfromCursor1"),
-                                 QStringLiteral("ReadHighlighted2"), QStringLiteral("ReadHighlighted1"),
-                                 QStringLiteral("SpeakAll1"),       QStringLiteral("SpeakAllPoNtry"),
-                                 QStringLiteral("mnuReverseOrder"), QStringLiteral("ReadButton"),
-                                 QStringLiteral("LoopCurrent1")};
-const QStringList kToFileGroup = {QStringLiteral("ToFileToolButton"), QStringLiteral("SpeakCurrentToFile1"),
-                                  QStringLiteral("SpeakAllToFile1"), QStringLiteral("SpeakAllToFilePoNtry"),
-                                  QStringLiteral("ReadToFileButton")};
-const QStringList kPauseGroup = {QStringLiteral("PauseToolButton"), QStringLiteral("Pause1"), QStringLiteral("PausePoNtry")};
-const QStringList kSkipGroup = {QStringLiteral("SkipToolButton"), QStringLiteral("SkipNext1"), QStringLiteral("SkipPrevious1"),
-                                QStringLiteral("SkipPoNtry")};
-const QStringList kStopGroup = {QStringLiteral("StopToolButton"), QStringLiteral("Stop1"), QStringLiteral("StopPoNtry")};
-const QStringList kSkipInsideGroup = {QStringLiteral("SkipLineMItm"), QStringLiteral("SkipPrevLineMItm"),
-                                      QStringLiteral("VOVSkipLineMItm"), QStringLiteral("VOVSkipPrevLineMItm")};
-const QStringList kNavigationGroup = {QStringLiteral("NextLetter1"), QStringLiteral("PrevLetter1"), QStringLiteral("NextWord1"),
-                                      QStringLiteral("PrevWord1"),   QStringLiteral("NextLine1"),   QStringLiteral("PrevLine1")};
-const QStringList kVoiceGroup = {QStringLiteral("VoiceComboBox"), QStringLiteral("PitchTrackBar"), QStringLiteral("SpeedTrackBar")};
-} // namespace
-
-void TForm1::enable(const QStringList &names, bool on)
+QList<QAction *> TForm1::commandGroup(CommandGroup g) const
 {
-    for (const QString &n : names) {
-        if (QAction *a = action(n))
-            a->setEnabled(on);
-        else if (QWidget *w = findChild<QWidget *>(n))
-            w->setEnabled(on);
+    const Actions &a = actions;
+    switch (g) {
+    case CommandGroup::Speak:
+        return {a.speakCurrent, a.contextSpeakCurrent, a.speakFromCursor, a.contextSpeakFromCursor, a.speakSelected,
+                a.contextSpeakSelected, a.speakAll, a.reverseOrder, a.loopCurrent};
+    case CommandGroup::ToFile:
+        return {a.speakCurrentToFile, a.speakAllToFile};
+    case CommandGroup::Pause:
+        return {a.pause};
+    case CommandGroup::Skip:
+        return {a.skipNext, a.skipPrevious};
+    case CommandGroup::Stop:
+        return {a.stop};
+    case CommandGroup::SkipInside:
+        return {a.skipForwardBy, a.skipBackBy, a.skipForward, a.skipBack};
+    case CommandGroup::Navigation:
+        return {a.nextLetter, a.previousLetter, a.nextWord, a.previousWord, a.nextLine, a.previousLine};
     }
+    return {};
 }
 
-void TForm1::enableStop(bool on)
+void TForm1::enable(CommandGroup g, bool on)
 {
-    // The skip-inside submenus follow Stop while speaking a text of the editor.
-    enable(kStopGroup, on);
-    const TMemoEntry *spoken = SpokenArticle();
-    enable(kSkipInsideGroup, on && OutputMode == 2 && spoken && spoken->ExternalFileName.isEmpty());
+    for (QAction *command : commandGroup(g))
+        command->setEnabled(on);
+}
+
+void TForm1::applyEnabling(const SpeakingEnabling &e)
+{
+    enable(CommandGroup::Speak, e.speak);
+    enable(CommandGroup::ToFile, e.toFile);
+    actions.loopAll->setEnabled(e.loopAll);
+    enable(CommandGroup::Pause, e.pause);
+    enable(CommandGroup::Skip, e.skip);
+    enable(CommandGroup::Stop, e.stop);
+    enable(CommandGroup::SkipInside, e.skipInside);
+    enable(CommandGroup::Navigation, e.navigation);
+    actions.deleteAllArticles->setEnabled(e.idleOnly);
+    actions.batchConverter->setEnabled(e.idleOnly);
+    if (e.voice)
+        for (QWidget *w : {static_cast<QWidget *>(VoiceComboBox), static_cast<QWidget *>(m_pitch.bar),
+                           static_cast<QWidget *>(m_speed.bar)})
+            w->setEnabled(*e.voice);
 }
 
 void TForm1::setPauseCaption(bool resume)
 {
     const QString caption = resume ? tr("Resume") : tr("Pause");
-    action(QStringLiteral("Pause1"))->setText(u'&' + caption);
-    action(QStringLiteral("Pause1"))->setProperty("resume", resume);
-    action(QStringLiteral("PausePoNtry"))->setText(u'&' + caption);
-    findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->setText(caption);
+    actions.pause->setText(u'&' + caption);
+    actions.pause->setProperty("resume", resume);
+    m_pauseButton->setText(caption);
 }
 
 TMemoEntry *TForm1::SpokenArticle() const
@@ -135,62 +141,38 @@ void TForm1::setState(TAppState s)
 {
     UtilsClass::LogMessageW(QStringLiteral("SetState: ") + QLatin1String(AppStateName(s)));
     const TAppState before = State;
-    if (s == stMP3Prep || s == stWMAPrep || s == stShutdown) {
-        State = s;
-        if (m_clientWindows)
-            m_clientWindows->StateChanged(s, before);
-        return;
-    }
     TMemoEntry *spoken = SpokenArticle();
-    const bool speakers = OutputMode == 2;
-    {
-        const bool editorText = spoken && spoken->ExternalFileName.isEmpty();
-        const bool navigation = s == stIdle || ((s == stPause || s == stSimPause) && editorText) ||
-                                (s == stPlay && editorText && speakers);
-        enable(kNavigationGroup, navigation);
-    }
+    SpeakingFacts facts;
+    facts.multiArticle = m_list->MultiArticle;
+    facts.speakers = OutputMode == 2;
+    facts.spokenShown = spoken && spoken == m_list->CurrentEntry;
+    facts.editorText = spoken && spoken->ExternalFileName.isEmpty();
+    facts.navigationMode = NavigationMode;
+    facts.navigationUnit = NavigationUnit;
+    facts.skipAllowed = SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled;
+    const std::optional<SpeakingEnabling> enabling = EnablingFor(s, facts);
     State = s;
-    if (s == stIdle)
-        clearHighlight();
-    const bool spokenShown = spoken && spoken == m_list->CurrentEntry;
-    const bool multi = m_list->MultiArticle;
-    auto skip = [&](bool on) { enable(kSkipGroup, on && (SkipAllowed || m_prefs->Switches.ArticleSkipAlwaysEnabled)); };
-    action(QStringLiteral("mnuDeleteAllArticles"))->setEnabled(s == stIdle);
-    action(QStringLiteral("BatchConverter1"))->setEnabled(s == stIdle);
+    if (enabling) {
+        applyEnabling(*enabling);
+        enterState(s, spoken);
+    }
+    Q_EMIT stateChanged(s, before);
+}
+
+void TForm1::enterState(TAppState s, TMemoEntry *spoken)
+{
     switch (s) {
     case stIdle:
-        enable(kSpeakGroup, true);
-        enable(kToFileGroup, true);
-        action(QStringLiteral("LoopAll1"))->setEnabled(multi);
-        enable(kPauseGroup, false);
-        skip(false);
-        enableStop(false);
-        enable(kVoiceGroup, true);
+        clearHighlight();
         if (TMemoEntry *e = m_list->CurrentEntry; e && e->ExternalFileName.isEmpty())
             e->SetReadOnly(false);
-        findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(true);
+        m_deleteButton->setEnabled(true);
         if (!NavigationMode)
             SkipAllowed = false;
         setPauseCaption(false);
         ResetStatus();
         break;
-    case stPause:
-        enable(kSpeakGroup, false);
-        enable(kToFileGroup, false);
-        action(QStringLiteral("LoopAll1"))->setEnabled(false);
-        enable(kPauseGroup, true);
-        skip(true);
-        enableStop(true);
-        enable(kVoiceGroup, speakers && spokenShown);
-        break;
     case stSimPause:
-        enable(kSpeakGroup, false);
-        enable(kToFileGroup, false);
-        action(QStringLiteral("LoopAll1"))->setEnabled(false);
-        enable(kPauseGroup, true);
-        skip(true);
-        enableStop(true);
-        enable(kVoiceGroup, true);
         PausedArticle = spoken;
         placeCaretAtSpokenWord();
         PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
@@ -201,60 +183,37 @@ void TForm1::setState(TAppState s)
         StatusPanel1->setText(tr("Pause"));
         break;
     case stVoiceInit:
+        ShowStatus(tr("Voice initializing ..."));
+        break;
     case stStopping:
+        ShowStatus(tr("Stopping ..."));
+        break;
     case stTitle:
+        ShowStatus(tr("Reading Article Title ..."));
+        break;
     case stPageBreak:
-    case stMP3:
-    case stWMA:
-        enable(kSpeakGroup, false);
-        enable(kToFileGroup, false);
-        action(QStringLiteral("LoopAll1"))->setEnabled(false);
-        enable(kPauseGroup, false);
-        skip(false);
-        enableStop(s == stTitle || s == stPageBreak);
-        if (s != stStopping)
-            enable(kVoiceGroup, false);
-        if (s == stVoiceInit)
-            ShowStatus(tr("Voice initializing ..."));
-        else if (s == stStopping)
-            ShowStatus(tr("Stopping ..."));
-        else if (s == stTitle)
-            ShowStatus(tr("Reading Article Title ..."));
-        else if (s == stPageBreak)
-            ShowStatus(tr("Reading Page Break ..."));
+        ShowStatus(tr("Reading Page Break ..."));
         break;
     case stPlay:
-        enable(kSpeakGroup, false);
-        enable(kToFileGroup, false);
-        action(QStringLiteral("LoopAll1"))->setEnabled(false);
-        enable(kPauseGroup, !NavigationMode || NavigationUnit == 2); // a line read by navigation can be paused
-        skip(multi && !NavigationMode);
-        enableStop(true);
-        enable(kVoiceGroup, speakers && spokenShown);
         if (!isVisible() && FloatingToolbar && !FloatingToolbar->isVisible() && m_prefs->ToolbarOnMinOption() == 2)
             FloatingToolbar->showNormal();
         break;
     default:
         break;
     }
-    if (m_clientWindows) {
-        m_clientWindows->StateChanged(s, before);
-        if (s == stIdle && before != stIdle)
-            m_clientWindows->ReturnedToIdle(before);
-    }
-    if (s != before)
-        mediaPlayerChanged();
-    if (m_news) {
-        // A reading that reaches idle straight from speaking came to its end (a stop passes
-        // through stStopping, and says so itself).
-        const bool voice = s == stPlay || s == stTitle || s == stPageBreak || s == stVoiceInit;
-        if (s == stIdle && OutputMode == 2 && (before == stPlay || before == stTitle || before == stPageBreak))
-            m_news->ReadingEnded(tr("Finished reading"));
-        else
-            m_news->SetVoiceSpeaking(OutputMode == 2 && voice);
-    }
-    if (s == stIdle && before != stIdle)
-        TriggerServerEvent(1);
+}
+
+void TForm1::tellScreenReaders(TAppState s, TAppState before)
+{
+    if (!m_news || s == stMP3Prep || s == stWMAPrep || s == stShutdown)
+        return;
+    // A reading that reaches idle straight from speaking came to its end (a stop passes
+    // through stStopping, and says so itself).
+    const bool voice = s == stPlay || s == stTitle || s == stPageBreak || s == stVoiceInit;
+    if (s == stIdle && OutputMode == 2 && (before == stPlay || before == stTitle || before == stPageBreak))
+        m_news->ReadingEnded(tr("Finished reading"));
+    else
+        m_news->SetVoiceSpeaking(OutputMode == 2 && voice);
 }
 
 QString TForm1::ArticleCountText() const
@@ -491,7 +450,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     ReadingOffset = start > 0 ? start : 0;
     ExternalTextFile.clear();
     m_tts->CurrentArticle = article;
-    findChild<QPushButton *>(QStringLiteral("DeleteButton"))->setEnabled(article != m_list->CurrentEntry);
+    m_deleteButton->setEnabled(article != m_list->CurrentEntry);
     if (!article->ExternalFileName.isEmpty()) {
         if (!QFileInfo(article->ExternalFileName).isFile()) {
             PlayFailed(article);
@@ -1020,7 +979,7 @@ void TForm1::PauseBtnClick()
     if (!m_tts->IsActive() && State != stSimPause)
         return;
     UtilsClass::LogMessage("Processing Pause");
-    const bool resume = action(QStringLiteral("Pause1"))->property("resume").toBool();
+    const bool resume = actions.pause->property("resume").toBool();
 
     if (resume) {
         setPauseCaption(false);
@@ -1238,7 +1197,7 @@ void TForm1::skipArticle(uint8_t direction)
                 stopKeepingRun();
                 SkipDirection = direction;
                 PlayNext();
-                enable(kSkipGroup, true);
+                enable(CommandGroup::Skip, true);
             } else {
                 m_tts->Skip(); // the chain goes on when the engine has stopped
             }
@@ -1577,15 +1536,14 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
         if (unknown && voice->SpeechAPI)
             voice->SpeechAPI->SetVoiceDefaultValues(voice);
         const struct {
-            const char *base;
+            const VoiceBar &controls;
             bool supported;
             int min, max, value;
-        } bars[] = {{"Speed", voice->SpeedSupported, voice->SpeedMin, voice->SpeedMax, voice->Speed},
-                    {"Pitch", voice->PitchSupported, voice->PitchMin, voice->PitchMax, voice->Pitch}};
+        } bars[] = {{m_speed, voice->SpeedSupported, voice->SpeedMin, voice->SpeedMax, voice->Speed},
+                    {m_pitch, voice->PitchSupported, voice->PitchMin, voice->PitchMax, voice->Pitch}};
         for (const auto &b : bars) {
-            auto *bar = findChild<QSlider *>(QLatin1String(b.base) + QStringLiteral("TrackBar"));
-            auto *value = findChild<QLabel *>(QLatin1String(b.base) + QStringLiteral("ValueLabel"));
-            auto *unsupported = findChild<QLabel *>(QLatin1String(b.base) + QStringLiteral("NotSupportedLabel"));
+            QSlider *bar = b.controls.bar;
+            QLabel *value = b.controls.value, *unsupported = b.controls.unsupported;
             const QSignalBlocker block(bar);
             const bool on = b.supported && b.min <= b.max;
             bar->setVisible(on);
@@ -1609,11 +1567,11 @@ void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
 void TForm1::AdjustWavVolumeTrackbar()
 {
     try {
-        auto *bar = findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"));
+        QSlider *bar = m_volume.bar;
         const QSignalBlocker block(bar);
         bar->setValue(int(std::lround(QuillonWave::GetWaveOutVolume() / 100.0 * 255)));
         DescribeBar(bar);
-        findChild<QLabel *>(QStringLiteral("WaveVolumeValueLabel"))->setText(QString::number(bar->value()));
+        m_volume.value->setText(QString::number(bar->value()));
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("AdjustWavVolumeTrackbar Exception: ") + QString::fromUtf8(e.what()));
     }
@@ -1622,7 +1580,7 @@ void TForm1::AdjustWavVolumeTrackbar()
 void TForm1::SetWavVolume()
 {
     try {
-        QuillonWave::SetWaveOutVolume(findChild<QSlider *>(QStringLiteral("WaveVolumeTrackBar"))->value() / 255.0 * 100.0);
+        QuillonWave::SetWaveOutVolume(m_volume.bar->value() / 255.0 * 100.0);
     } catch (const std::exception &e) {
         UtilsClass::LogMessageW(QStringLiteral("SetWavVolume Exception: ") + QString::fromUtf8(e.what()));
     }
@@ -1659,9 +1617,8 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
             }
         }
         // Heard by screen readers through the status line: "Speed 4 of 10".
-        if (const auto *bar = findChild<QSlider *>(speed ? QStringLiteral("SpeedTrackBar") : QStringLiteral("PitchTrackBar")))
-            if (bar->isVisible())
-                StatusPanel0->Announce(bar->accessibleDescription());
+        if (const QSlider *bar = (speed ? m_speed : m_pitch).bar; bar->isVisible())
+            StatusPanel0->Announce(bar->accessibleDescription());
     } catch (const ESpeechAPIException &e) {
         // At the end of the voice's range.
         if (m_prefs->Switches.VOVNavigationsEnabled)
@@ -1680,8 +1637,8 @@ void TForm1::ResetPitchandSpeed1Click()
     TVoiceEntry *v = m_tts->Voices->FindVoiceExact(VoiceComboBox->currentText());
     if (!v)
         return;
-    findChild<QSlider *>(QStringLiteral("PitchTrackBar"))->setValue(v->PitchDefault);
-    findChild<QSlider *>(QStringLiteral("SpeedTrackBar"))->setValue(v->SpeedDefault);
+    m_pitch.bar->setValue(v->PitchDefault);
+    m_speed.bar->setValue(v->SpeedDefault);
 }
 
 void TForm1::stopKeepingRun()
@@ -1956,8 +1913,8 @@ void TForm1::NavigateArticle(bool forward, int unit)
     }
     if (PlayMemoEntry(tr("Reading Selected Article"), a, found.second, found.first, m_tts->PlayMode) &&
         unit == TMemoEntry::LineUnit) {
-        enable(kStopGroup, true);
-        enable(kPauseGroup, true);
+        enable(CommandGroup::Stop, true);
+        enable(CommandGroup::Pause, true);
     }
 }
 
@@ -1977,7 +1934,7 @@ bool TForm1::PlayText(const QString &text, const QString &voiceName, bool withWo
     const QString voice = voiceName.isEmpty() ? ChooseNewArticleVoice() : voiceName;
     if (State != stPlay)
         SetState(stPlay);
-    enable(kSkipGroup, false);
+    enable(CommandGroup::Skip, false);
     m_tts->PlayMode = quint8(mode);
     OutputMode = uint8_t(mode);
     bool ok = false;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 
 namespace gui {
@@ -57,7 +58,12 @@ void assign(const QList<QAction *> &actions)
     for (QAction *a : actions)
         if (!a->isSeparator() && !a->text().isEmpty() && a->isVisible())
             shown.append(a);
-    for (QAction *a : std::as_const(shown)) {
+    // Items settled in another menu first: they keep their letters, so the others fit around them
+    // wherever they stand in this menu.
+    QList<QAction *> settledFirst = shown;
+    std::stable_partition(settledFirst.begin(), settledFirst.end(),
+                          [](const QAction *a) { return a->property("mnemonicSettled").toBool(); });
+    for (QAction *a : std::as_const(settledFirst)) {
         const QChar m = MnemonicOf(a->text());
         QSet<QChar> wanted;
         if (!m.isNull())

@@ -26,7 +26,7 @@ TEST_F(ArticleLookTest, FontAndColoursReachEveryArticleAndStay)
         d->findChild<QSpinBox *>(QStringLiteral("SizeSpin"))->setValue(19);
         d->accept();
     });
-    form->action(QStringLiteral("ArticleFont1"))->trigger();
+    form->actions.articleFont->trigger();
     for (TMemoEntry *e : {first, second}) {
         EXPECT_EQ(e->Editor()->HighlightColours().second, highlight);
         EXPECT_EQ(e->Editor()->font().pointSize(), 19);
@@ -39,7 +39,7 @@ TEST_F(ArticleLookTest, FontAndColoursReachEveryArticleAndStay)
         d->findChild<QSpinBox *>(QStringLiteral("SizeSpin"))->setValue(7);
         d->reject();
     });
-    form->action(QStringLiteral("ArticleFont1"))->trigger();
+    form->actions.articleFont->trigger();
     EXPECT_EQ(first->Editor()->font().pointSize(), 19);
     EXPECT_EQ(form->Preferences()->ArticleFontSize(), 19);
 

@@ -58,7 +58,7 @@ protected:
                 batch->StatusWindow()->OkButton()->click();
             batch->findChild<QPushButton *>(QStringLiteral("ExitBtn"))->click();
         });
-        form->findChild<QAction *>(QStringLiteral("BatchConverter1"))->trigger();
+        form->actions.batchConverter->trigger();
         EXPECT_TRUE(ran);
     }
     static void set(TBatchTTSForm *b, const QString &output, int format, int voiceSelection = 0)

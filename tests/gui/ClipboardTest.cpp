@@ -8,6 +8,7 @@
 #include "platform/desktop/X11Selection.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -102,14 +103,15 @@ TEST_F(ClipboardTest, CopiesElsewhereBecomeArticles)
     copyElsewhere("Something else entirely.");
     ASSERT_TRUE(arrives(QStringLiteral("Something else entirely.")));
     EXPECT_EQ(texts().count(QStringLiteral("01234567890")), 1);
-    QAction *watch = form->findChild<QAction *>(QStringLiteral("MonClipMItm"));
-    QAction *trayWatch = form->findChild<QAction *>(QStringLiteral("MonClipPoNtry"));
-    ASSERT_TRUE(watch->isEnabled() && trayWatch->isEnabled());
+    // The Options menu and the tray share the one item.
+    QAction *watch = form->actions.watchClipboard;
+    ASSERT_TRUE(watch->isEnabled());
+    ASSERT_TRUE(form->PopupMenu2->actions().contains(watch));
     watch->trigger();
     EXPECT_FALSE(prefs->CB_Monitor());
-    EXPECT_FALSE(trayWatch->isChecked());
+    EXPECT_FALSE(watch->isChecked());
     copyElsewhere("Copied while nobody watches.");
-    trayWatch->trigger();
+    watch->trigger();
     EXPECT_TRUE(watch->isChecked());
     copyElsewhere("Something else entirely.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts().count(QStringLiteral("Something else entirely.")) == 2; }, 10000));
@@ -126,7 +128,7 @@ TEST_F(ClipboardTest, WhatIsNeverTaken)
     e->Editor()->selectAll();
     e->Editor()->setFocus();
     const int examined = form->Clipboard()->Examined();
-    form->findChild<QAction *>(QStringLiteral("Copy1"))->trigger();
+    form->actions.copy->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Clipboard()->Examined() > examined; }, 10000));
     // A clipboard manager that takes our copy over offers the same text as another program's.
     copyElsewhere("Our own text, copied by our own Copy command.");

@@ -121,7 +121,7 @@ TEST_F(GermanWindowsTest, NoWindowReadsInEnglish)
     EXPECT_TRUE(english.isEmpty()) << english.join(u'\n').toStdString();
 
     // A message and the status line.
-    form->action(QStringLiteral("mnuDeleteAllArticles"))->trigger();
+    form->actions.deleteAllArticles->trigger();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("Möchten Sie alle Artikel aus Lectavox löschen?"));
     EXPECT_FALSE(kEnglish.match(form->findChild<QLabel *>(QStringLiteral("StatusLine"))->text()).hasMatch());
@@ -139,14 +139,14 @@ TEST_F(GermanWindowsTest, ShortcutMappingsNameTheItemsInEnglish)
               "  <key =Skip Speaking Forward - By Paragraph>\n    <Ctrl>true</Ctrl>\n    <Alt>true</Alt>\n"
               "    <KCode>80</KCode>\n  </key >\n</key >\n");
     restart();
-    QAction *newArticle = form->action(QStringLiteral("NewArticle1"));
+    QAction *newArticle = form->actions.newArticle;
     EXPECT_EQ(newArticle->text(), QStringLiteral("&Neuer Artikel"));
     EXPECT_EQ(newArticle->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
     QAction *halfSecond = form->findChild<QMenu *>(QStringLiteral("InsertPause1"))->actions().value(1);
     ASSERT_TRUE(halfSecond);
     EXPECT_EQ(QString(halfSecond->text()).remove(u'&'), QStringLiteral("0,5 Sekunden"));
     EXPECT_EQ(halfSecond->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_5));
-    QAction *byParagraph = form->action(QStringLiteral("SkipLineMItm"))->menu()->actions().value(2);
+    QAction *byParagraph = form->actions.skipForwardBy->menu()->actions().value(2);
     ASSERT_TRUE(byParagraph);
     EXPECT_EQ(byParagraph->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
 
@@ -165,5 +165,5 @@ TEST_F(GermanWindowsTest, ShortcutMappingsNameTheItemsInEnglish)
     EXPECT_TRUE(written.contains("<key =Skip Speaking Forward - By Paragraph>")) << written.toStdString();
     EXPECT_FALSE(written.contains("Neuer Artikel")) << written.toStdString();
     restart();
-    EXPECT_EQ(form->action(QStringLiteral("NewArticle1"))->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    EXPECT_EQ(form->actions.newArticle->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
 }

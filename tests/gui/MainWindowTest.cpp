@@ -484,7 +484,7 @@ TEST(MainWindow, ErrorsWithoutABoxAndStatusMessagesAreToldToScreenReaders)
     EXPECT_EQ(said.first().first().toString(), QStringLiteral("The disk is full. Options saved"));
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString(); // no box
 
-    QAction *option = form->action(QStringLiteral("AnnounceEvents1"));
+    QAction *option = form->actions.announceEvents;
     ASSERT_TRUE(option->isChecked());
     option->trigger();
     EXPECT_FALSE(form->Preferences()->AnnounceToScreenReaders());
@@ -508,8 +508,8 @@ TEST(MainWindow, NoMenuOrTrayItemThatDoesNothing)
         ASSERT_TRUE(top->menu()) << top->text().toStdString();
         EXPECT_FALSE(top->menu()->actions().isEmpty()) << top->text().toStdString();
     }
-    QAction *about = form->PopupMenu2->findChild<QAction *>(QStringLiteral("AboutPoNtry"));
-    ASSERT_TRUE(about);
+    QAction *about = form->actions.trayAbout;
+    ASSERT_TRUE(form->PopupMenu2->actions().contains(about));
     EXPECT_TRUE(about->isEnabled());
     QString opened;
     QTimer::singleShot(0, form.get(), [&opened] {
@@ -621,7 +621,7 @@ TEST(MainWindow, PasteFollowsTheFocusAndTheClipboard)
     ASSERT_TRUE(testsupport::activate(form.get()));
     TMemoEntry *e = form->MemoList()->CurrentEntry;
     ASSERT_TRUE(e);
-    QAction *paste = form->action(QStringLiteral("Paste1"));
+    QAction *paste = form->actions.paste;
     auto *button = form->findChild<QToolButton *>(QStringLiteral("PasteButton"));
     e->SetText(QStringLiteral("Hello world"));
     QGuiApplication::clipboard()->setText(QStringLiteral("big"));
@@ -756,7 +756,7 @@ TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
     speed->setValue(v->SpeedMin + 1);
     EXPECT_EQ(v->Speed, v->SpeedMin + 1);
     EXPECT_EQ(speedValue->text(), QString::number(v->SpeedMin + 1));
-    form->action(QStringLiteral("IncSpeed1"))->trigger();
+    form->actions.incSpeed->trigger();
     EXPECT_GT(v->Speed, v->SpeedMin + 1);
     EXPECT_EQ(speed->value(), v->Speed);
     // The pitch bar likewise, moved by its keys.
@@ -767,7 +767,7 @@ TEST(MainWindow, VoiceControlsFollowTheArticlesVoice)
     const int pitchBefore = v->Pitch;
     QTest::keyClick(pitch, Qt::Key_Right);
     EXPECT_EQ(v->Pitch, pitchBefore + 1);
-    form->action(QStringLiteral("ResetPitchSpeed1"))->trigger();
+    form->actions.resetPitchSpeed->trigger();
     EXPECT_EQ(v->Speed, v->SpeedDefault);
     EXPECT_EQ(v->Pitch, v->PitchDefault);
     // Another voice chosen with the arrow keys: the first use of a voice keeps the window
@@ -856,7 +856,7 @@ TEST(MainWindow, AboutNamesTheVersionTheEnginesAndTheLibrariesWithTheirLicences)
         version = d->findChild<QLabel *>(QStringLiteral("VersionLabel"))->text();
         QTest::keyClick(browser, Qt::Key_Escape);
     });
-    form->action(QStringLiteral("About1"))->trigger();
+    form->actions.about->trigger();
     EXPECT_EQ(title, QStringLiteral("About Lectavox"));
     EXPECT_TRUE(version.contains(QStringLiteral("Lectavox ") + QStringLiteral(LECTAVOX_VERSION))) << version.toStdString();
     EXPECT_TRUE(focused);
@@ -903,7 +903,7 @@ TEST(MainWindow, FilesOnTheCommandLineOpenAsArticlesAndTheFirstIsRead)
     // The first file's article is read aloud.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 20000));
     EXPECT_EQ(form->SpokenArticle()->Text(), QStringLiteral("The first file is read aloud."));
-    form->action(QStringLiteral("Stop1"))->trigger();
+    form->actions.stop->trigger();
     form->ExitLectavoxClick();
 }
 
@@ -1004,7 +1004,7 @@ TEST(MainWindow, TheMenusReadInGermanWithAnAltKeyEach)
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&Datei", "&Bearbeiten", "&Optionen", "&Sprechen", "&Hilfe"}))
         << titles.join(u' ').toStdString();
-    EXPECT_EQ(form->action(QStringLiteral("SpeakCurrent1"))->text(), QStringLiteral("Aktuellen Artikel &vorlesen"));
+    EXPECT_EQ(form->actions.speakCurrent->text(), QStringLiteral("Aktuellen Artikel &vorlesen"));
     checkAltKeys(form.get());
     // A picture of the window for the record.
     const QString artefacts = testsupport::buildDir() + QStringLiteral("/test-artifacts");

@@ -25,10 +25,10 @@ namespace {
 class MovingWhileSpeaking : public SpeakingFixture {
 protected:
     // Runs a navigation item and waits until its unit has been read (or refused).
-    void navigate(const char *item)
+    void navigate(QAction *item)
     {
-        form->action(QLatin1String(item))->trigger();
-        ASSERT_TRUE(waitFor(stSimPause, 20000)) << item;
+        item->trigger();
+        ASSERT_TRUE(waitFor(stSimPause, 20000)) << item->objectName().toStdString();
     }
     QString selected() const { return form->MemoList()->CurrentEntry->Editor()->SelText(); }
 };
@@ -41,36 +41,36 @@ TEST_F(MovingWhileSpeaking, LettersWordsAndLinesAreReadOneByOne)
     e->Editor()->SetSelStart(0);
     const qsizetype runs = logged("Entered PlayMemoEntry");
 
-    navigate("NextWord1");
+    navigate(form->actions.nextWord);
     EXPECT_EQ(selected(), QStringLiteral("big"));
-    navigate("NextWord1");
+    navigate(form->actions.nextWord);
     EXPECT_EQ(selected(), QStringLiteral("world."));
-    navigate("PrevWord1");
+    navigate(form->actions.previousWord);
     EXPECT_EQ(selected(), QStringLiteral("big"));
-    navigate("NextLetter1");
+    navigate(form->actions.nextLetter);
     EXPECT_EQ(selected(), QStringLiteral("i"));
     EXPECT_EQ(logged("Entered PlayMemoEntry"), runs + 4); // each unit was spoken
 
     // A punctuation mark is shown, not spoken.
     e->Editor()->SetSelStart(4);
-    navigate("NextLetter1");
+    navigate(form->actions.nextLetter);
     EXPECT_EQ(selected(), QStringLiteral(","));
     EXPECT_EQ(logged("Entered PlayMemoEntry"), runs + 4);
 
     // Lines: the next non-blank line is read with its words highlighted.
     e->Editor()->SetSelStart(0);
     QList<int> *words = recordHighlights(e);
-    navigate("NextLine1");
+    navigate(form->actions.nextLine);
     ASSERT_FALSE(words->isEmpty());
     EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Next")));
     EXPECT_LT(words->last(), text.indexOf(QStringLiteral("Last")));
     words->clear();
-    navigate("NextLine1"); // over the blank line
+    navigate(form->actions.nextLine); // over the blank line
     ASSERT_FALSE(words->isEmpty());
     EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Last")));
     // Nothing after the last line: the run stays paused where it is.
     const qsizetype before = logged("Entered PlayMemoEntry");
-    navigate("NextLine1");
+    navigate(form->actions.nextLine);
     EXPECT_EQ(logged("Entered PlayMemoEntry"), before);
 
     // Resume leaves navigation and reads on from the caret; Stop ends it all.
@@ -97,7 +97,7 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
 
     // Forward by screen goes to the next page break and reads its number first.
-    form->action(QStringLiteral("SkipLineMItm"))->menu()->actions()[1]->trigger(); // "By Screen"
+    form->actions.skipForwardBy->menu()->actions()[1]->trigger(); // "By Screen"
     EXPECT_EQ(form->State, stPageBreak);
     EXPECT_EQ(form->StatusPanel0->text(), QStringLiteral("Reading Page Break ..."));
     ASSERT_TRUE(waitFor(stSimPause, 20000));

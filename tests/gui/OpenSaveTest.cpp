@@ -89,7 +89,7 @@ TEST_F(OpenSaveTest, EveryDocumentTypeBecomesAnArticle)
         if (fd->isVisible())
             fd->reject(); // never left waiting
     });
-    form->findChild<QAction *>(QStringLiteral("Open1"))->trigger();
+    form->actions.open->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->OpeningFiles() && byTitle(QStringLiteral("A story")); }, 20000));
     EXPECT_EQ(byTitle(QStringLiteral("A story"))->Text(), QStringLiteral("Once upon a time there was a file."));
     EXPECT_EQ(form->Preferences()->FileOpenType(), QStringLiteral("Text files"));
@@ -372,7 +372,7 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
     TResellerSwitches &sw = form->Preferences()->Switches;
     sw.AppendFromFile = grows;
     TMemoEntry *e = article(QStringLiteral("Page 1 the first part.\n"));
-    QAction *append = form->findChild<QAction *>(QStringLiteral("mnuAppendCurrentArticle"));
+    QAction *append = form->actions.appendCurrentArticle;
     testsupport::writeFile(grows, "Page 1 the first part.\nPage 2 the second part.\n");
     append->trigger();
     EXPECT_EQ(e->Text(), QStringLiteral("Page 1 the first part.\nPage 2 the second part.\n"));
@@ -406,7 +406,7 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
     testsupport::writeFile(disk.filePath(QStringLiteral("a story.txt")), "The first story on the disk, read aloud at once.");
     sw.ReadFromFloppyPath = disk.path();
     sw.ReadFromFloppyMask = QStringLiteral("*.rtf;*.txt");
-    form->findChild<QAction *>(QStringLiteral("mnuOpenFloppyFile"))->trigger();
+    form->actions.openFloppyFile->trigger();
     ASSERT_TRUE(waitFor(stPlay, 20000));
     EXPECT_TRUE(byTitle(QStringLiteral("a story")));
     EXPECT_FALSE(byTitle(QStringLiteral("b story")));

@@ -33,7 +33,7 @@ protected:
     void openOptions(std::function<void(TLXAppPrefForm *)> act)
     {
         whenShown("LXAppPrefForm", [act](QDialog *d) { act(static_cast<TLXAppPrefForm *>(d)); });
-        form->action(QStringLiteral("LectavoxOptions1"))->trigger();
+        form->actions.options->trigger();
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(OptionsTest, ValuesAreStoredAndShownAgainAfterARestart)
         }
         d->OKButton->click();
     });
-    EXPECT_FALSE(form->action(QStringLiteral("MonClipMItm"))->isChecked()) << "the menu follows the stored choice";
+    EXPECT_FALSE(form->actions.watchClipboard->isChecked()) << "the menu follows the stored choice";
     restart();
     TPreferences *p = form->Preferences();
     EXPECT_TRUE(p->SI_AutoSpeak());

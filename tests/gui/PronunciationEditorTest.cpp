@@ -78,7 +78,7 @@ protected:
     void openEditor(std::function<void(TLexEditForm *)> act)
     {
         whenShown("LexEditForm", [act](QDialog *d) { act(static_cast<TLexEditForm *>(d)); });
-        form->action(QStringLiteral("PronunciationEditor1"))->trigger();
+        form->actions.pronunciationEditor->trigger();
     }
     static void enter(QLineEdit *edit, const QString &text)
     {

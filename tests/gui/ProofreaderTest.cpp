@@ -206,7 +206,7 @@ TEST_F(ProofreaderTest, FromTheMenuAsADialogThatEscapeCloses)
     form->Preferences()->SetPR_AutoClose(false);
     const QString text = QStringLiteral("Selected words to proofread.");
     QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
-    QAction *item = form->action(QStringLiteral("ProofreadSelection1"));
+    QAction *item = form->actions.proofreadSelection;
     ASSERT_TRUE(item && item->isEnabled());
     item->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Proofreader() && form->Proofreader()->isVisible(); }, 10000));

@@ -58,15 +58,15 @@ TEST_F(SearchTest, FindsOverArticlesAndTitlesWithoutWrapping)
     EXPECT_EQ(form->MemoList()->CurrentEntry, b);
     EXPECT_EQ(b->Editor()->SelStart(), 14);
     EXPECT_EQ(b->Editor()->SelText(), QStringLiteral("DELTA"));
-    ASSERT_TRUE(form->action(QStringLiteral("RepeatSearch1"))->isEnabled());
+    ASSERT_TRUE(form->actions.repeatSearch->isEnabled());
 
-    form->action(QStringLiteral("RepeatSearch1"))->trigger();
+    form->actions.repeatSearch->trigger();
     EXPECT_EQ(form->MemoList()->CurrentEntry, c);
     EXPECT_EQ(form->TitleEdit->selectedText(), QStringLiteral("delta"));
     shown.clear();
-    form->action(QStringLiteral("RepeatSearch1"))->trigger();
+    form->actions.repeatSearch->trigger();
     EXPECT_EQ(shown, QStringList{QStringLiteral("The string delta was not found")});
-    EXPECT_FALSE(form->action(QStringLiteral("RepeatSearch1"))->isEnabled());
+    EXPECT_FALSE(form->actions.repeatSearch->isEnabled());
     // The text found is first in the shared history next time.
     EXPECT_EQ(form->Search()->searchHistory.value(0), QStringLiteral("delta"));
 }
@@ -246,7 +246,7 @@ TEST_F(SearchTest, BookmarksAreAddedListedAndJumpedTo)
     for (QMenu *m : form->menuBar()->findChildren<QMenu *>())
         if (m->title() == QStringLiteral("&Edit"))
             Q_EMIT m->aboutToShow();
-    EXPECT_TRUE(form->action(QStringLiteral("GoToBookmark1"))->isEnabled());
+    EXPECT_TRUE(form->actions.goToBookmark->isEnabled());
     QStringList names;
     for (QAction *item : bookmarks->actions())
         names << item->data().toString();

@@ -17,7 +17,7 @@ namespace {
 class ShortcutsTest : public SpeakingFixture {
 protected:
     QString mappingFile() const { return UtilsClass::GetDataFolder() + QStringLiteral("KeyMapping.chl"); }
-    QKeySequence keys(const char *name) const { return form->action(QLatin1String(name))->shortcut(); }
+    static QKeySequence keys(const QAction *command) { return command->shortcut(); }
     // In the open list: selects the row of `name` and opens its edit window, where `act` runs.
     void editRow(QDialog *list, const char *name, std::function<void(QDialog *)> act)
     {
@@ -38,7 +38,7 @@ protected:
 // refused with its message and the edit window stays; Ok without a key press changes nothing.
 TEST_F(ShortcutsTest, AssignedShortcutsPersistAndDuplicatesAreRefused)
 {
-    ASSERT_EQ(keys("NewArticle1"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_EQ(keys(form->actions.newArticle), QKeySequence(Qt::CTRL | Qt::Key_N));
     bool refusedStayedOpen = false;
     whenShown("ShortCutKeyMapping", [&](QDialog *list) {
         editRow(list, "Set Article Title from Selected Text", [&](QDialog *edit) {
@@ -59,14 +59,14 @@ TEST_F(ShortcutsTest, AssignedShortcutsPersistAndDuplicatesAreRefused)
     EXPECT_TRUE(refusedStayedOpen);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("ShortCut Ctrl+N is already assigned to Menu Selection New Article"),
                                   QStringLiteral("ShortCut Alt+F is already assigned to Menu Selection File")}));
-    EXPECT_EQ(keys("SetTitleFromSelection1"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-    EXPECT_EQ(keys("NewArticle1"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(keys(form->actions.setTitleFromSelection), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    EXPECT_EQ(keys(form->actions.newArticle), QKeySequence(Qt::CTRL | Qt::Key_N));
     const QByteArray file = testsupport::readFile(mappingFile());
     EXPECT_TRUE(file.contains("<key =Set Article Title from Selected Text>")) << file.toStdString();
     restart();
-    EXPECT_EQ(keys("SetTitleFromSelection1"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-    EXPECT_EQ(keys("Open1"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(keys("Redo1"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(keys(form->actions.setTitleFromSelection), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    EXPECT_EQ(keys(form->actions.open), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(keys(form->actions.redo), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 }
 
 // A mapping file decides every item's shortcut: the items it names get theirs, the others lose
@@ -78,15 +78,15 @@ TEST_F(ShortcutsTest, TheMappingFileAtStart)
                                           "  <key =New Article>\n    <Ctrl>true</Ctrl>\n    <Alt>true</Alt>\n    <KCode>78</KCode>\n  </key >\n"
                                           "  <key =Stop>\n    <KCode>none</KCode>\n  </key >\n</key >\n");
     restart();
-    EXPECT_EQ(keys("NewArticle1"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
-    EXPECT_EQ(keys("Open1"), QKeySequence());
-    EXPECT_EQ(keys("Undo1"), QKeySequence());
-    EXPECT_EQ(keys("Stop1"), QKeySequence(Qt::CTRL | Qt::Key_F10)) << "a damaged entry";
+    EXPECT_EQ(keys(form->actions.newArticle), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    EXPECT_EQ(keys(form->actions.open), QKeySequence());
+    EXPECT_EQ(keys(form->actions.undo), QKeySequence());
+    EXPECT_EQ(keys(form->actions.stop), QKeySequence(Qt::CTRL | Qt::Key_F10)) << "a damaged entry";
     for (const QByteArray &damaged : {QByteArray("\x00\xff\x13 <key =ShortCut", 17), QByteArray("<key =Other>\n</key >\n")}) {
         testsupport::writeFile(mappingFile(), damaged);
         restart();
-        EXPECT_EQ(keys("Open1"), QKeySequence(Qt::CTRL | Qt::Key_O));
-        EXPECT_EQ(keys("NewArticle1"), QKeySequence(Qt::CTRL | Qt::Key_N));
+        EXPECT_EQ(keys(form->actions.open), QKeySequence(Qt::CTRL | Qt::Key_O));
+        EXPECT_EQ(keys(form->actions.newArticle), QKeySequence(Qt::CTRL | Qt::Key_N));
     }
 }
 

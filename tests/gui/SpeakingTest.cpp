@@ -131,15 +131,15 @@ TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
     // (The Edit menu's items are made current as it opens.)
     QMenu *editMenu = nullptr;
     for (QMenu *m : form->findChildren<QMenu *>())
-        if (m->actions().contains(form->action(QStringLiteral("Undo1"))))
+        if (m->actions().contains(form->actions.undo))
             editMenu = m;
     ASSERT_NE(editMenu, nullptr);
     Q_EMIT editMenu->aboutToShow();
-    EXPECT_FALSE(form->action(QStringLiteral("Undo1"))->isEnabled());
-    form->action(QStringLiteral("Undo1"))->trigger();
+    EXPECT_FALSE(form->actions.undo->isEnabled());
+    form->actions.undo->trigger();
     e->Editor()->Undo();
     EXPECT_EQ(e->Text(), text);
-    form->action(QStringLiteral("Redo1"))->trigger();
+    form->actions.redo->trigger();
     e->Editor()->Redo();
     EXPECT_EQ(e->Text(), text);
     auto *titleEdit = form->findChild<QLineEdit *>(QStringLiteral("TitleEdit"));
@@ -172,10 +172,10 @@ TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
     click("PauseToolButton");
     EXPECT_EQ(form->State, stPause);
     EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("PauseToolButton"))->text(), QStringLiteral("Resume"));
-    form->action(QStringLiteral("Pause1"))->trigger(); // resume from the menu
+    form->actions.pause->trigger(); // resume from the menu
     EXPECT_EQ(form->State, stPlay);
-    EXPECT_EQ(form->action(QStringLiteral("Pause1"))->text(), QStringLiteral("&Pause"));
-    form->action(QStringLiteral("Stop1"))->trigger();
+    EXPECT_EQ(form->actions.pause->text(), QStringLiteral("&Pause"));
+    form->actions.stop->trigger();
     EXPECT_EQ(form->State, stIdle);
     EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("SpeakToolButton"))->isEnabled());
     EXPECT_FALSE(form->MemoList()->CurrentEntry->Locked);
@@ -527,7 +527,7 @@ TEST_F(SpeakingTest, SkipGoesToTheNextArticleWhileSpeaking)
     click("SkipToolButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->SpokenArticle() == second && form->State == stPlay; }, 10000));
     EXPECT_FALSE(first->Locked);
-    form->action(QStringLiteral("Stop1"))->trigger();
+    form->actions.stop->trigger();
     EXPECT_EQ(form->State, stIdle);
 }
 
@@ -582,7 +582,7 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
     QList<int> &starts = *recordHighlights(e);
     form->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
-    EXPECT_TRUE(form->action(QStringLiteral("SkipLineMItm"))->isEnabled());
+    EXPECT_TRUE(form->actions.skipForwardBy->isEnabled());
     const int second = int(text.indexOf(QStringLiteral("Second")));
     const int third = int(text.indexOf(QStringLiteral("Third")));
     starts.clear();

@@ -31,7 +31,7 @@ protected:
     void openVoices(std::function<void(TLXTTSPrefForm *)> act)
     {
         whenShown("LXTTSPrefForm", [act](QDialog *d) { act(static_cast<TLXTTSPrefForm *>(d)); });
-        form->action(QStringLiteral("VoicesFileOptions1"))->trigger();
+        form->actions.voicesFileOptions->trigger();
     }
     // Selects the tree node whose caption starts with `name`.
     static QTreeWidgetItem *select(TLXTTSPrefForm *d, const QString &name)
