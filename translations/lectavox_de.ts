@@ -3255,6 +3255,13 @@ Kreuzen Sie das Feld unten an, um diese Meldung abzustellen, wenn Lectavox sonst
     </message>
 </context>
 <context>
+    <name>Tray</name>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+</context>
+<context>
     <name>UtilsClass</name>
     <message>
         <source>Error changing to application directory for debug file</source>

@@ -12,6 +12,7 @@
 #include "integration/ClientNotifications.h"
 #include "integration/DBusObject.h"
 #include "gui/StatusLine.h"
+#include "gui/Tray.h"
 #include "gui/VoicePrefDialog.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -373,12 +374,12 @@ void TForm1::addWindowMembers(DBusObject &server)
     server.AddProperty({QStringLiteral("TrayIconVisible"), QStringLiteral("b"), [this] { return QVariant(!m_prefs->Switches.SuppressTrayIcon); },
                         [this](const QVariant &v) {
                             m_prefs->SetTrayIconVisibleForThisRun(v.toBool());
-                            if (!TrayIcon) {
+                            if (!SystemTray) {
                                 UtilsClass::LogMessage("ServerSetTrayIconVisible Exception: there is no tray icon");
                                 return;
                             }
-                            TrayIcon->setToolTip(StatusPanel0->text());
-                            TrayIcon->setVisible(v.toBool());
+                            SystemTray->Icon()->setToolTip(StatusPanel0->text());
+                            SystemTray->Icon()->setVisible(v.toBool());
                         },
                         {}});
     const auto target = [this, &server](int type, quint32 handle, bool enabled) {

@@ -7,8 +7,10 @@
 #include "articles/MemoListBoxUnit.h"
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
+#include "integration/GlobalHotKeys.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/StatusLine.h"
+#include "gui/Tray.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "settings/PreferenceUnit.h"
 #include "util/QuillonTools.h"
@@ -60,7 +62,7 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
 {
     // What a hotkey asked for: the selection of the program in front, or its copy on the
     // clipboard, which was made for us and is emptied (the text is in hand).
-    tmrHotKey->stop();
+    m_hotkeys->SelectionArrived();
     if (onClipboard)
         m_clipboard->Clear();
     const bool nothing = text.trimmed().isEmpty();
@@ -159,8 +161,8 @@ void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
     } else {
         return;
     }
-    if (notify == 1 && TrayIcon && TrayIcon->isVisible())
-        TrayIcon->showMessage(tr("Lectavox Import"), tr("Lectavox has imported your article."),
+    if (notify == 1 && SystemTray && SystemTray->IsShown())
+        SystemTray->Icon()->showMessage(tr("Lectavox Import"), tr("Lectavox has imported your article."),
                               QSystemTrayIcon::Information, m_prefs->Switches.BalloonHintTimeout);
     if (m_prefs->SI_AutoSpeak())
         speakImported();

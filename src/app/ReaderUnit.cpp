@@ -29,6 +29,8 @@
 #include "text/SyncText.h"
 #include "gui/StatusLine.h"
 #include "integration/DesktopNotifications.h"
+#include "integration/MediaPlayer.h"
+#include "gui/Tray.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -170,8 +172,8 @@ TForm1::~TForm1()
     if (!ShuttingDown && m_tts)
         shutDown();
     UtilsClass::LogMessage("Entered Form1 Destroy");
-    if (TrayIcon)
-        TrayIcon->hide();
+    if (SystemTray)
+        SystemTray->Icon()->hide();
     UtilsClass::LogMessage("Exitting FormDestroy");
 }
 
@@ -243,7 +245,6 @@ bool TForm1::FormCreate()
     buildTray();
     setupClipboardWatcher();
     setupHotKeys();
-    RegisterHotKeys();
     FloatingToolbar = new TToolBarForm(actions, this);
     FloatingToolbar->setWindowFlag(Qt::Window);
     m_toolbarLook = new ToolbarLook(*m_prefs, m_toolBar, FloatingToolbar, this);
@@ -909,41 +910,17 @@ void TForm1::lookUp(const QString &address)
 
 void TForm1::buildTray()
 {
-    Actions &a = actions;
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->addAction(a.trayRestore);
-    PopupMenu2->setDefaultAction(a.trayRestore);
-    connect(a.trayRestore, &QAction::triggered, this, [this] {
+    SystemTray = new Tray(actions, windowIcon(), this);
+    connect(actions.trayRestore, &QAction::triggered, this, [this] {
         UtilsClass::LogMessage("Entered RestoreMItemClick");
         AppRestore();
     });
-    PopupMenu2->addAction(a.trayShowToolbar);
-    connect(a.trayShowToolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
-    PopupMenu2->addSeparator();
-    PopupMenu2->addAction(a.watchClipboard);
-    QMenu *opts = PopupMenu2->addMenu(tr("&Options"));
-    opts->addAction(a.singleArticle);
-    opts->addAction(a.multiArticle);
-    PopupMenu2->addSeparator();
-    for (QAction *command : {a.speakAll, a.speakAllToFile, a.skipNext, a.pause, a.stop})
-        PopupMenu2->addAction(command);
-    PopupMenu2->addSeparator();
-    PopupMenu2->addAction(a.trayAbout);
-    connect(a.trayAbout, &QAction::triggered, a.about, &QAction::trigger);
-    PopupMenu2->addSeparator();
-    PopupMenu2->addAction(a.exit);
-    setModeControls(m_list->MultiArticle);
-
-    TrayIcon = new QSystemTrayIcon(this);
-    TrayIcon->setIcon(windowIcon());
-    TrayIcon->setToolTip(QStringLiteral("Lectavox"));
-    TrayIcon->setContextMenu(PopupMenu2);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (State == stShutdown || !Initialized)
-            return;
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+    connect(actions.trayShowToolbar, &QAction::triggered, this, [this] { FloatingToolbar->showNormal(); });
+    connect(SystemTray, &Tray::iconActivated, this, [this] {
+        if (State != stShutdown && Initialized)
             AppRestore();
     });
+    setModeControls(m_list->MultiArticle);
 }
 
 void TForm1::fillVoiceBox()
@@ -1021,8 +998,8 @@ void TForm1::FormShow()
         DisplayArticleHandler(m_list->CurrentEntry);
         m_list->CurrentEntry->Editor()->setFocus(); // typing starts in the text
     }
-    if (!m_prefs->Switches.SuppressTrayIcon && QSystemTrayIcon::isSystemTrayAvailable())
-        TrayIcon->show();
+    if (!m_prefs->Switches.SuppressTrayIcon)
+        SystemTray->Show();
     SetState(stIdle);
     Initialized = true;
     UtilsClass::LogMessage("Setting Application.OnMinimize");
@@ -1110,7 +1087,7 @@ void TForm1::AppMinimize(bool withoutToolbar)
     }
     QAction *showToolbar = actions.trayShowToolbar;
     // Without a tray there is no way back from a hidden window: minimise instead.
-    if (!TrayIcon->isVisible()) {
+    if (!SystemTray->IsShown()) {
         if (!isMinimized())
             showMinimized();
     } else {
@@ -1162,7 +1139,7 @@ bool TForm1::closePrompt()
     d.setWindowTitle(tr("Close Window Action"));
     auto *col = new QVBoxLayout(&d);
     // Without a tray to return from, staying means a minimised window.
-    const bool trayShown = TrayIcon && TrayIcon->isVisible();
+    const bool trayShown = SystemTray && SystemTray->IsShown();
     auto *text =
         new QLabel(trayShown ? tr("You have closed the Lectavox application window. At this point, you can select "
                                   "whether the Lectavox application should exit, or if the window should close and "
@@ -1878,7 +1855,7 @@ void TForm1::applyCustomisation()
     // which shares items with the Edit menu, fits its own around them.
     gui::AssignMnemonics(menuBar());
     gui::AssignMnemonics(PopupMenu1);
-    gui::AssignMnemonics(PopupMenu2);
+    gui::AssignMnemonics(SystemTray->Menu());
 }
 
 QString TForm1::UserDefinedPause()

@@ -10,12 +10,11 @@
 #include "app/DirectoryScan.h"
 #include "app/FileRunJob.h"
 #include "speech/FileRunFormat.h"
-#include "integration/HotKeyText.h"
+#include "gui/ClipboardWatcher.h"
 #include "speech/VoiceChooser.h"
 #include "text/TextSearch.h"
 #include <QMainWindow>
 #include <QPointer>
-#include <QSystemTrayIcon>
 
 #include <cstdint>
 #include <functional>
@@ -43,8 +42,11 @@ class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
 class TWorkingForm;
-class X11HotKeys;
+class GlobalHotKeys;
 class DBusObject;
+class Tray;
+class MediaPlayer;
+class MediaPlayerHost;
 struct SearchSettings;
 struct TextLook;
 class ClientNotifications;
@@ -53,7 +55,6 @@ class QTimer;
 namespace audio {
 class ClipPlayer;
 }
-class ClipboardWatcher;
 class TCB_PromptForm;
 class TProofReaderForm;
 
@@ -239,23 +240,14 @@ public:
     TCB_PromptForm *ClipboardPrompt() const { return m_clipPrompt; }
 
     // ---- global hotkeys ---------------------------------------------------------------
-    // Grabs the hotkeys of the settings ("HotKey…String"); a text that names no key is
-    // logged and skipped, a combination another program holds is logged.
-    void RegisterHotKeys();
     void HotKeyImportHandler();
     void HotKeyReadWindowHandler();
     void HotKeyProofreadHandler();
     void HotKeyPauseResumeHandler();
     void HotKeyStopSpeakHandler();
-    // Gives up on a copy the program in front was asked for after its second tick.
-    void tmrHotKeyTimer();
     // "HotKey Setup".
     void btnHotKeyClick();
-    // The hotkey of a row (hotkeys::Row) as it is now, and why it is not registered (empty
-    // when it is, or when the row has none).
-    hotkeys::HotKey HotKeyOf(int row) const { return m_hotkeyRows[row]; }
-    QString HotKeyError(int row) const { return m_hotkeyErrors[row]; }
-    QTimer *tmrHotKey = nullptr;
+    GlobalHotKeys *HotKeys() const { return m_hotkeys; }
 
     // ---- automation (session bus) --------------------------------------------------------
     // The server routines: each fails with the message the caller gets (DBusObject::Failure).
@@ -360,10 +352,10 @@ public:
     QProgressBar *ProgressGauge = nullptr;
     SavedFileNotice *SavedNotice = nullptr; // the last written file, for a while
     Announcements *m_news = nullptr;        // what screen readers are told wherever the focus is
-    QSystemTrayIcon *TrayIcon = nullptr;
+    Tray *SystemTray = nullptr; // the tray icon and its menu
     TToolBarForm *FloatingToolbar = nullptr;
     ToolbarLook *m_toolbarLook = nullptr; // the toolbars' button style and stacking
-    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
     // Every command of the window.
     Actions actions;
 
@@ -524,10 +516,7 @@ private:
     // The folder window of "Confirm Output Directory" and "Select Directory".
     FolderAnswer askForFolder(const FolderQuestion &q);
     void clipboardPendingText(int kind, const QString &text, bool onClipboard);
-    X11HotKeys *m_hotkeys = nullptr;
-    hotkeys::HotKey m_hotkeyRows[hotkeys::RowCount];
-    QString m_hotkeyErrors[hotkeys::RowCount];
-    int m_hotKeyTimerTag = 0;
+    GlobalHotKeys *m_hotkeys = nullptr;
     void setupHotKeys();
     DBusObject *m_automation = nullptr;
     void setupAutomation();
@@ -546,16 +535,11 @@ private:
     void addWindowMembers(DBusObject &server);
     void addEvents(DBusObject &server);
     ClientNotifications *m_clientWindows = nullptr;
-    // The media-player interface (MPRIS 2).
-    DBusObject *m_mediaPlayer = nullptr;
+    // The media-player interface (MPRIS 2) and the window's side of it.
+    MediaPlayer *m_mediaPlayer = nullptr;
+    std::unique_ptr<MediaPlayerHost> m_mediaPlayerHost;
     void setupMediaPlayer();
     void stopMediaPlayer();
-    // Tells media-player clients what changed (state, article).
-    void mediaPlayerChanged();
-    QString playbackStatus() const;
-    QVariantMap playbackMetadata() const;
-    // The next (1) or previous (-1) article: skipped to while reading, chosen while idle.
-    void mediaPlayerStep(int direction);
     // The target names of a client's file: a bare name goes to the output folder, a path must be
     // absolute; its extension switches the output format (and its quality).
     // TargetFile from a client's name, and the format and quality its extension asks for.
@@ -576,13 +560,9 @@ private:
                                  const QString &voice);
     void setupShortcuts();
     QString shortcutMappingFile() const;
-    QString applyHotKey(int row, const hotkeys::HotKey &h);
-    bool hotKeyBusy() const;
-    // A hotkey that takes the selection of the program in front for `kind` (a
-    // ClipboardWatcher::Pending), refused while another is pending or, when `onlyWhenIdle`,
-    // while something is read.
-    void selectionHotKey(const char *logLine, int kind, bool onlyWhenIdle);
-    void takeSelection(int kind);
+    // A hotkey that takes the selection of the program in front for `kind`, refused while
+    // another is pending or, when `onlyWhenIdle`, while something is read.
+    void selectionHotKey(const char *logLine, ClipboardWatcher::Pending kind, bool onlyWhenIdle);
     QMetaObject::Connection m_focusWatch;
     bool m_dropDownChosen = false; // the article list's drop-down just closed
     QPointer<TMemoEntry> m_shownArticle;

@@ -11,6 +11,7 @@
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/Announcements.h"
+#include "gui/Tray.h"
 #include "gui/StatusLine.h"
 #include "integration/ClientNotifications.h"
 #include "app/RenderedAudio.h"
@@ -259,8 +260,8 @@ void TForm1::ShowStatus(const QString &text)
         }
     }
     StatusPanel0->setText(detail);
-    if (TrayIcon && !m_prefs->Switches.SuppressTrayIcon)
-        TrayIcon->setToolTip(detail);
+    if (SystemTray && !m_prefs->Switches.SuppressTrayIcon)
+        SystemTray->SetTip(detail);
     if (FloatingToolbar)
         FloatingToolbar->setWindowTitle(brief);
 }
@@ -268,8 +269,8 @@ void TForm1::ShowStatus(const QString &text)
 void TForm1::ResetStatus()
 {
     StatusPanel0->clear();
-    if (TrayIcon)
-        TrayIcon->setToolTip(QStringLiteral("Lectavox"));
+    if (SystemTray)
+        SystemTray->SetTip(QString());
     ShowStatus(ArticleCountText());
     ProgressGauge->hide();
     ProgressGauge->setValue(0);

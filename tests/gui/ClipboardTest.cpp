@@ -5,6 +5,7 @@
 
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
+#include "gui/Tray.h"
 #include "platform/desktop/X11Selection.h"
 
 #include <QAction>
@@ -106,7 +107,7 @@ TEST_F(ClipboardTest, CopiesElsewhereBecomeArticles)
     // The Options menu and the tray share the one item.
     QAction *watch = form->actions.watchClipboard;
     ASSERT_TRUE(watch->isEnabled());
-    ASSERT_TRUE(form->PopupMenu2->actions().contains(watch));
+    ASSERT_TRUE(form->SystemTray->Menu()->actions().contains(watch));
     watch->trigger();
     EXPECT_FALSE(prefs->CB_Monitor());
     EXPECT_FALSE(watch->isChecked());

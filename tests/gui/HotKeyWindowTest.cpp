@@ -6,6 +6,7 @@
 #include "gui/ClipboardWatcher.h"
 #include "gui/HotKeyDialog.h"
 #include "gui/ProofreaderWindow.h"
+#include "integration/GlobalHotKeys.h"
 #include "platform/desktop/X11HotKeys.h"
 
 #include <QCheckBox>
@@ -134,8 +135,8 @@ TEST_F(HotKeyWindowTest, BadStoredTextsAreSkipped)
     EXPECT_EQ(logged("ReadWindowHKItem skipped: Hot Key: Registry value could not be converted to Virt Key"), 1);
     EXPECT_EQ(logged("PauseResumeHKItem skipped: Hot Key: Registry value could not be converted to Virt Key"), 1);
     EXPECT_EQ(logged("StopSpeakHKItem"), 0);
-    EXPECT_EQ(form->HotKeyOf(hotkeys::Proofread), (hotkeys::HotKey{90, hotkeys::Alt | hotkeys::Shift}));
-    EXPECT_EQ(form->HotKeyError(hotkeys::Proofread), QStringLiteral("The keyboard has no such key"));
+    EXPECT_EQ(form->HotKeys()->Of(hotkeys::Proofread), (hotkeys::HotKey{90, hotkeys::Alt | hotkeys::Shift}));
+    EXPECT_EQ(form->HotKeys()->Error(hotkeys::Proofread), QStringLiteral("The keyboard has no such key"));
     EXPECT_EQ(logged("Hotkey Alt+Shift+F15 (Proofread) is not registered: The keyboard has no such key"), 1);
     selectElsewhere(QStringLiteral("Still imported."));
     press("ctrl+alt+i");
@@ -236,7 +237,7 @@ TEST_F(HotKeyWindowTest, SetupChecksStoresAndReportsTakenKeys)
     });
     form->btnHotKeyClick();
     EXPECT_EQ(form->Preferences()->HotKeyImportString(), QStringLiteral("1,0,1,F5"));
-    EXPECT_EQ(form->HotKeyOf(hotkeys::ImportNew), (hotkeys::HotKey{80, hotkeys::Control | hotkeys::Shift}));
+    EXPECT_EQ(form->HotKeys()->Of(hotkeys::ImportNew), (hotkeys::HotKey{80, hotkeys::Control | hotkeys::Shift}));
 }
 
 // Without an X server (a Wayland session) the dialog says why hotkeys cannot work, still keeps

@@ -4,6 +4,7 @@
 
 #include "app/ReaderUnit.h"
 #include "gui/Mnemonics.h"
+#include "gui/Tray.h"
 #include "platform/desktop/ClientMessages.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/os/OsServices.h"
@@ -509,7 +510,7 @@ TEST(MainWindow, NoMenuOrTrayItemThatDoesNothing)
         EXPECT_FALSE(top->menu()->actions().isEmpty()) << top->text().toStdString();
     }
     QAction *about = form->actions.trayAbout;
-    ASSERT_TRUE(form->PopupMenu2->actions().contains(about));
+    ASSERT_TRUE(form->SystemTray->Menu()->actions().contains(about));
     EXPECT_TRUE(about->isEnabled());
     QString opened;
     QTimer::singleShot(0, form.get(), [&opened] {
@@ -806,7 +807,7 @@ TEST(MainWindow, AFirstStartOpensLargeWithTheTextInFocus)
     EXPECT_GT(e->Editor()->height(), form.height() / 2);
     EXPECT_EQ(QApplication::focusWidget(), e->Editor());
     EXPECT_FALSE(form.windowIcon().isNull());
-    EXPECT_FALSE(form.TrayIcon->icon().isNull());
+    EXPECT_FALSE(form.SystemTray->Icon()->icon().isNull());
     QDir().mkpath(testsupport::buildDir() + QStringLiteral("/test-artifacts"));
     EXPECT_TRUE(form.grab().save(testsupport::buildDir() + QStringLiteral("/test-artifacts/first-start.png")));
 

@@ -179,11 +179,17 @@ TEST_F(SpeakingTest, PauseResumeAndStopFromTheToolbarAndTheMenu)
     EXPECT_EQ(form->State, stIdle);
     EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("SpeakToolButton"))->isEnabled());
     EXPECT_FALSE(form->MemoList()->CurrentEntry->Locked);
-    // Speaking again after a stop works.
+    // Speaking again after a stop works; the small toolbar of the hidden window stops it too.
     click("SpeakToolButton");
     ASSERT_TRUE(waitFor(stPlay, 10000));
-    click("StopToolButton");
+    QToolButton *floatingStop = nullptr;
+    for (QToolButton *b : form->FloatingToolbar->findChildren<QToolButton *>())
+        if (b->text() == QLatin1String("Stop"))
+            floatingStop = b;
+    ASSERT_TRUE(floatingStop && floatingStop->isEnabled());
+    floatingStop->click();
     EXPECT_EQ(form->State, stIdle);
+    EXPECT_FALSE(floatingStop->isEnabled());
 }
 
 TEST_F(SpeakingTest, ArticlesInARowForwardAndInReverse)
