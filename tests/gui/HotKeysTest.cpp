@@ -1,9 +1,12 @@
 // Global hotkeys on the real X server: another client (xdotool, through XTest) presses the
-// keys. They run on a display of their own, as key grabs are server-wide.
+// keys, for the key grabs and for the program's rows of hotkeys. They run on a display of their own, as key grabs are server-wide.
 
 #include "TestSupport.h"
 
+#include "gui/ClipboardWatcher.h"
+#include "integration/GlobalHotKeys.h"
 #include "platform/desktop/X11HotKeys.h"
+#include "settings/PreferenceUnit.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -113,4 +116,53 @@ TEST(X11HotKeys, AKeyMovedByANewKeyboardMappingIsGrabbedAgain)
     xcb_disconnect(c);
     ASSERT_TRUE(arrived);
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), 3);
+}
+
+// The program's hotkeys from its settings, without the window: each stored row is grabbed and
+// its press names the row; a text that names no key leaves its row empty and the others work;
+// the setup's rows are stored as settings texts, a combination another program holds is named
+// with the row and kept; a copy asked of a program that never copies is given up after two
+// ticks, and the request is free again.
+TEST(GlobalHotKeys, RowsFromTheSettingsArriveAndTheCopyWaitEnds)
+{
+    TPreferences prefs;
+    prefs.SetHotKeyImportString(QStringLiteral("1,1,0,I"));
+    prefs.SetHotKeyReadWindowString(QStringLiteral("garbage"));
+    prefs.SetHotKeyPauseResumeString(QStringLiteral("0,0,0,None"));
+    prefs.SetHotKeyStopSpeakString(QStringLiteral("1,0,1,F11"));
+    prefs.SetHotKeyProofreadString(QStringLiteral("0,0,0,None"));
+    ClipboardWatcher clipboard;
+    GlobalHotKeys keys(prefs, clipboard);
+    ASSERT_TRUE(keys.Available());
+    keys.RegisterFromSettings();
+    EXPECT_EQ(keys.Of(hotkeys::SpeakText), hotkeys::HotKey{});
+    EXPECT_EQ(keys.Of(hotkeys::PauseResume), hotkeys::HotKey{});
+    QSignalSpy pressed(&keys, &GlobalHotKeys::pressed);
+    for (const auto &[combination, row] : {std::pair{"ctrl+alt+i", hotkeys::ImportNew}, std::pair{"ctrl+shift+F11", hotkeys::StopSpeaking}}) {
+        press(combination);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 1; }, 5000)) << combination;
+        EXPECT_EQ(pressed.takeFirst().at(0).toInt(), int(row)) << combination;
+    }
+
+    X11HotKeys other; // another program holds Ctrl+Alt+T
+    ASSERT_EQ(other.Grab(1, 'T', hotkeys::Control | hotkeys::Alt), QString());
+    const hotkeys::HotKey ctrlAltT = hotkeys::FromText(QStringLiteral("1,1,0,T"));
+    const hotkeys::HotKey chosen[hotkeys::RowCount] = {hotkeys::FromText(QStringLiteral("1,1,0,P")), {}, {}, ctrlAltT, {}};
+    const QStringList refused = keys.Store(chosen);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0], QStringLiteral("Stop Speaking (Ctrl+Alt+T): The key combination is already used by another program"));
+    EXPECT_EQ(prefs.HotKeyImportString(), QStringLiteral("1,1,0,P"));
+    EXPECT_EQ(prefs.HotKeyStopSpeakString(), QStringLiteral("1,1,0,T"));
+    EXPECT_EQ(keys.Of(hotkeys::StopSpeaking), ctrlAltT);
+    EXPECT_FALSE(keys.Error(hotkeys::StopSpeaking).isEmpty());
+    press("ctrl+alt+p");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 1; }, 5000));
+    EXPECT_EQ(pressed.takeFirst().at(0).toInt(), int(hotkeys::ImportNew));
+
+    prefs.Switches.HotKeySendsCopyKeys = true;
+    QSignalSpy nothing(&keys, &GlobalHotKeys::nothingCopied);
+    keys.TakeSelection(ClipboardWatcher::Pending::Import);
+    EXPECT_TRUE(keys.Busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nothing.size() == 1; }, 6000));
+    EXPECT_FALSE(keys.Busy());
 }
