@@ -8,6 +8,7 @@
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
+#include "gui/ArticleSearch.h"
 #include "gui/SearchDialogs.h"
 #include "util/QuillonTools.h"
 
@@ -93,8 +94,8 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         watch.Start();
-        form.Replace1Click();
-        QTest::qWaitFor([&] { return !form.ReplacingAll(); }, 600000);
+        form.Searching()->Replace();
+        QTest::qWaitFor([&] { return !form.Searching()->ReplacingAll(); }, 600000);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         watch.Stop();
         const bool ok = !e->Text().contains(QStringLiteral("the"), Qt::CaseSensitive) && e->Text().contains(QStringLiteral("THE"));
@@ -121,7 +122,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     watch.Start();
-    form.Search1Click();
+    form.Searching()->Search();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     watch.Stop();
     std::printf("find over %d articles of 50 KB (not found): %.0f ms (budget 1000), longest event-loop wait %.0f ms\n",

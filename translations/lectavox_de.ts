@@ -308,6 +308,25 @@
     </message>
 </context>
 <context>
+    <name>ArticleSearch</name>
+    <message>
+        <source>The string %1 was not found</source>
+        <translation>Die Zeichenfolge %1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Replace this occurrence of %1?</source>
+        <translation>Dieses Vorkommen von %1 ersetzen?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Erse&amp;tzen</translation>
+    </message>
+    <message>
+        <source>%1 occurrences replaced</source>
+        <translation>%1 Vorkommen ersetzt</translation>
+    </message>
+</context>
+<context>
     <name>BatchConverter</name>
     <message>
         <source>File list is empty.  Add at least one file to the list first</source>
@@ -1235,10 +1254,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
         <translation>&amp;Einfügen</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Erse&amp;tzen</translation>
-    </message>
-    <message>
         <source>Insert Pause</source>
         <translation>&amp;Pause einfügen</translation>
     </message>
@@ -1755,18 +1770,6 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
     <message>
         <source>Voices and file options saved</source>
         <translation>Stimmen und Dateioptionen gespeichert</translation>
-    </message>
-    <message>
-        <source>The string %1 was not found</source>
-        <translation>Die Zeichenfolge %1 wurde nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Replace this occurrence of %1?</source>
-        <translation>Dieses Vorkommen von %1 ersetzen?</translation>
-    </message>
-    <message>
-        <source>%1 occurrences replaced</source>
-        <translation>%1 Vorkommen ersetzt</translation>
     </message>
     <message>
         <source>Bookmark %1 added</source>

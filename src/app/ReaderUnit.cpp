@@ -31,6 +31,7 @@
 #include "integration/DesktopNotifications.h"
 #include "integration/MediaPlayer.h"
 #include "gui/Tray.h"
+#include "gui/ArticleSearch.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -545,7 +546,7 @@ void TForm1::buildLayout()
     m_list->VisibleEntries = 1;
     applyArticleLook(textlook::ArticleLook(*m_prefs));
     m_list->OnNothingSelected = [this](const QString &m) { ShowUserMessage(m, mtError); };
-    m_list->SaveHeld = [this] { return ReplacingAll(); };
+    m_list->SaveHeld = [this] { return m_searching && m_searching->ReplacingAll(); };
     m_list->OnSaveFailed = [this](const QString &reason) {
         if (reason.isEmpty()) {
             StatusPanel0->setText(tr("The articles are saved again."));
@@ -794,9 +795,16 @@ void TForm1::connectEditCommands()
         if (!v.isEmpty())
             InsertPause(v);
     });
-    connect(a.search, &QAction::triggered, this, &TForm1::Search1Click);
-    connect(a.repeatSearch, &QAction::triggered, this, &TForm1::RepeatSearch1Click);
-    connect(a.replace, &QAction::triggered, this, &TForm1::Replace1Click);
+    m_searching = new ArticleSearch(*m_list, *TitleEdit, this);
+    connect(a.search, &QAction::triggered, m_searching, &ArticleSearch::Search);
+    connect(a.repeatSearch, &QAction::triggered, m_searching, &ArticleSearch::RepeatSearch);
+    connect(a.replace, &QAction::triggered, m_searching, &ArticleSearch::Replace);
+    connect(m_searching, &ArticleSearch::canRepeatChanged, a.repeatSearch, &QAction::setEnabled);
+    connect(m_searching, &ArticleSearch::showArticle, this, &TForm1::DisplayArticleHandler);
+    connect(m_searching, &ArticleSearch::problem, this, [this](const QString &m) { ShowUserMessage(m, mtError); });
+    connect(m_searching, &ArticleSearch::status, this, [this](const QString &text) { ShowStatus(text); });
+    connect(m_searching, &ArticleSearch::announce, StatusPanel0, &StatusLine::Announce);
+    connect(m_searching, &ArticleSearch::settingsChanged, this, [this] { m_prefs->Save(); });
     connect(a.addBookmark, &QAction::triggered, this, &TForm1::AddBookmark1Click);
     connect(a.contextAddBookmark, &QAction::triggered, this, &TForm1::AddBookmark1Click);
     connect(a.deleteSelectedArticle, &QAction::triggered, this, &TForm1::DelSelPopupClick);
@@ -1687,7 +1695,6 @@ void TForm1::updateEditMenu()
     m_pauseMenu->setEnabled(e && !external && !e->Locked);
     actions.search->setEnabled(e != nullptr);
     actions.replace->setEnabled(e && !external && !e->Locked);
-    actions.repeatSearch->setEnabled(m_search && actions.repeatSearch->isEnabled());
     actions.addBookmark->setEnabled(e && !external && !e->Locked);
     updatePasteCommands();
 }

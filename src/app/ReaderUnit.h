@@ -12,7 +12,6 @@
 #include "speech/FileRunFormat.h"
 #include "gui/ClipboardWatcher.h"
 #include "speech/VoiceChooser.h"
-#include "text/TextSearch.h"
 #include <QMainWindow>
 #include <QPointer>
 
@@ -44,10 +43,10 @@ class TVoiceEntry;
 class TWorkingForm;
 class GlobalHotKeys;
 class DBusObject;
+class ArticleSearch;
 class Tray;
 class MediaPlayer;
 class MediaPlayerHost;
-struct SearchSettings;
 struct TextLook;
 class ClientNotifications;
 class QTimer;
@@ -213,16 +212,11 @@ public:
     void btnFontClick();
 
     // ---- search, replace, bookmarks ----------------------------------------------------------
-    void Search1Click();
-    void RepeatSearch1Click();
-    void Replace1Click();
+    ArticleSearch *Searching() const { return m_searching; }
     void AddBookmark1Click();
     // Selects the bookmark's tag in `article`; while it is read aloud, reading goes on from there.
     // Raises when the article has no such bookmark.
     void GoToBookmark(TMemoEntry *article, const QString &name);
-    SearchSettings *Search() const { return m_search.get(); }
-    // A Replace All is still making its replacements (long articles take several event-loop turns).
-    bool ReplacingAll() const { return m_replaceSearching || !m_replaceQueue.isEmpty(); }
 
     // ---- clipboard -------------------------------------------------------------------
     // Turns watching the clipboard on or off (both "Watch Clipboard" items).
@@ -376,43 +370,7 @@ protected:
 private:
     void buildLayout();
     void applyArticleLook(const TextLook &look);
-    std::unique_ptr<SearchSettings> m_search;
-    bool m_replaceAllChosen = false, m_matchInTitle = false;
-    int m_replaceCount = 0;
-    qsizetype m_afterReplacement = -1; // where the next search of a replace command starts
-    // Shows the search or replace window; false when it was cancelled.
-    bool openSearchWindow(bool replace);
-    void findAndShow(bool fromCaret);
-    // Finds the next occurrence over the articles of the scope (raises when there is none) and,
-    // with `select`, shows and selects it.
-    void searchArticles(bool fromCaret, bool select);
-    qsizetype findInEditor(TMemoEntry *e, bool fromCaret) const;
-    void showMatch(TMemoEntry *e, qsizetype at, bool inTitle);
-    void confirmReplace(bool allMode);
-    bool replaceNext(bool fromCaret, bool allMode);
-    void replaceOne();
-    void replaceAll();
-    // One article of a Replace All: its text when the command ran and the occurrences found in it.
-    struct ReplaceWork {
-        QPointer<TMemoEntry> article;
-        int index;
-        QString text;
-        qsizetype start;
-        std::optional<textsearch::Range> range;
-        QList<qsizetype> matches;
-        bool wasReadOnly;
-    };
-    void replaceMatchesFound(const QList<ReplaceWork> &works);
-    void applyReplacements();
-    struct PendingReplace {
-        QPointer<TMemoEntry> article;
-        QList<qsizetype> matches;
-        qsizetype next; // the match replaced next (they go last to first)
-        bool started, wasReadOnly;
-    };
-    bool m_replaceSearching = false;
-    QList<PendingReplace> m_replaceQueue;
-    int m_replaceTarget = -1; // the article shown when the replacements are made
+    ArticleSearch *m_searching = nullptr;
     void loadBookmarks(QMenu *menu);
     void buildMenus();
     void buildTray();

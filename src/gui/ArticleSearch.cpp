@@ -1,27 +1,15 @@
-// Search, Repeat Search, Replace and Replace All over the articles (and their titles), and
-// bookmarks: placed in an article's text, listed in the Edit menu, jumped to (also while the
-// article is read aloud).
-
-#include "app/ReaderUnit.h"
+#include "gui/ArticleSearch.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
-#include "gui/SearchDialogs.h"
-#include "gui/StatusLine.h"
-#include "settings/PreferenceUnit.h"
-#include "speech/LectavoxTTSUnit.h"
 #include "util/QuillonTools.h"
-#include "util/UtilsClass.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTextCursor>
 #include <QThreadPool>
 #include <QTimer>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTextBlock>
-#include <QTextCursor>
 
 using namespace QuillonTools;
 
@@ -64,49 +52,54 @@ ArticleSpan articleSpan(const SearchSettings &s, bool fromCaret, int current, in
 
 } // namespace
 
+ArticleSearch::ArticleSearch(TMemoListBox_2 &list, QLineEdit &titleBox, QWidget *window)
+    : QObject(window), m_list(list), m_titleBox(titleBox), m_window(window)
+{
+}
+
 // ---- opening the windows -----------------------------------------------------------------------
 
-bool TForm1::openSearchWindow(bool replace)
+bool ArticleSearch::openWindow(bool replace)
 {
     if (ReplacingAll()) {
         QApplication::beep();
         return false;
     }
-    if (!m_search) {
-        m_search = std::make_unique<SearchSettings>();
-        m_search->Load();
+    if (!m_loaded) {
+        m_search.Load();
+        m_loaded = true;
     }
-    TMemoEntry *e = m_list->CurrentEntry;
+    TMemoEntry *e = m_list.CurrentEntry;
     const int start = e ? e->Editor()->SelStart() : 0, length = e ? e->Editor()->SelLength() : 0;
-    m_search->SetRange(start, length);
-    TLXWideSearchDialog dialog(*m_search, replace, this);
+    m_search.SetRange(start, length);
+    TLXWideSearchDialog dialog(m_search, replace, m_window);
     const int result = dialog.exec();
     if (result == TLXWideSearchDialog::Cancelled)
         return false;
-    SearchSettings::Remember(m_search->searchHistory, m_search->searchText);
-    if (replace && !m_search->replaceText.trimmed().isEmpty())
-        SearchSettings::Remember(m_search->replaceHistory, m_search->replaceText);
-    m_search->Save();
-    m_prefs->Save();
-    actions.repeatSearch->setEnabled(true);
+    SearchSettings::Remember(m_search.searchHistory, m_search.searchText);
+    if (replace && !m_search.replaceText.trimmed().isEmpty())
+        SearchSettings::Remember(m_search.replaceHistory, m_search.replaceText);
+    m_search.Save();
+    Q_EMIT settingsChanged();
+    Q_EMIT canRepeatChanged(true);
     m_replaceAllChosen = result == TLXWideSearchDialog::ReplaceAll;
     return true;
 }
 
-void TForm1::Search1Click()
+void ArticleSearch::Search()
 {
-    if (openSearchWindow(false))
+    if (openWindow(false))
         findAndShow(false);
 }
 
-void TForm1::Replace1Click()
+void ArticleSearch::Replace()
 {
-    if (!openSearchWindow(true))
+    if (!openWindow(true))
         return;
     try {
         m_replaceAllChosen ? replaceAll() : replaceOne();
     } catch (const NotFound &) {
-        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
+        Q_EMIT problem(tr("The string %1 was not found").arg(m_search.searchText));
     } catch (const Aborted &) {
         // Cancel in a confirmation: what was replaced stays replaced.
     }
@@ -114,27 +107,27 @@ void TForm1::Replace1Click()
     m_afterReplacement = -1;
 }
 
-void TForm1::RepeatSearch1Click()
+void ArticleSearch::RepeatSearch()
 {
-    if (m_search && !ReplacingAll())
+    if (m_loaded && !ReplacingAll())
         findAndShow(true);
 }
 
-void TForm1::findAndShow(bool fromCaret)
+void ArticleSearch::findAndShow(bool fromCaret)
 {
     try {
         searchArticles(fromCaret, true);
     } catch (const NotFound &) {
-        actions.repeatSearch->setEnabled(false);
-        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
+        Q_EMIT canRepeatChanged(false);
+        Q_EMIT problem(tr("The string %1 was not found").arg(m_search.searchText));
     }
 }
 
 // ---- finding -------------------------------------------------------------------------------------
 
-qsizetype TForm1::findInEditor(TMemoEntry *e, bool fromCaret) const
+qsizetype ArticleSearch::findInEditor(TMemoEntry *e, bool fromCaret) const
 {
-    const SearchSettings &s = *m_search;
+    const SearchSettings &s = m_search;
     const TMyPlusMemoU *m = e->Editor();
     const int sel = m->SelStart(), len = m->SelLength();
     const QString text = e->Editor()->RawText();
@@ -145,32 +138,32 @@ qsizetype TForm1::findInEditor(TMemoEntry *e, bool fromCaret) const
     return textsearch::Find(text, s.searchText, start, s.options, range);
 }
 
-void TForm1::searchArticles(bool fromCaret, bool select)
+void ArticleSearch::searchArticles(bool fromCaret, bool select)
 {
-    const SearchSettings &s = *m_search;
+    const SearchSettings &s = m_search;
     const bool backward = s.options.backward;
-    const int count = m_list->Count();
-    const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
+    const int count = m_list.Count();
+    const int current = qMax(0, m_list.FindEntry(m_list.CurrentEntry) - 1);
     const ArticleSpan span = articleSpan(s, fromCaret, current, count);
     const int first = span.first;
-    const bool inTitleBox = TitleEdit->hasFocus();
+    const bool inTitleBox = m_titleBox.hasFocus();
     // The first article starts with the title only when searching from the title box, or
     // (forward, from the top) when titles are searched.
     const bool fromCaretLike = fromCaret || s.fromCursor || s.scope == SearchSettings::SelectedText;
     bool titleFirst = fromCaretLike ? inTitleBox : (!backward && s.includeTitles);
     for (int i = first; count > 0 && span.contains(i); i += span.step) {
-        TMemoEntry *e = m_list->Entry(i);
+        TMemoEntry *e = m_list.Entry(i);
         const bool startArticle = i == first;
         auto title = [&]() -> qsizetype {
             if (startArticle && inTitleBox) {
-                const int sel = TitleEdit->selectionStart() >= 0 ? TitleEdit->selectionStart() : TitleEdit->cursorPosition();
+                const int sel = m_titleBox.selectionStart() >= 0 ? m_titleBox.selectionStart() : m_titleBox.cursorPosition();
                 const qsizetype start = (fromCaret || s.fromCursor) ? (backward ? sel : sel + 1) : (backward ? e->Title.size() : 0);
                 return textsearch::Find(e->Title, s.searchText, start, s.options);
             }
             return textsearch::Find(e->Title, s.searchText, backward ? e->Title.size() : 0, s.options);
         };
         auto text = [&]() -> qsizetype {
-            if (startArticle && !inTitleBox && e == m_list->CurrentEntry)
+            if (startArticle && !inTitleBox && e == m_list.CurrentEntry)
                 return findInEditor(e, fromCaret);
             // Paragraph ends stay U+2029 here: a word break like LF, at the same offsets.
             const QString raw = e->RawText();
@@ -201,20 +194,20 @@ void TForm1::searchArticles(bool fromCaret, bool select)
     throw NotFound("not found");
 }
 
-void TForm1::showMatch(TMemoEntry *e, qsizetype at, bool inTitle)
+void ArticleSearch::showMatch(TMemoEntry *e, qsizetype at, bool inTitle)
 {
-    const int n = m_list->FindEntry(e);
-    if (m_list->CurrentEntry != e) {
-        m_list->ScrollToTop(n);
-        DisplayArticleHandler(e);
+    const int n = m_list.FindEntry(e);
+    if (m_list.CurrentEntry != e) {
+        m_list.ScrollToTop(n);
+        Q_EMIT showArticle(e);
     }
-    m_list->MarkEntry(n);
-    const int length = int(m_search->searchText.size());
+    m_list.MarkEntry(n);
+    const int length = int(m_search.searchText.size());
     m_matchInTitle = inTitle;
     if (inTitle) {
-        TitleEdit->setFocus();
-        TitleEdit->setText(e->Title);
-        TitleEdit->setSelection(int(at), length);
+        m_titleBox.setFocus();
+        m_titleBox.setText(e->Title);
+        m_titleBox.setSelection(int(at), length);
         return;
     }
     e->Editor()->setFocus();
@@ -224,24 +217,24 @@ void TForm1::showMatch(TMemoEntry *e, qsizetype at, bool inTitle)
 
 // ---- replacing -----------------------------------------------------------------------------------
 
-void TForm1::confirmReplace(bool allMode)
+void ArticleSearch::confirmReplace(bool allMode)
 {
-    if (!m_search->promptOnReplace)
+    if (!m_search.promptOnReplace)
         return;
     const int answer =
-        MessageDialog(tr("Replace this occurrence of %1?").arg(m_search->searchText), tr("Replace"), mtConfirmation,
+        MessageDialog(tr("Replace this occurrence of %1?").arg(m_search.searchText), tr("Replace"), mtConfirmation,
 
-                      btn(mbYes) | btn(mbNo) | (allMode ? btn(mbCancel) : 0u), this);
+                      btn(mbYes) | btn(mbNo) | (allMode ? btn(mbCancel) : 0u), m_window);
     if (answer == mrNo)
         throw Refused{};
     if (answer != mrYes)
         throw Aborted{};
 }
 
-bool TForm1::replaceNext(bool fromCaret, bool allMode)
+bool ArticleSearch::replaceNext(bool fromCaret, bool allMode)
 {
     searchArticles(fromCaret, true);
-    TMemoEntry *e = m_list->CurrentEntry;
+    TMemoEntry *e = m_list.CurrentEntry;
     if (!e || m_matchInTitle || !e->ExternalFileName.isEmpty() || e->Locked)
         return false;
     try {
@@ -252,31 +245,31 @@ bool TForm1::replaceNext(bool fromCaret, bool allMode)
     }
     TMyPlusMemoU *m = e->Editor();
     const int start = m->SelStart();
-    if (m_search->rangeLength > 0)
-        m_search->rangeLength += int(m_search->replaceText.size()) - m->SelLength();
-    m->SetSelText(m_search->replaceText);
-    m_afterReplacement = start + m_search->replaceText.size();
-    if (m_search->options.backward)
+    if (m_search.rangeLength > 0)
+        m_search.rangeLength += int(m_search.replaceText.size()) - m->SelLength();
+    m->SetSelText(m_search.replaceText);
+    m_afterReplacement = start + m_search.replaceText.size();
+    if (m_search.options.backward)
         m->SetSelStart(start);
     ++m_replaceCount;
     return true;
 }
 
-void TForm1::replaceOne()
+void ArticleSearch::replaceOne()
 {
-    m_search->includeTitles = false;
+    m_search.includeTitles = false;
     m_replaceCount = 0;
     m_afterReplacement = -1;
     replaceNext(false, false);
     m_afterReplacement = -1;
 }
 
-void TForm1::replaceAll()
+void ArticleSearch::replaceAll()
 {
-    m_search->includeTitles = false;
+    m_search.includeTitles = false;
     m_replaceCount = 0;
     m_afterReplacement = -1;
-    if (m_search->promptOnReplace) {
+    if (m_search.promptOnReplace) {
         // One by one, each confirmed; Cancel ends it quietly.
         replaceNext(false, true);
         try {
@@ -285,26 +278,26 @@ void TForm1::replaceAll()
         } catch (const NotFound &) {
         }
         m_afterReplacement = -1;
-        ShowStatus(tr("%1 occurrences replaced").arg(m_replaceCount));
+        Q_EMIT status(tr("%1 occurrences replaced").arg(m_replaceCount));
         return;
     }
     // Every article of the scope in one pass each, on snapshots of their texts; the articles
     // take no edits until their replacements are made. Long texts are searched off this thread.
     // The articles, and where each is searched from, are those that replacing one by one would
     // go through.
-    const SearchSettings &s = *m_search;
-    const int count = m_list->Count();
-    const int current = qMax(0, m_list->FindEntry(m_list->CurrentEntry) - 1);
+    const SearchSettings &s = m_search;
+    const int count = m_list.Count();
+    const int current = qMax(0, m_list.FindEntry(m_list.CurrentEntry) - 1);
     const ArticleSpan span = articleSpan(s, false, current, count);
     auto works = std::make_shared<QList<ReplaceWork>>();
     qsizetype characters = 0;
     for (int i = span.first; count > 0 && span.contains(i); i += span.step) {
-        TMemoEntry *e = m_list->Entry(i);
+        TMemoEntry *e = m_list.Entry(i);
         // Texts spoken from their files and articles being read are not changed.
         if (!e->ExternalFileName.isEmpty() || e->Locked)
             continue;
         ReplaceWork w{QPointer<TMemoEntry>(e), i, e->RawText(), 0, {}, {}, e->ReadOnly};
-        const bool here = i == span.first && e == m_list->CurrentEntry;
+        const bool here = i == span.first && e == m_list.CurrentEntry;
         w.start = here ? startInCurrent(s, false, e->Editor()->SelStart(), e->Editor()->SelLength(), w.text.size(), -1)
                        : (s.options.backward ? w.text.size() : 0);
         if (s.scope == SearchSettings::SelectedText && s.rangeLength > 0)
@@ -327,7 +320,7 @@ void TForm1::replaceAll()
         return;
     }
     m_replaceSearching = true;
-    QPointer<TForm1> self(this);
+    QPointer<ArticleSearch> self(this);
     QThreadPool::globalInstance()->start([self, works, find] {
         find();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, works] {
@@ -339,7 +332,7 @@ void TForm1::replaceAll()
     });
 }
 
-void TForm1::replaceMatchesFound(const QList<ReplaceWork> &works)
+void ArticleSearch::replaceMatchesFound(const QList<ReplaceWork> &works)
 {
     int lastChanged = -1;
     for (const ReplaceWork &w : works) {
@@ -352,24 +345,24 @@ void TForm1::replaceMatchesFound(const QList<ReplaceWork> &works)
         m_replaceQueue.append({w.article, w.matches, w.matches.size() - 1, false, w.wasReadOnly});
         m_replaceCount += int(w.matches.size());
         if (w.range)
-            m_search->rangeLength += int(w.matches.size() * (m_search->replaceText.size() - m_search->searchText.size()));
+            m_search.rangeLength += int(w.matches.size() * (m_search.replaceText.size() - m_search.searchText.size()));
         lastChanged = w.index;
     }
     if (lastChanged < 0) {
-        ShowUserMessage(tr("The string %1 was not found").arg(m_search->searchText), mtError);
+        Q_EMIT problem(tr("The string %1 was not found").arg(m_search.searchText));
         return;
     }
     m_replaceTarget = lastChanged;
     applyReplacements();
 }
 
-void TForm1::applyReplacements()
+void ArticleSearch::applyReplacements()
 {
     // Last to first, so that the earlier offsets stay true; one step for Undo per article, also
     // when a long article takes several turns of the event loop (each turn a few dozen ms).
     QElapsedTimer clock;
     clock.start();
-    const qsizetype length = m_search->searchText.size();
+    const qsizetype length = m_search.searchText.size();
     while (!m_replaceQueue.isEmpty() && clock.elapsed() < 40) {
         PendingReplace &p = m_replaceQueue.first();
         if (p.article && !p.article->HasEditor()) {
@@ -381,13 +374,13 @@ void TForm1::applyReplacements()
             qsizetype from = 0;
             for (qsizetype i = 0; i <= p.next; ++i) {
                 changed += QStringView(text).sliced(from, p.matches[i] - from);
-                changed += m_search->replaceText;
+                changed += m_search.replaceText;
                 from = p.matches[i] + length;
             }
             changed += QStringView(text).sliced(from);
             p.article->SetText(changed);
             p.article->SetReadOnly(p.wasReadOnly);
-            m_list->ScheduleExport();
+            m_list.ScheduleExport();
         } else if (p.article) {
             QTextCursor c(p.article->Editor()->document());
             p.started ? c.joinPreviousEditBlock() : c.beginEditBlock();
@@ -395,7 +388,7 @@ void TForm1::applyReplacements()
             for (int n = 0; p.next >= 0 && (++n % 64 != 0 || clock.elapsed() < 40); --p.next) {
                 c.setPosition(int(p.matches[p.next]));
                 c.setPosition(int(p.matches[p.next] + length), QTextCursor::KeepAnchor);
-                c.insertText(m_search->replaceText);
+                c.insertText(m_search.replaceText);
             }
             c.endEditBlock();
             if (p.next >= 0)
@@ -405,80 +398,13 @@ void TForm1::applyReplacements()
         m_replaceQueue.removeFirst();
     }
     if (!m_replaceQueue.isEmpty()) {
-        QTimer::singleShot(0, this, &TForm1::applyReplacements);
+        QTimer::singleShot(0, this, &ArticleSearch::applyReplacements);
         return;
     }
-    if (m_replaceTarget >= 0 && m_replaceTarget < m_list->Count()) {
-        m_list->ScrollToTop(m_replaceTarget + 1);
-        m_list->MarkEntry(m_replaceTarget + 1);
-        DisplayArticleHandler(m_list->Entry(m_replaceTarget));
+    if (m_replaceTarget >= 0 && m_replaceTarget < m_list.Count()) {
+        m_list.ScrollToTop(m_replaceTarget + 1);
+        m_list.MarkEntry(m_replaceTarget + 1);
+        Q_EMIT showArticle(m_list.Entry(m_replaceTarget));
     }
-    StatusPanel0->Announce(tr("%1 occurrences replaced").arg(m_replaceCount));
-}
-
-// ---- bookmarks ---------------------------------------------------------------------------------
-
-void TForm1::AddBookmark1Click()
-{
-    TMemoEntry *e = m_list->CurrentEntry;
-    if (!e || !e->ExternalFileName.isEmpty() || e->Locked)
-        return;
-    TAddBookmarkForm form(textsearch::Bookmarks(e->Editor()->RawText()), this);
-    if (form.exec() != QDialog::Accepted)
-        return;
-    e->Editor()->SetSelText(textsearch::BookmarkTag(form.BookmarkName));
-    StatusPanel0->Announce(tr("Bookmark %1 added").arg(form.BookmarkName));
-}
-
-void TForm1::loadBookmarks(QMenu *menu)
-{
-    menu->clear();
-    TMemoEntry *e = m_list->CurrentEntry;
-    const QStringList names = e ? textsearch::Bookmarks(e->Editor()->RawText()) : QStringList();
-    for (const QString &name : names) {
-        QAction *a = menu->addAction(QString(name).replace(u'&', QLatin1String("&&")));
-        a->setData(name);
-        connect(a, &QAction::triggered, this, [this, name] {
-            if (TMemoEntry *article = m_list->CurrentEntry) {
-                try {
-                    GoToBookmark(article, name);
-                } catch (const std::exception &ex) {
-                    ShowUserMessage(QString::fromUtf8(ex.what()), mtError);
-                }
-            }
-        });
-    }
-    menu->menuAction()->setEnabled(!names.isEmpty() && State != stVoiceInit);
-}
-
-void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
-{
-    UtilsClass::LogMessageW(QStringLiteral("Entered GoToBookmark (") + name + u')');
-    const bool speaking = State == stPlay && m_tts->PlayMode == 2;
-    bool skip = false;
-    if (speaking) {
-        NavigationMode = false;
-        m_tts->SetKeepEngineActive(false);
-        NavigationUnit = 3;
-        skip = SkipAllowed;
-        StopPlay(false);
-        SetState(stSimPause);
-    }
-    const auto [at, length] = textsearch::FindBookmark(article->Editor()->RawText(), name);
-    if (at < 0) {
-        UtilsClass::LogMessageW(QStringLiteral("GoToBookmark Exception: Bookmark ") + name + QStringLiteral(" not found in text"));
-        throw std::runtime_error(tr("Bookmark %1 not found in text").arg(name).toStdString());
-    }
-    article->Editor()->Select(int(at), int(length));
-    article->CentreCaretLine();
-    article->Editor()->ScrollInView();
-    if (speaking) {
-        SkipAllowed = skip;
-        setDoneHandler(SkipAllowed ? &TForm1::PlayNext : &TForm1::PlaySelectedFinished);
-        if (at + length >= article->TextLength())
-            PlayNext();
-        else
-            ReadfromCursor1Click();
-    }
-    UtilsClass::LogMessage("Exit GoToBookmark");
+    Q_EMIT announce(tr("%1 occurrences replaced").arg(m_replaceCount));
 }
