@@ -42,6 +42,7 @@ protected:
         });
         QObject::connect(&search, &ArticleSearch::problem, &window, [this](const QString &m) { shown << m; });
         QObject::connect(&search, &ArticleSearch::canRepeatChanged, &window, [this](bool can) { canRepeat = can; });
+        QObject::connect(&search, &ArticleSearch::announce, &window, [this](const QString &t) { announced << t; });
     }
     void TearDown() override { QuillonTools::SetMessagePresenter(previous); }
 
@@ -89,7 +90,7 @@ protected:
     TMemoListBox_2 list{&window};
     ArticleSearch search{list, titleBox, &window};
     QuillonTools::MessagePresenter previous;
-    QStringList shown;
+    QStringList shown, announced;
     int answer = QuillonTools::mrOk;
     bool canRepeat = false;
 };
@@ -126,7 +127,7 @@ TEST_F(ArticleSearchTest, FindsOverArticlesAndTitlesWithoutWrapping)
 }
 
 // Replace All over every article: one undo step per article; an article being read (locked) and
-// one spoken from its file are left alone; the text found first is replaced too.
+// one spoken from its file are left alone; the text found first is replaced too; the count is told.
 TEST_F(ArticleSearchTest, ReplaceAllSkipsLockedArticlesAndUndoesInOneStep)
 {
     TMemoEntry *a = article(QStringLiteral("cat, Cat and CAT; bobcat."));
@@ -139,6 +140,7 @@ TEST_F(ArticleSearchTest, ReplaceAllSkipsLockedArticlesAndUndoesInOneStep)
     EXPECT_EQ(a->Text(), QStringLiteral("dog, dog and dog; bobdog."));
     EXPECT_EQ(b->Text(), QStringLiteral("A dog in a hat."));
     EXPECT_EQ(locked->Text(), QStringLiteral("The cat is being read."));
+    EXPECT_EQ(announced, QStringList{QStringLiteral("5 occurrences replaced")});
     a->Editor()->document()->undo();
     EXPECT_EQ(a->Text(), QStringLiteral("cat, Cat and CAT; bobcat."));
 
