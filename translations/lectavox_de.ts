@@ -412,6 +412,23 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     </message>
 </context>
 <context>
+    <name>ClipboardArticles</name>
+    <message>
+        <source>Lectavox Busy ...</source>
+        <translation>Lectavox ist beschäftigt ...</translation>
+    </message>
+    <message>
+        <source>In Single-Article mode, Lectavox cannot copy from 
+the clipboard while text is being read.</source>
+        <translation>Im Modus „Ein Artikel“ kann Lectavox nicht aus der 
+Zwischenablage kopieren, während Text gelesen wird.</translation>
+    </message>
+    <message>
+        <source>Do not show this dialog again</source>
+        <translation>Dieses Fenster nicht mehr zeigen</translation>
+    </message>
+</context>
+<context>
     <name>FileRunJob</name>
     <message>
         <source>The synchronized text could not be written: %1</source>
@@ -1284,20 +1301,6 @@ Lectavox legt die Wiedergabeliste selbst an, wenn es sie noch nicht gibt.</trans
     <message>
         <source>No text is selected in the program in front</source>
         <translation>Im Programm im Vordergrund ist kein Text markiert</translation>
-    </message>
-    <message>
-        <source>Lectavox Busy ...</source>
-        <translation>Lectavox ist beschäftigt ...</translation>
-    </message>
-    <message>
-        <source>In Single-Article mode, Lectavox cannot copy from 
-the clipboard while text is being read.</source>
-        <translation>Im Modus „Ein Artikel“ kann Lectavox nicht aus der 
-Zwischenablage kopieren, während Text gelesen wird.</translation>
-    </message>
-    <message>
-        <source>Do not show this dialog again</source>
-        <translation>Dieses Fenster nicht mehr zeigen</translation>
     </message>
     <message>
         <source>Lectavox Import</source>

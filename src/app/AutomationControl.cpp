@@ -8,6 +8,7 @@
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
+#include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
 #include "integration/ClientNotifications.h"
 #include "integration/DBusObject.h"
@@ -324,7 +325,7 @@ void TForm1::addSettingsMembers(DBusObject &server)
     server.AddProperty({QStringLiteral("MonitorClipboard"), QStringLiteral("b"), [this] { return QVariant(m_prefs->CB_Monitor()); },
                         [this](const QVariant &v) {
                             if (v.toBool() != m_prefs->CB_Monitor())
-                                MonitorCBClick();
+                                m_clipboardArticles->ToggleWatching();
                         },
                         {}});
 }

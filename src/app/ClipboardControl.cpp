@@ -1,11 +1,11 @@
-// The main window's side of the clipboard watcher: what a copied text becomes (a new article,
-// an appended one, a prompt, nothing) by the settings, the article mode and the state.
+// The main window's side of the clipboard: its articles (ClipboardArticles) told of the reading,
+// what a hotkey's selection becomes, reading what was imported, and the proofreader.
 
 #include "app/ReaderUnit.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
-#include "gui/ClipboardPrompt.h"
+#include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
 #include "integration/GlobalHotKeys.h"
 #include "gui/ProofreaderWindow.h"
@@ -22,40 +22,61 @@
 
 using namespace QuillonTools;
 
+namespace {
+
+class WindowClipboardHost : public ClipboardHost {
+public:
+    explicit WindowClipboardHost(TForm1 &window) : w(window) {}
+    bool Ready() const override { return w.Initialized && w.State != stShutdown; }
+    Reading ReadingState() const override
+    {
+        switch (w.State) {
+        case stIdle:
+            return Reading::Idle;
+        case stVoiceInit:
+        case stStopping:
+            return Reading::Starting;
+        case stPlay:
+        case stPause:
+        case stSimPause:
+            return Reading::Reading;
+        default:
+            return Reading::Busy;
+        }
+    }
+    void StopReading() override { w.StopBtnClick(); }
+    void AddArticle(const QString &text) override
+    {
+        w.AddMemo(text, QString(), false, w.Preferences()->Switches.DefaultFileNameLength, w.ChooseNewArticleVoice());
+    }
+    void Imported(bool notify) override
+    {
+        if (notify && w.SystemTray && w.SystemTray->IsShown())
+            w.SystemTray->Icon()->showMessage(TForm1::tr("Lectavox Import"), TForm1::tr("Lectavox has imported your article."),
+                                              QSystemTrayIcon::Information, w.Preferences()->Switches.BalloonHintTimeout);
+        if (w.Preferences()->SI_AutoSpeak())
+            w.speakImported();
+    }
+
+private:
+    TForm1 &w;
+};
+
+} // namespace
+
 void TForm1::setupClipboardWatcher()
 {
-    m_clipboard = new ClipboardWatcher(this);
-    m_clipboard->SetIgnoreDuplicates(m_prefs->IgnoreClipboardDuplicates() && m_prefs->Switches.IgnoreClipboardDuplicates);
-    m_clipboard->SetWatching(m_prefs->CB_Monitor());
-    connect(m_clipboard, &ClipboardWatcher::textCopied, this, &TForm1::ClipboardTextCopied);
+    m_clipboardHost = std::make_unique<WindowClipboardHost>(*this);
+    m_clipboardArticles = new ClipboardArticles(*m_prefs, *m_list, *m_clipboardHost, this);
+    m_clipboard = m_clipboardArticles->Watcher();
     connect(m_clipboard, &ClipboardWatcher::pendingText, this,
             [this](ClipboardWatcher::Pending kind, const QString &text, bool onClipboard) {
                 clipboardPendingText(int(kind), text, onClipboard);
             });
     actions.watchClipboard->setChecked(m_prefs->CB_Monitor());
     actions.watchClipboard->setEnabled(true);
-    connect(actions.watchClipboard, &QAction::triggered, this, &TForm1::MonitorCBClick);
-    m_clipPrompt = new TCB_PromptForm(*m_prefs, this);
-    connect(m_clipPrompt, &TCB_PromptForm::chosen, this, [this](TCB_PromptForm::Action a) {
-        const QString text = std::exchange(m_promptText, QString());
-        CopyClipboardMemo(int(a), 0, text);
-    });
-    connect(m_clipPrompt, &TCB_PromptForm::watchingChanged, this, [this](bool on) {
-        if (on != m_prefs->CB_Monitor())
-            MonitorCBClick();
-    });
-}
-
-void TForm1::MonitorCBClick()
-{
-    if (!Initialized)
-        return;
-    const bool on = !m_prefs->CB_Monitor();
-    m_prefs->SetCB_Monitor(on);
-    m_prefs->Save();
-    actions.watchClipboard->setChecked(on);
-    m_clipboard->SetWatching(on);
-    UtilsClass::LogMessage(on ? "Watching the clipboard" : "No longer watching the clipboard");
+    connect(actions.watchClipboard, &QAction::triggered, m_clipboardArticles, &ClipboardArticles::ToggleWatching);
+    connect(m_clipboardArticles, &ClipboardArticles::watchingChanged, actions.watchClipboard, &QAction::setChecked);
 }
 
 void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboard)
@@ -70,7 +91,7 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
     case ClipboardWatcher::Pending::Import:
         UtilsClass::LogMessage("Processing Import Article Hotkey");
         if (!nothing)
-            CopyClipboardMemo(0, 1, text);
+            m_clipboardArticles->Take(0, true, text);
         break;
     case ClipboardWatcher::Pending::Speak:
         UtilsClass::LogMessage("Processing Speak Hotkey");
@@ -89,85 +110,6 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
         QApplication::beep();
         StatusPanel0->Announce(tr("No text is selected in the program in front"));
     }
-}
-
-void TForm1::ClipboardTextCopied(const QString &text)
-{
-    if (!Initialized || State == stShutdown)
-        return;
-    if (m_clipPrompt->isVisible()) {
-        QApplication::beep();
-        return;
-    }
-    const bool single = !m_list->MultiArticle && m_list->Count() > 0;
-    if (single && State != stIdle) {
-        const bool allow = m_prefs->Switches.AllowInterrupt;
-        if (allow && (State == stVoiceInit || State == stStopping))
-            return;
-        if (allow && (State == stPause || State == stSimPause || State == stPlay)) {
-            StopBtnClick();
-        } else {
-            if (m_prefs->SI_ShowBusyDialog()) {
-                bool dontShow = false;
-                MessageRequest r;
-                r.caption = tr("Lectavox Busy ...");
-                r.text =
-                    tr("In Single-Article mode, Lectavox cannot copy from \nthe clipboard while text is being read.");
-                r.type = mtInformation;
-                r.buttons = btn(mbOK);
-                r.checkBox = tr("Do not show this dialog again");
-                r.checkBoxValue = &dontShow;
-                MessageDialog(r);
-                if (dontShow) {
-                    m_prefs->SetSI_ShowBusyDialog(false);
-                    m_prefs->Save();
-                }
-            } else {
-                QApplication::beep();
-            }
-            return;
-        }
-    }
-    // Texts of the threshold's length or shorter (UTF-16 units) are routine copies.
-    if (text.size() <= m_prefs->CB_ThreshHold())
-        return;
-    m_clipboard->NoteTaken();
-    UtilsClass::LogMessage("Cleared and pasted from clipboard");
-    if (m_prefs->CB_Prompt()) {
-        m_promptText = text;
-        const TMemoEntry *current = m_list->CurrentEntry;
-        const bool canAppend = current && (m_list->MultiArticle || !current->Text().trimmed().isEmpty());
-        m_clipPrompt->Prompt(canAppend, m_list->MultiArticle);
-        return;
-    }
-    int a = m_prefs->CB_DfltPromptAction();
-    if (a == 3)
-        a = m_prefs->CB_LastPromptAction();
-    CopyClipboardMemo(a == 2 ? 0 : a, 0, text);
-}
-
-void TForm1::CopyClipboardMemo(int action, int notify, const QString &text)
-{
-    UtilsClass::LogMessageW(QStringLiteral("In CopyClipboardMemo, Action= ") + QString::number(action));
-    TMemoEntry *current = m_list->CurrentEntry;
-    if (action == 1 && current) {
-        // Appended as a paragraph of its own.
-        const QString old = current->Text();
-        if (!old.isEmpty() && !QStringView(u"\r\n").contains(old.back()) && old.back() != QChar(0))
-            current->AppendText(QStringLiteral("\n"));
-        current->AppendText(text);
-    } else if (action == 0 || action == 1) {
-        AddMemo(text, QString(), false, m_prefs->Switches.DefaultFileNameLength, ChooseNewArticleVoice());
-    } else {
-        return;
-    }
-    if (notify == 1 && SystemTray && SystemTray->IsShown())
-        SystemTray->Icon()->showMessage(tr("Lectavox Import"), tr("Lectavox has imported your article."),
-                              QSystemTrayIcon::Information, m_prefs->Switches.BalloonHintTimeout);
-    if (m_prefs->SI_AutoSpeak())
-        speakImported();
-    if (m_prefs->CB_ClearOnCopy())
-        m_clipboard->Clear();
 }
 
 // Reads what was just imported, to the speakers or, with the switch, to files as "Speak All

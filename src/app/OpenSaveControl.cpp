@@ -10,6 +10,7 @@
 #include "articles/MemoListBoxUnit.h"
 #include "documents/FileOpenFilterHelper.h"
 #include "gui/Announcements.h"
+#include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/WorkingForm.h"
 #include "platform/os/OsServices.h"
@@ -387,7 +388,7 @@ void TForm1::DropData(const QMimeData *data)
         int action = m_prefs->CB_DfltPromptAction();
         if (action == 3)
             action = m_prefs->CB_LastPromptAction();
-        CopyClipboardMemo(action == 2 ? 0 : action, 0, data->text());
+        m_clipboardArticles->Take(action == 2 ? 0 : action, false, data->text());
     }
 }
 

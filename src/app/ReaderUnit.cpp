@@ -32,6 +32,7 @@
 #include "integration/MediaPlayer.h"
 #include "gui/Tray.h"
 #include "gui/ArticleSearch.h"
+#include "gui/ClipboardArticles.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSEngineUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -1946,9 +1947,7 @@ void TForm1::LectavoxMP3Options1Click()
     }
     m_toolbarLook->Apply();
     // The watcher and the menu item (also in the tray) follow the stored choice.
-    const bool watch = m_prefs->CB_Monitor();
-    actions.watchClipboard->setChecked(watch);
-    m_clipboard->SetWatching(watch);
+    m_clipboardArticles->ApplySettings();
 }
 
 void TForm1::PronunciationEditor1Click(const QString &word)

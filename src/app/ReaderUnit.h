@@ -43,6 +43,8 @@ class TVoiceEntry;
 class TWorkingForm;
 class GlobalHotKeys;
 class DBusObject;
+class ClipboardArticles;
+class ClipboardHost;
 class ArticleSearch;
 class Tray;
 class MediaPlayer;
@@ -54,7 +56,6 @@ class QTimer;
 namespace audio {
 class ClipPlayer;
 }
-class TCB_PromptForm;
 class TProofReaderForm;
 
 
@@ -219,19 +220,14 @@ public:
     void GoToBookmark(TMemoEntry *article, const QString &name);
 
     // ---- clipboard -------------------------------------------------------------------
-    // Turns watching the clipboard on or off (both "Watch Clipboard" items).
-    void MonitorCBClick();
-    // A text another program copied: ignored, prompted for, or made an article by the settings.
-    void ClipboardTextCopied(const QString &text);
-    // action 0: a new article; 1: appended to the current one; else nothing. notify 1 shows
-    // the tray's import notice.
-    void CopyClipboardMemo(int action, int notify, const QString &text);
+    // Reads what was just taken from the clipboard (the switch "SI_AutoSpeak").
     void speakImported();
+    ClipboardArticles *ClipboardImport() const { return m_clipboardArticles; }
     ClipboardWatcher *Clipboard() const { return m_clipboard; }
     // Shows `text` in the proofreader and speaks it; the main window hides meanwhile.
     void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);
     TProofReaderForm *Proofreader() const { return m_proofreader; }
-    TCB_PromptForm *ClipboardPrompt() const { return m_clipPrompt; }
+
 
     // ---- global hotkeys ---------------------------------------------------------------
     void HotKeyImportHandler();
@@ -436,8 +432,8 @@ private:
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
     ClipboardWatcher *m_clipboard = nullptr;
-    TCB_PromptForm *m_clipPrompt = nullptr;
-    QString m_promptText;          // the copied text the prompt asks about
+    ClipboardArticles *m_clipboardArticles = nullptr;
+    std::unique_ptr<ClipboardHost> m_clipboardHost;
     TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
     QPointer<articlefiles::OpenFilesJob> m_openJob;

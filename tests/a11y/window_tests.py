@@ -807,12 +807,17 @@ def open_from_file_menu(s, item_name, role, name):
     return wait_for(lambda: s.find_in(s.app, role, name), 10, "the window %s" % name)
 
 
-def choose_in_file_dialog(s, title, path):
-    """Types `path` into the program's file dialog `title` and takes it, as a keyboard user does."""
+def choose_in_file_dialog(s, title, path, orca_log=None):
+    """Types `path` into the program's file dialog `title` and takes it, as a keyboard user does.
+    With Orca's log, Return waits until Orca has echoed the typed name (as a listening user
+    does): news that comes during the echo is dropped by Orca."""
     dialog = wait_for(lambda: s.find_in(s.app, Role.DIALOG, title), 10, "the %s dialog" % title)
     field = wait_for(lambda: s.find_in(dialog, Role.TEXT, prefix="File name"), 10, "its file name field")
     wait_for(lambda: State.FOCUSED in states(field), 10, "the focus in the file name field")
+    mark = os.path.getsize(orca_log) if orca_log else 0
     s.type(path)
+    if orca_log:
+        wait_orca_done(orca_log, mark)
     s.keys("Return")
     wait_for(lambda: not s.find_in(s.app, Role.DIALOG, title), 10, "the %s dialog to close" % title)
 
@@ -992,7 +997,7 @@ def case_orca_keyboard_only_run():
         try:
             mark = os.path.getsize(log)
             s.keys("ctrl+o")
-            choose_in_file_dialog(s, "Open", "chapter.txt")
+            choose_in_file_dialog(s, "Open", "chapter.txt", log)
             wait_said(log, mark, r"Opened chapter", "that the document was opened")
             for keys, pattern, what in [("ctrl+F3", r"Reading chapter", "that the reading started"),
                                         ("ctrl+s", r"Speed -?\d+ of \d+", "the new speed"),

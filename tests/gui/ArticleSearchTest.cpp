@@ -2,6 +2,7 @@
 // search and replace windows, without the main window.
 
 #include "TestSupport.h"
+#include "gui/WhenShown.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -51,21 +52,7 @@ protected:
         return list.AddEx(text, QStringLiteral("English (America)"), true);
     }
     void show(TMemoEntry *e) { list.ScrollToTop(list.FindEntry(e)); }
-    // Acts on the window called `name` as soon as it is shown (modal windows run their own loop).
-    void whenShown(const char *name, std::function<void(QDialog *)> act)
-    {
-        auto *poll = new QTimer(&window);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->objectName() == QLatin1String(name)) {
-                    poll->deleteLater();
-                    poll->stop();
-                    act(d);
-                    return;
-                }
-        });
-        poll->start(20);
-    }
+    void whenShown(const char *name, std::function<void(QDialog *)> act) { testsupport::whenShown(&window, name, std::move(act)); }
     // Fills the search or replace window when it shows and presses `button`.
     void answerSearch(const char *name, const QString &find, const QString &replace, bool allArticles, bool titles,
                       const char *button = "OkButton", bool prompt = false)

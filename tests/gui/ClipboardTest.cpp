@@ -3,6 +3,7 @@
 
 #include "SpeakingFixture.h"
 
+#include "gui/ClipboardArticles.h"
 #include "gui/ClipboardPrompt.h"
 #include "gui/ClipboardWatcher.h"
 #include "gui/Tray.h"
@@ -155,7 +156,7 @@ TEST_F(ClipboardTest, ThePromptCountsDownAndActs)
     prefs->SetCB_DfltPromptAction(0);
     const int before = form->MemoList()->Count();
     copyElsewhere("Taken when the countdown ends.");
-    TCB_PromptForm *prompt = form->ClipboardPrompt();
+    TCB_PromptForm *prompt = form->ClipboardImport()->Prompt();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->isVisible(); }, 10000));
     EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("CountdownLbl"))->text(), QStringLiteral("Closes in 1 s"));
     // A copy while it asks is not taken.

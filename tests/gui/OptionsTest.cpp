@@ -1,6 +1,7 @@
-// The program options window on the real window: every bound control names a registered
-// setting; values typed are stored and shown again after a restart; a failing check keeps the
-// window on its page with the reason; Cancel leaves the settings file as it was.
+// The program options window: every bound control names a registered setting; a failing check
+// keeps the window on its page with the reason; Cancel leaves the settings file as it was (the
+// window alone); values typed are stored and shown again after a restart, and OK applies the
+// toolbars' look (with the main window).
 
 #include "SpeakingFixture.h"
 
@@ -19,17 +20,18 @@
 
 namespace {
 
+QWidget *bound(QDialog *d, const char *setting)
+{
+    for (QWidget *w : d->findChildren<QWidget *>())
+        if (w->property("setting").toString() == QLatin1String(setting))
+            return w;
+    ADD_FAILURE() << "no control for " << setting;
+    return nullptr;
+}
+QString settingsFile() { return testsupport::root() + QStringLiteral("/config/QuillonTech/user.reg"); }
+
 class OptionsTest : public SpeakingFixture {
 protected:
-    static QWidget *bound(QDialog *d, const char *setting)
-    {
-        for (QWidget *w : d->findChildren<QWidget *>())
-            if (w->property("setting").toString() == QLatin1String(setting))
-                return w;
-        ADD_FAILURE() << "no control for " << setting;
-        return nullptr;
-    }
-    static QString settingsFile() { return testsupport::root() + QStringLiteral("/config/QuillonTech/user.reg"); }
     void openOptions(std::function<void(TLXAppPrefForm *)> act)
     {
         whenShown("LXAppPrefForm", [act](QDialog *d) { act(static_cast<TLXAppPrefForm *>(d)); });
@@ -37,19 +39,44 @@ protected:
     }
 };
 
+
+// The options window on its own: settings of its own, no main window.
+class OptionsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = QuillonTools::SetMessagePresenter([this](const QuillonTools::MessageRequest &r) {
+            shown << r.text;
+            return int(QuillonTools::mrOk);
+        });
+    }
+    void TearDown() override { QuillonTools::SetMessagePresenter(previous); }
+    void openOptions(std::function<void(TLXAppPrefForm *)> act)
+    {
+        prefs.Save(); // as the window does before it opens the options
+        TLXAppPrefForm dialog(prefs, voices);
+        testsupport::whenShown(&dialog, "LXAppPrefForm", [act](QDialog *d) { act(static_cast<TLXAppPrefForm *>(d)); });
+        dialog.Execute();
+    }
+    TPreferences prefs;
+    const QStringList voices{QStringLiteral("English (America)"), QStringLiteral("English (Great Britain)")};
+    QStringList shown;
+    QuillonTools::MessagePresenter previous;
+};
+
 } // namespace
 
-TEST_F(OptionsTest, EveryBoundControlNamesARegisteredSetting)
+TEST_F(OptionsDialogTest, EveryBoundControlNamesARegisteredSetting)
 {
-    TLXAppPrefForm dialog(*form->Preferences(), {});
+    TLXAppPrefForm dialog(prefs, {});
     const QStringList names = dialog.BoundSettings();
     EXPECT_GE(names.size(), 14);
     for (const QString &n : names)
-        EXPECT_TRUE(form->Preferences()->IsRegistered(n)) << n.toStdString();
+        EXPECT_TRUE(prefs.IsRegistered(n)) << n.toStdString();
 }
 
 // Nothing the program cannot do is offered: skins, a splash screen, an update check.
-TEST_F(OptionsTest, NoOptionThatDoesNothing)
+TEST_F(OptionsDialogTest, NoOptionThatDoesNothing)
 {
     openOptions([&](TLXAppPrefForm *d) {
         QStringList pages;
@@ -62,6 +89,7 @@ TEST_F(OptionsTest, NoOptionThatDoesNothing)
         d->CancelButton->click();
     });
 }
+
 
 TEST_F(OptionsTest, ValuesAreStoredAndShownAgainAfterARestart)
 {
@@ -147,7 +175,7 @@ TEST_F(OptionsTest, OkAppliesTheToolbarsLook)
     }
 }
 
-TEST_F(OptionsTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
+TEST_F(OptionsDialogTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
 {
     const struct {
         const char *pause, *message;
@@ -183,7 +211,7 @@ TEST_F(OptionsTest, AFailingCheckKeepsThePageAndCancelChangesNothing)
     EXPECT_EQ(testsupport::readFile(settingsFile()), before);
 
     // A default voice the list does not hold (not a favourite) is kept by OK.
-    form->Preferences()->SetTTS_DefaultVoiceName(QStringLiteral("A Voice Not In The List"));
+    prefs.SetTTS_DefaultVoiceName(QStringLiteral("A Voice Not In The List"));
     openOptions([](TLXAppPrefForm *d) { d->OKButton->click(); });
-    EXPECT_EQ(form->Preferences()->TTS_DefaultVoiceName(), QStringLiteral("A Voice Not In The List"));
+    EXPECT_EQ(prefs.TTS_DefaultVoiceName(), QStringLiteral("A Voice Not In The List"));
 }

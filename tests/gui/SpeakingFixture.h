@@ -3,6 +3,7 @@
 // test X server, with message boxes answered by the test.
 
 #include "TestSupport.h"
+#include "gui/WhenShown.h"
 
 #include "app/ReaderUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -95,20 +96,7 @@ protected:
     }
     std::unique_ptr<QList<int>> recorded;
     // Acts on the window called `name` as soon as it is shown (modal windows run their own loop).
-    void whenShown(const char *name, std::function<void(QDialog *)> act)
-    {
-        auto *poll = new QTimer(form.get());
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->objectName() == QLatin1String(name)) {
-                    poll->deleteLater();
-                    poll->stop();
-                    act(d);
-                    return;
-                }
-        });
-        poll->start(20);
-    }
+    void whenShown(const char *name, std::function<void(QDialog *)> act) { testsupport::whenShown(form.get(), name, std::move(act)); }
     void click(const char *button) { form->findChild<QToolButton *>(QLatin1String(button))->click(); }
 
     std::unique_ptr<TForm1> form;
