@@ -64,12 +64,13 @@ private:
 
 } // namespace
 
+ClipboardWatcher *TForm1::Clipboard() const { return m_clipboardArticles->Watcher(); }
+
 void TForm1::setupClipboardWatcher()
 {
     m_clipboardHost = std::make_unique<WindowClipboardHost>(*this);
     m_clipboardArticles = new ClipboardArticles(*m_prefs, *m_list, *m_clipboardHost, this);
-    m_clipboard = m_clipboardArticles->Watcher();
-    connect(m_clipboard, &ClipboardWatcher::pendingText, this,
+    connect(Clipboard(), &ClipboardWatcher::pendingText, this,
             [this](ClipboardWatcher::Pending kind, const QString &text, bool onClipboard) {
                 clipboardPendingText(int(kind), text, onClipboard);
             });
@@ -85,7 +86,7 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
     // clipboard, which was made for us and is emptied (the text is in hand).
     m_hotkeys->SelectionArrived();
     if (onClipboard)
-        m_clipboard->Clear();
+        Clipboard()->Clear();
     const bool nothing = text.trimmed().isEmpty();
     switch (ClipboardWatcher::Pending(kind)) {
     case ClipboardWatcher::Pending::Import:

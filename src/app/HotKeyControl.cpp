@@ -21,7 +21,7 @@ using namespace QuillonTools;
 
 void TForm1::setupHotKeys()
 {
-    m_hotkeys = new GlobalHotKeys(*m_prefs, *m_clipboard, this);
+    m_hotkeys = new GlobalHotKeys(*m_prefs, *Clipboard(), this);
     connect(m_hotkeys, &GlobalHotKeys::pressed, this, [this](int row) {
         if (!Initialized || State == stShutdown)
             return;

@@ -73,9 +73,9 @@ void TForm1::ReadFileBtnClick()
     UtilsClass::LogMessage("Executing OpenDialog");
     // The dialog's own clipboard use is not a copy to take.
     const bool watching = m_prefs->CB_Monitor();
-    m_clipboard->SetWatching(false);
+    Clipboard()->SetWatching(false);
     const bool chosen = dialog.exec() == QDialog::Accepted;
-    m_clipboard->SetWatching(watching);
+    Clipboard()->SetWatching(watching);
     if (!chosen)
         return;
     UtilsClass::LogMessage("Inside OpenDialog Execute");

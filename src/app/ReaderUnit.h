@@ -223,7 +223,7 @@ public:
     // Reads what was just taken from the clipboard (the switch "SI_AutoSpeak").
     void speakImported();
     ClipboardArticles *ClipboardImport() const { return m_clipboardArticles; }
-    ClipboardWatcher *Clipboard() const { return m_clipboard; }
+    ClipboardWatcher *Clipboard() const;
     // Shows `text` in the proofreader and speaks it; the main window hides meanwhile.
     void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);
     TProofReaderForm *Proofreader() const { return m_proofreader; }
@@ -431,7 +431,6 @@ private:
     bool m_shownOnce = false;
     bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
-    ClipboardWatcher *m_clipboard = nullptr;
     ClipboardArticles *m_clipboardArticles = nullptr;
     std::unique_ptr<ClipboardHost> m_clipboardHost;
     TProofReaderForm *m_proofreader = nullptr;
