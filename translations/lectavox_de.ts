@@ -308,6 +308,49 @@
     </message>
 </context>
 <context>
+    <name>ArticleOpening</name>
+    <message>
+        <source>Large documents are not loaded into Lectavox.  When speaking, text is read directly from the document. Lectavox places this limit because some windows systems can have resource problems with large documents. The program will still speak the document correctly, however you cannot see the text as it is spoken and some functions such as bookmarks will not work. You may want to split the file into smaller parts using the File-&gt;File Splitter Utility on the main menu.  </source>
+        <translation>Große Dokumente werden nicht in Lectavox geladen.  Beim Sprechen wird der Text direkt aus dem Dokument gelesen. Lectavox setzt diese Grenze, weil manche Systeme mit großen Dokumenten an ihre Grenzen stoßen. Das Programm spricht das Dokument trotzdem richtig, doch Sie sehen den Text nicht, während er gesprochen wird, und manche Funktionen wie Lesezeichen wirken nicht. Sie können die Datei mit Datei-&gt;Dateiteiler im Hauptmenü in kleinere Teile teilen.  </translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>Permissions Exception. Lectavox cannot open the document because it is copy protected.</source>
+        <translation>Fehlende Berechtigung. Lectavox kann das Dokument nicht öffnen, weil es kopiergeschützt ist.</translation>
+    </message>
+    <message>
+        <source>File Open Exception: </source>
+        <translation>Fehler beim Öffnen der Datei: </translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; exceeds the maximum size of a Lectavox article for display of text within the program. Instead of importing text from this document, an article will be created containing a reference to the document. This limitation on directly importing very large files helps prevent windows memory issues.
+
+The article may be spoken (aloud and to audio file) provided the external file remains on your system. 
+
+The File Splitter Utility (under the File menu) may be used to split large documents into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as several articles.
+
+</source>
+        <translation>Die Datei „%1“ ist größer, als ein Lectavox-Artikel zur Anzeige im Programm sein darf. Statt den Text des Dokuments zu importieren, wird ein Artikel angelegt, der auf das Dokument verweist. Diese Grenze beim Import sehr großer Dateien beugt Speicherproblemen vor.
+
+Der Artikel kann gesprochen werden (laut und in eine Audiodatei), solange die Datei auf Ihrem System bleibt. 
+
+Mit dem Dateiteiler (im Menü Datei) können Sie große Dokumente in kleinere Textdateien teilen.  Im Modus „Mehrere Artikel“ können Sie das große Dokument dann als mehrere Artikel laden.
+
+</translation>
+    </message>
+    <message>
+        <source>External File Information</source>
+        <translation>Hinweis zu externen Dateien</translation>
+    </message>
+    <message>
+        <source>Do not display this message in the future</source>
+        <translation>Diese Meldung künftig nicht mehr anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>ArticleSearch</name>
     <message>
         <source>The string %1 was not found</source>
@@ -1359,10 +1402,6 @@ They are kept, and tried again when Lectavox starts.</source>
 Sie bleiben gespeichert und werden beim nächsten Start von Lectavox erneut versucht.</translation>
     </message>
     <message>
-        <source>Large documents are not loaded into Lectavox.  When speaking, text is read directly from the document. Lectavox places this limit because some windows systems can have resource problems with large documents. The program will still speak the document correctly, however you cannot see the text as it is spoken and some functions such as bookmarks will not work. You may want to split the file into smaller parts using the File-&gt;File Splitter Utility on the main menu.  </source>
-        <translation>Große Dokumente werden nicht in Lectavox geladen.  Beim Sprechen wird der Text direkt aus dem Dokument gelesen. Lectavox setzt diese Grenze, weil manche Systeme mit großen Dokumenten an ihre Grenzen stoßen. Das Programm spricht das Dokument trotzdem richtig, doch Sie sehen den Text nicht, während er gesprochen wird, und manche Funktionen wie Lesezeichen wirken nicht. Sie können die Datei mit Datei-&gt;Dateiteiler im Hauptmenü in kleinere Teile teilen.  </translation>
-    </message>
-    <message>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
@@ -1375,36 +1414,8 @@ Sie bleiben gespeichert und werden beim nächsten Start von Lectavox erneut vers
         <translation>%1 wird gelesen</translation>
     </message>
     <message>
-        <source>Permissions Exception. Lectavox cannot open the document because it is copy protected.</source>
-        <translation>Fehlende Berechtigung. Lectavox kann das Dokument nicht öffnen, weil es kopiergeschützt ist.</translation>
-    </message>
-    <message>
         <source>File Open Exception: </source>
         <translation>Fehler beim Öffnen der Datei: </translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; exceeds the maximum size of a Lectavox article for display of text within the program. Instead of importing text from this document, an article will be created containing a reference to the document. This limitation on directly importing very large files helps prevent windows memory issues.
-
-The article may be spoken (aloud and to audio file) provided the external file remains on your system. 
-
-The File Splitter Utility (under the File menu) may be used to split large documents into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as several articles.
-
-</source>
-        <translation>Die Datei „%1“ ist größer, als ein Lectavox-Artikel zur Anzeige im Programm sein darf. Statt den Text des Dokuments zu importieren, wird ein Artikel angelegt, der auf das Dokument verweist. Diese Grenze beim Import sehr großer Dateien beugt Speicherproblemen vor.
-
-Der Artikel kann gesprochen werden (laut und in eine Audiodatei), solange die Datei auf Ihrem System bleibt. 
-
-Mit dem Dateiteiler (im Menü Datei) können Sie große Dokumente in kleinere Textdateien teilen.  Im Modus „Mehrere Artikel“ können Sie das große Dokument dann als mehrere Artikel laden.
-
-</translation>
-    </message>
-    <message>
-        <source>External File Information</source>
-        <translation>Hinweis zu externen Dateien</translation>
-    </message>
-    <message>
-        <source>Do not display this message in the future</source>
-        <translation>Diese Meldung künftig nicht mehr anzeigen</translation>
     </message>
     <message>
         <source>Article is empty</source>

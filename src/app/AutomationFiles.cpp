@@ -9,6 +9,7 @@
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
 #include "documents/DocParser.h"
+#include "gui/ArticleOpening.h"
 #include "integration/ClientPaths.h"
 #include "integration/DBusObject.h"
 #include "platform/os/OsServices.h"
@@ -246,7 +247,7 @@ void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, 
         articleTitle = TMemoEntry::MakeTitle(head, length).left(head.size());
     }
     UtilsClass::LogMessageW(QStringLiteral("Voice is: ") + name);
-    TMemoEntry *e = addOpenedArticle(file, articleTitle, -1, name);
+    TMemoEntry *e = m_opening->AddOpened(file, articleTitle, -1, name);
     if (!e)
         fail(QStringLiteral("The article could not be added"));
     UtilsClass::LogMessageW(QStringLiteral("Title is: ") + e->Title);

@@ -1,5 +1,6 @@
-// The main window's side of files: opening documents as articles (the open dialog, dropped
-// files), dropped text, and saving one or all articles as text files.
+// The main window's side of files: the open dialog, dropped files and text, reading what was
+// opened, the directory scan, and saving one or all articles as text files (the opening itself
+// is ArticleOpening's).
 
 #include "app/ReaderUnit.h"
 
@@ -10,15 +11,13 @@
 #include "articles/MemoListBoxUnit.h"
 #include "documents/FileOpenFilterHelper.h"
 #include "gui/Announcements.h"
+#include "gui/ArticleOpening.h"
 #include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
-#include "gui/WorkingForm.h"
-#include "platform/os/OsServices.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
 #include "util/FileUtils.h"
-#include "util/LXConstants.h"
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
@@ -28,35 +27,16 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <QMimeData>
 #include <QSet>
 
 using namespace QuillonTools;
 
-namespace {
-
-// The text an article spoken from its file shows instead of the file's text.
-QString externalArticleText(const QString &path)
-{
-    return QStringLiteral("~~FILE~~") + path + QStringLiteral("\r\r") +
-           TForm1::tr(
-               "Large documents are not loaded into Lectavox.  When speaking, text is read directly from the "
-               "document. Lectavox places this limit because some windows systems can have resource problems with "
-               "large "
-               "documents. The program will still speak the document correctly, however you cannot see the text as it "
-               "is "
-               "spoken and some functions such as bookmarks will not work. You may want to split the file into smaller "
-               "parts using the File->File Splitter Utility on the main menu.  ") +
-           LXConstants::SupportContactText();
-}
-
-} // namespace
 
 void TForm1::ReadFileBtnClick()
 {
     UtilsClass::LogMessage("Entered ReadFileBtnClick");
-    if (m_openJob) {
+    if (m_opening->Busy()) {
         QApplication::beep();
         return;
     }
@@ -90,161 +70,57 @@ void TForm1::ReadFileBtnClick()
     OpenFiles(files, type == QLatin1String(kUnicodePdfFilter));
 }
 
-void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
-{
-    if (m_openJob || files.isEmpty()) {
-        QApplication::beep();
-        return;
+namespace {
+
+class WindowOpeningHost : public OpeningHost {
+public:
+    explicit WindowOpeningHost(TForm1 &window) : w(window) {}
+    TMemoEntry *AddArticle(const QString &text, const QString &title, int titleLength, const QString &voice) override
+    {
+        return w.AddMemo(text, title, false, titleLength, voice);
     }
-    UtilsClass::LogMessageW(QStringLiteral("Open File Count: ") + QString::number(files.size()));
-    articlefiles::OpenFilesJob::Params params;
-    // From the last to the first, so that the first file ends up on top of the list.
-    for (auto it = files.crbegin(); it != files.crend(); ++it)
-        params.paths << *it;
-    params.unicodePdf = unicodePdf ? 1 : 0;
-    params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
-    m_lastOpened = nullptr;
-    startOpenJob(params, true);
-    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, &TForm1::articleFromFile);
-    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this](bool cancelled) {
-        m_list->ScheduleExport();
+    QString VoiceFor(const QString &named) const override
+    {
+        return named.isEmpty() || !w.SpeechController()->Voices->FindVoiceExact(named) ? w.ChooseNewArticleVoice() : named;
+    }
+    void ShowError(const QString &message) override { w.ShowUserMessage(message, mtError); }
+    void ListChanged() override { w.MemoList()->ScheduleExport(); }
+
+private:
+    TForm1 &w;
+};
+
+} // namespace
+
+void TForm1::setupOpening()
+{
+    m_openingHost = std::make_unique<WindowOpeningHost>(*this);
+    m_opening = new ArticleOpening(*m_prefs, *m_openingHost, this);
+    connect(m_opening, &ArticleOpening::openingEnded, this, [this](TMemoEntry *last, bool cancelled, bool speak) {
         if (cancelled)
             ShowStatus(tr("Opening stopped"));
-        if (TMemoEntry *e = std::exchange(m_lastOpened, nullptr); e && !cancelled) {
-            m_news->Tell(tr("Opened %1").arg(e->Title));
-            speakOpened(e);
+        if (last) {
+            m_news->Tell(tr("Opened %1").arg(last->Title));
+            speakOpened(last, speak);
         }
-        m_speakAfterOpen = false;
-        if (!m_queuedOpens.isEmpty())
-            QTimer::singleShot(0, this, [this] {
-                if (!m_queuedOpens.isEmpty() && !m_openJob) {
-                    const auto [files, speak] = m_queuedOpens.takeFirst();
-                    OpenArgumentFiles(files, speak);
-                }
-            });
     });
-    m_openJob->Start();
+}
+
+bool TForm1::OpeningFiles() const { return m_opening->Busy(); }
+
+void TForm1::OpenFiles(const QStringList &files, bool unicodePdf)
+{
+    m_opening->Open(files, unicodePdf);
 }
 
 void TForm1::OpenArgumentFiles(const QStringList &files, bool speak)
 {
-    if (files.isEmpty())
-        return;
-    UtilsClass::LogMessageW(QStringLiteral("Opening the files of the command line: ") + files.join(QStringLiteral(", ")));
-    if (m_openJob) {
-        m_queuedOpens.append({files, speak});
-        return;
-    }
-    m_speakAfterOpen = speak;
-    OpenFiles(files, false);
+    m_opening->OpenArgumentFiles(files, speak);
 }
 
-void TForm1::startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWorkingWindow)
+void TForm1::speakOpened(TMemoEntry *e, bool asked)
 {
-    params.folder = os::tempFolder();
-    m_openJob = new articlefiles::OpenFilesJob(params, this);
-    connect(m_openJob, &articlefiles::OpenFilesJob::fileStarted, this, [this, withWorkingWindow](int, const QString &path) {
-        UtilsClass::LogMessageW(QStringLiteral("Creating article for: ") + path);
-        if (withWorkingWindow)
-            m_working->SetText(tr("Reading %1").arg(QFileInfo(path).fileName()));
-    });
-    // Connected first, so that the callers' own handlers find the window free again.
-    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this] {
-        if (m_working)
-            m_working->End();
-        m_openJob->deleteLater();
-        m_openJob = nullptr;
-    });
-    if (withWorkingWindow) {
-        ensureWorkingForm();
-        m_working->Begin(tr("Reading %1").arg(QFileInfo(params.paths.value(0)).fileName()));
-    }
-}
-
-void TForm1::ensureWorkingForm()
-{
-    if (m_working)
-        return;
-    m_working = new TWorkingForm(this);
-    connect(m_working, &TWorkingForm::cancelRequested, this, [this] {
-        if (m_openJob)
-            m_openJob->Cancel();
-    });
-}
-
-void TForm1::articleFromFile(const articlefiles::OpenedFile &file)
-{
-    if (!file.error.isEmpty()) {
-        UtilsClass::LogMessageW(QStringLiteral("CreateEntryFromFile Exception: ") + file.error);
-        if (m_working)
-            m_working->End();
-        ShowUserMessage(
-            file.copyProtected
-                ? tr("Permissions Exception. Lectavox cannot open the document because it is copy protected.")
-                : tr("File Open Exception: ") + file.error,
-            mtError);
-        return;
-    }
-    // The voice a file names, when it is installed; else the voice for new articles.
-    QString voice = file.voiceTag;
-    if (voice.isEmpty() || !m_tts->Voices->FindVoiceExact(voice))
-        voice = ChooseNewArticleVoice();
-    if (TMemoEntry *e = addOpenedArticle(file, file.title, -1, voice)) {
-        m_lastOpened = e;
-        UtilsClass::LogMessage("Article Created");
-    }
-}
-
-TMemoEntry *TForm1::addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
-                                     const QString &voice)
-{
-    const bool external = !file.external.isEmpty();
-    if (external && m_prefs->ShowExternalFileDialog())
-        showExternalFileNotice(file.path);
-    TMemoEntry *e = AddMemo(external ? externalArticleText(file.path) : file.text, title, false, titleLength, voice);
-    if (!e)
-        return nullptr;
-    if (external) {
-        e->ExternalFileName = file.path;
-        e->SetReadOnly(true);
-    }
-    e->CaretToStart();
-    return e;
-}
-
-void TForm1::showExternalFileNotice(const QString &path)
-{
-    const QString text =
-        tr("The file \"%1\" exceeds the maximum size of a Lectavox article for display of text within the program. "
-           "Instead of importing text from this document, an article will be created containing a reference to "
-           "the document. This limitation on directly importing very large files helps prevent windows memory "
-           "issues.\n\nThe article may be spoken (aloud and to audio file) provided the external file remains on "
-           "your system. \n\nThe File Splitter Utility (under the File menu) may be used to split large documents "
-           "into smaller text files.  In Lectavox Multi-Article mode, you can then load the large document as "
-           "several articles.\n\n")
-            .arg(QFileInfo(path).fileName()) +
-        LXConstants::SupportContactText();
-    bool dontShow = false;
-    MessageRequest r;
-    r.caption = tr("External File Information");
-    r.text = text;
-    r.type = mtInformation;
-    r.buttons = btn(mbOK);
-    r.checkBox = tr("Do not display this message in the future");
-    r.checkBoxValue = &dontShow;
-    const bool working = m_working && m_working->isVisible();
-    if (working)
-        m_working->hide();
-    MessageDialog(r);
-    if (working)
-        m_working->show();
-    m_prefs->SetShowExternalFileDialog(!dontShow);
-    m_prefs->Save();
-}
-
-void TForm1::speakOpened(TMemoEntry *e)
-{
-    if (!(m_prefs->AutoSpeak() || std::exchange(m_speakAfterOpen, false)) || State != stIdle)
+    if (!(m_prefs->AutoSpeak() || asked) || State != stIdle)
         return;
     if (e->Text().trimmed().isEmpty()) {
         ShowUserMessage(tr("Article is empty"), mtError);
@@ -413,7 +289,7 @@ void TForm1::DoDirectoryScan()
     if (!sw.DirScanEnabled || DirScanRunning)
         return;
     // While the window opens files or reads, the scan waits for its next tick.
-    if (m_openJob || State != stIdle) {
+    if (m_opening->Busy() || State != stIdle) {
         DirScanStop();
         return;
     }
@@ -440,15 +316,16 @@ void TForm1::loadScanFile()
     articlefiles::OpenFilesJob::Params params;
     params.paths = {path};
     params.maxArticleSize = m_prefs->Switches.MaxArticleSize;
-    startOpenJob(params, false);
+    articlefiles::OpenFilesJob *job = m_opening->Begin(params, false);
     auto error = std::make_shared<QString>();
-    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [this, error](const articlefiles::OpenedFile &f) {
+    auto taken = std::make_shared<QPointer<TMemoEntry>>();
+    connect(job, &articlefiles::OpenFilesJob::opened, this, [this, error, taken](const articlefiles::OpenedFile &f) {
         *error = f.error;
         if (f.error.isEmpty())
-            articleFromFile(f);
+            *taken = m_opening->TakeArticle(f);
     });
-    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, error, path](bool) {
-        TMemoEntry *e = std::exchange(m_lastOpened, nullptr);
+    connect(job, &articlefiles::OpenFilesJob::finished, this, [this, error, taken, path](bool) {
+        TMemoEntry *e = taken->data();
         if (error->isEmpty() && e && State != stIdle) {
             // Something else is being read now: the file is taken again at the next tick.
             DirScanStop();
@@ -457,7 +334,7 @@ void TForm1::loadScanFile()
             DirScanNextEntry(false);
         }
     });
-    m_openJob->Start();
+    job->Start();
 }
 
 bool TForm1::speakScanned(TMemoEntry *e)
@@ -558,8 +435,7 @@ void TForm1::mnuOpenFloppyFileClick()
             continue;
         const QString path = QDir(folder).filePath(found.first());
         UtilsClass::LogMessageW(QStringLiteral("Loading file ") + path);
-        m_speakAfterOpen = true;
-        OpenFiles({path}, false);
+        m_opening->Open({path}, false, true);
         return;
     }
     ShowUserMessage(tr("No file to read was found in %1").arg(folder), mtInformation);

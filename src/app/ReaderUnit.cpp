@@ -31,6 +31,7 @@
 #include "integration/DesktopNotifications.h"
 #include "integration/MediaPlayer.h"
 #include "gui/Tray.h"
+#include "gui/ArticleOpening.h"
 #include "gui/ArticleSearch.h"
 #include "gui/ClipboardArticles.h"
 #include "speech/LectavoxTTSUnit.h"
@@ -246,6 +247,7 @@ bool TForm1::FormCreate()
     buildMenus();
     buildTray();
     setupClipboardWatcher();
+    setupOpening();
     setupHotKeys();
     FloatingToolbar = new TToolBarForm(actions, this);
     FloatingToolbar->setWindowFlag(Qt::Window);

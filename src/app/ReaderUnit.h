@@ -40,9 +40,10 @@ class TMemoEntry;
 class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
-class TWorkingForm;
 class GlobalHotKeys;
 class DBusObject;
+class ArticleOpening;
+class OpeningHost;
 class ClipboardArticles;
 class ClipboardHost;
 class ArticleSearch;
@@ -121,7 +122,7 @@ public:
     // Files named on the command line, here or in a second start: opened as articles after
     // any opening still going, the first read aloud with `speak`.
     void OpenArgumentFiles(const QStringList &files, bool speak);
-    bool OpeningFiles() const { return m_openJob != nullptr; }
+    bool OpeningFiles() const;
     void DropData(const QMimeData *data);
     void SaveArticleAs1Click();
     void SaveAllArticlesClick();
@@ -435,20 +436,13 @@ private:
     std::unique_ptr<ClipboardHost> m_clipboardHost;
     TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
-    QPointer<articlefiles::OpenFilesJob> m_openJob;
-    TWorkingForm *m_working = nullptr;
-    QPointer<TMemoEntry> m_lastOpened;
-    void articleFromFile(const articlefiles::OpenedFile &file);
-    void showExternalFileNotice(const QString &path);
-    void speakOpened(TMemoEntry *e);
-    void ensureWorkingForm();
-    // Makes m_openJob (not started yet) on `params` (its work folder is set here), with the
-    // "Working ..." window when asked; it is freed and m_openJob cleared when it finishes.
-    void startOpenJob(articlefiles::OpenFilesJob::Params params, bool withWorkingWindow);
+    ArticleOpening *m_opening = nullptr;
+    std::unique_ptr<OpeningHost> m_openingHost;
+    void setupOpening();
+    // Reads an opened article when the settings say so, or when it was `asked` for.
+    void speakOpened(TMemoEntry *e, bool asked);
     std::unique_ptr<DirectoryScan> m_scan;
     QStringList m_scanFiles;
-    bool m_speakAfterOpen = false; // the next opened article is spoken whatever the settings
-    QList<QPair<QStringList, bool>> m_queuedOpens; // files of the command line waiting for an opening to end
     void loadScanFile();
     bool speakScanned(TMemoEntry *e);
     // Converts `document` again for speaking it from its text, then runs `then`.
@@ -509,8 +503,6 @@ private:
     void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
     // The user's choice of format and quality for speak to file.
     FileRunFormat chosenFileFormat() const;
-    TMemoEntry *addOpenedArticle(const articlefiles::OpenedFile &file, const QString &title, int titleLength,
-                                 const QString &voice);
     void setupShortcuts();
     QString shortcutMappingFile() const;
     // A hotkey that takes the selection of the program in front for `kind`, refused while

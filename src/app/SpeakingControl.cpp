@@ -8,6 +8,7 @@
 #include "platform/audio/Chapters.h"
 #include "text/SyncText.h"
 #include "documents/DocParser.h"
+#include "gui/ArticleOpening.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/Announcements.h"
@@ -1964,21 +1965,21 @@ void TForm1::PlayTextFinished()
 
 void TForm1::prepareExternalText(const QString &document, std::function<void()> then)
 {
-    if (m_openJob) {
+    if (m_opening->Busy()) {
         QApplication::beep();
         return;
     }
     articlefiles::OpenFilesJob::Params params;
     params.paths = {document};
     params.maxArticleSize = 1; // always kept as a file: it is spoken from there
-    startOpenJob(params, true);
+    articlefiles::OpenFilesJob *job = m_opening->Begin(params, true);
     auto failed = std::make_shared<QString>();
-    connect(m_openJob, &articlefiles::OpenFilesJob::opened, this, [failed](const articlefiles::OpenedFile &f) { *failed = f.error; });
-    connect(m_openJob, &articlefiles::OpenFilesJob::finished, this, [this, failed, document, then](bool cancelled) {
+    connect(job, &articlefiles::OpenFilesJob::opened, this, [failed](const articlefiles::OpenedFile &f) { *failed = f.error; });
+    connect(job, &articlefiles::OpenFilesJob::finished, this, [this, failed, document, then](bool cancelled) {
         if (!failed->isEmpty())
             ShowUserMessage(tr("File Open Exception: ") + *failed, mtError);
         else if (!cancelled && !articlefiles::KeptConversion(document).isEmpty())
             then();
     });
-    m_openJob->Start();
+    job->Start();
 }

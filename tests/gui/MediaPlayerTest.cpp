@@ -1,4 +1,4 @@
-// The media-player interface on its own: a client on the session bus plays, pauses, stops and
+// The media-player interface on its own: a client on a bus of its own plays, pauses, stops and
 // steps through a program that only records what it was told.
 
 #include "integration/MediaPlayer.h"
@@ -9,9 +9,12 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -53,15 +56,33 @@ public Q_SLOTS:
     void changed(const QString &, const QVariantMap &, const QStringList &) { ++count; }
 };
 
+// On a session bus of its own: the media-player name is one per bus, and other tests' windows
+// hold it on the bus the test run shares.
 class MediaPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "the tests run on a session bus of their own";
-        ASSERT_TRUE(player.Register(QDBusConnection::sessionBus()));
-        ASSERT_TRUE(client.isConnected());
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(bus.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bus.canReadLine(); }, 10000));
+        const QString address = QString::fromUtf8(bus.readLine().trimmed());
+        server = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("media-player-server")));
+        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("media-player-client")));
+        ASSERT_TRUE(server->isConnected() && client->isConnected());
+        ASSERT_TRUE(player.Register(*server));
+        ASSERT_TRUE(server->interface()->isServiceRegistered(kService).value()) << "the name is ours";
     }
-    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("media-player-client")); }
+    void TearDown() override
+    {
+        player.Withdraw();
+        server.reset();
+        client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("media-player-server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("media-player-client"));
+        bus.kill();
+        bus.waitForFinished(5000);
+    }
 
     // Calls `member` like a panel widget would, from its own connection, and waits for the answer
     // (the player answers on this thread's event loop).
@@ -69,7 +90,7 @@ protected:
     {
         QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, iface, member);
         m.setArguments(args);
-        QDBusPendingCallWatcher watcher(client.asyncCall(m, 10000));
+        QDBusPendingCallWatcher watcher(client->asyncCall(m, 10000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.isFinished(); }, 15000)) << member.toStdString();
         return watcher.reply();
     }
@@ -80,9 +101,10 @@ protected:
         return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
 
+    QProcess bus;
+    std::unique_ptr<QDBusConnection> server, client;
     RecordingHost host;
     MediaPlayer player{host};
-    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("media-player-client"));
 };
 
 } // namespace
@@ -166,7 +188,7 @@ TEST_F(MediaPlayerTest, PropertiesShowTheReading)
 TEST_F(MediaPlayerTest, ChangesAreToldAndQuitAnswersFirst)
 {
     PropertiesChanges changes;
-    ASSERT_TRUE(client.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    ASSERT_TRUE(client->connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                QStringLiteral("PropertiesChanged"), &changes,
                                SLOT(changed(QString, QVariantMap, QStringList))));
     player.Changed();
@@ -185,7 +207,7 @@ TEST_F(MediaPlayerTest, ChangesAreToldAndQuitAnswersFirst)
     host.calls.clear();
     QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.mpris.MediaPlayer2"),
                                                     QStringLiteral("Quit"));
-    QDBusPendingCallWatcher watcher(client.asyncCall(m, 10000));
+    QDBusPendingCallWatcher watcher(client->asyncCall(m, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isFinished(); }, 15000));
     EXPECT_EQ(watcher.reply().type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.calls == QStringList{QStringLiteral("Quit")}; }, 5000));
@@ -193,7 +215,7 @@ TEST_F(MediaPlayerTest, ChangesAreToldAndQuitAnswersFirst)
     player.Withdraw();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value();
+            return !client->interface()->isServiceRegistered(kService).value();
         },
         5000));
 }
