@@ -483,6 +483,33 @@ Zwischenablage kopieren, während Text gelesen wird.</translation>
     </message>
 </context>
 <context>
+    <name>FolderDialog</name>
+    <message>
+        <source>Directory:</source>
+        <translation>Ordner:</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Do not display this dialog in the future</source>
+        <translation>Dieses Fenster künftig nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Output Directory cannot be blank</source>
+        <translation>Der Ausgabeordner darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>The directory %1 does not exist</source>
+        <translation>Der Ordner %1 existiert nicht</translation>
+    </message>
+</context>
+<context>
     <name>HotKeyText</name>
     <message>
         <source>You must select at least one of the Ctrl, Alt or Shift<byte value="xd"/>keys when using an alpha-numeric hot key</source>
@@ -1930,30 +1957,6 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
     <message>
         <source>The directory can also be set on the File Options panel.  See Voices and File Options under the Options menu.</source>
         <translation>Der Ordner lässt sich auch auf der Seite Dateioptionen festlegen.  Siehe „Stimmen und Dateioptionen“ im Menü Optionen.</translation>
-    </message>
-    <message>
-        <source>Directory:</source>
-        <translation>Ordner:</translation>
-    </message>
-    <message>
-        <source>Directory</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>Durchsuchen</translation>
-    </message>
-    <message>
-        <source>Do not display this dialog in the future</source>
-        <translation>Dieses Fenster künftig nicht mehr anzeigen</translation>
-    </message>
-    <message>
-        <source>Output Directory cannot be blank</source>
-        <translation>Der Ausgabeordner darf nicht leer sein</translation>
-    </message>
-    <message>
-        <source>The directory %1 does not exist</source>
-        <translation>Der Ordner %1 existiert nicht</translation>
     </message>
     <message>
         <source>Automatic Pauses Not Supported</source>

@@ -14,6 +14,7 @@
 #include "gui/ArticleOpening.h"
 #include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
+#include "gui/FolderDialog.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -177,13 +178,13 @@ void TForm1::SaveArticleAs1Click()
 
 void TForm1::SaveAllArticlesClick()
 {
-    FolderQuestion q;
+    FolderDialog::Question q;
     q.objectName = QStringLiteral("SelectDirectoryForm");
     q.title = tr("Select Directory");
     q.lines = {tr("Enter a directory for saving text files.  One text file will be created for each Lectavox "
                   "article.")};
     q.folder = m_prefs->SaveDlgInitialDir();
-    const FolderAnswer a = askForFolder(q);
+    const FolderDialog::Answer a = askForFolder(q);
     if (!a.ok)
         return;
     const QString folder = a.folder;

@@ -11,6 +11,7 @@
 #include "app/FileRunJob.h"
 #include "speech/FileRunFormat.h"
 #include "gui/ClipboardWatcher.h"
+#include "gui/FolderDialog.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -449,19 +450,8 @@ private:
     void prepareExternalText(const QString &document, std::function<void()> then);
     bool acceptsDrop(const QMimeData *data) const;
     void openDropped(QStringList files);
-    struct FolderQuestion {
-        QString objectName, title;
-        QStringList lines;
-        QString folder;
-        bool withCheckBox = false;
-    };
-    struct FolderAnswer {
-        bool ok = false;
-        QString folder;
-        bool edited = false, boxClicked = false, boxChecked = false;
-    };
     // The folder window of "Confirm Output Directory" and "Select Directory".
-    FolderAnswer askForFolder(const FolderQuestion &q);
+    FolderDialog::Answer askForFolder(const FolderDialog::Question &q);
     void clipboardPendingText(int kind, const QString &text, bool onClipboard);
     GlobalHotKeys *m_hotkeys = nullptr;
     void setupHotKeys();

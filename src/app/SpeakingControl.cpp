@@ -9,6 +9,7 @@
 #include "text/SyncText.h"
 #include "documents/DocParser.h"
 #include "gui/ArticleOpening.h"
+#include "gui/FolderDialog.h"
 #include "gui/ProofreaderWindow.h"
 #include "gui/SavedFileNotice.h"
 #include "gui/Announcements.h"
@@ -1274,7 +1275,7 @@ bool TForm1::ConfirmOutputDirectory()
 {
     if (!m_prefs->ShowOutputDirectoryConfirmation())
         return true;
-    FolderQuestion q;
+    FolderDialog::Question q;
     q.objectName = QStringLiteral("OutputDirectoryForm");
     q.title = tr("Confirm Output Directory");
     q.lines = {tr("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
@@ -1283,7 +1284,7 @@ bool TForm1::ConfirmOutputDirectory()
                   "the Options menu.")};
     q.folder = m_prefs->ResultFolder();
     q.withCheckBox = true;
-    const FolderAnswer a = askForFolder(q);
+    const FolderDialog::Answer a = askForFolder(q);
     if (a.edited || a.boxClicked) {
         // A folder typed and then cancelled is kept only when it exists.
         if (a.edited && QFileInfo(a.folder).isDir())
@@ -1294,68 +1295,11 @@ bool TForm1::ConfirmOutputDirectory()
     return a.ok;
 }
 
-TForm1::FolderAnswer TForm1::askForFolder(const FolderQuestion &q)
+FolderDialog::Answer TForm1::askForFolder(const FolderDialog::Question &q)
 {
-    QDialog d(isVisible() ? this : nullptr);
-    d.setObjectName(q.objectName);
-    d.setWindowTitle(q.title);
-    auto *layout = new QVBoxLayout(&d);
-    for (const QString &line : q.lines) {
-        auto *label = new QLabel(line, &d);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-    }
-    auto *row = new QHBoxLayout;
-    auto *label = new QLabel(tr("Directory:"), &d);
-    row->addWidget(label);
-    auto *edit = new QLineEdit(q.folder, &d);
-    edit->setObjectName(QStringLiteral("DirectoryEdit"));
-    label->setBuddy(edit);
-    edit->setAccessibleName(tr("Directory"));
-    edit->setMinimumWidth(320);
-    row->addWidget(edit, 1);
-    auto *browse = new QPushButton(tr("Browse"), &d);
-    browse->setObjectName(QStringLiteral("BrowseButton"));
-    row->addWidget(browse);
-    layout->addLayout(row);
-    auto *box = new QCheckBox(tr("Do not display this dialog in the future"), &d);
-    box->setObjectName(QStringLiteral("DontShowCheckBox"));
-    box->setVisible(q.withCheckBox);
-    layout->addWidget(box);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    layout->addWidget(buttons);
-    FolderAnswer a;
-    connect(edit, &QLineEdit::textEdited, &d, [&] { a.edited = true; });
-    connect(box, &QCheckBox::clicked, &d, [&] { a.boxClicked = true; });
-    connect(browse, &QPushButton::clicked, &d, [&] {
-        try {
-            const QString typed = edit->text().trimmed();
-            const QString from = QFileInfo(typed).isDir() ? typed : q.folder;
-            const QString chosen = QFileDialog::getExistingDirectory(&d, tr("Browse"), from);
-            if (!chosen.isEmpty()) {
-                edit->setText(QDir::toNativeSeparators(chosen));
-                a.edited = true;
-            }
-        } catch (const std::exception &e) {
-            UtilsClass::LogMessageW(QStringLiteral("PBFolderException: ") + QString::fromUtf8(e.what()));
-            ShowUserMessage(QString::fromUtf8(e.what()), mtError);
-        }
-    });
-    connect(buttons, &QDialogButtonBox::accepted, &d, [&] {
-        const QString folder = edit->text().trimmed();
-        if (folder.isEmpty())
-            ShowUserMessage(tr("Output Directory cannot be blank"), mtError);
-        else if (!QFileInfo(folder).isDir())
-            ShowUserMessage(tr("The directory %1 does not exist").arg(folder), mtError);
-        else
-            d.accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    centreDialog(d, this);
-    a.ok = d.exec() == QDialog::Accepted;
-    a.folder = edit->text().trimmed();
-    a.boxChecked = box->isChecked();
-    return a;
+    FolderDialog d(q, this);
+    connect(&d, &FolderDialog::problem, this, [this](const QString &why) { ShowUserMessage(why, mtError); });
+    return d.Ask();
 }
 
 void TForm1::CheckPauseSupport(TMemoEntry *article)
