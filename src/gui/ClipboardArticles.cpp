@@ -48,8 +48,9 @@ void ClipboardArticles::ToggleWatching()
 }
 
 // In single-article mode the one article cannot change while it is read: a copy stops the
-// reading when the switch "AllowInterrupt" allows it, else it is refused (a message, or a beep).
-bool ClipboardArticles::interruptsReading()
+// reading when the switch "AllowInterrupt" allows it (true: the copy may be taken), else it is
+// refused (a message, or a beep) or, while the voice starts or stops, dropped.
+bool ClipboardArticles::mayTakeDuringReading()
 {
     const ClipboardHost::Reading reading = m_host.ReadingState();
     const bool allow = m_prefs.Switches.AllowInterrupt;
@@ -88,7 +89,7 @@ void ClipboardArticles::TextCopied(const QString &text)
         return;
     }
     const bool single = !m_list.MultiArticle && m_list.Count() > 0;
-    if (single && m_host.ReadingState() != ClipboardHost::Reading::Idle && !interruptsReading())
+    if (single && m_host.ReadingState() != ClipboardHost::Reading::Idle && !mayTakeDuringReading())
         return;
     // Texts of the threshold's length or shorter (UTF-16 units) are routine copies.
     if (text.size() <= m_prefs.CB_ThreshHold())

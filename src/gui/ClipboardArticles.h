@@ -52,7 +52,7 @@ Q_SIGNALS:
     void watchingChanged(bool on);
 
 private:
-    bool interruptsReading();
+    bool mayTakeDuringReading();
     TPreferences &m_prefs;
     TMemoListBox_2 &m_list;
     ClipboardHost &m_host;
