@@ -2,6 +2,8 @@
 // file spoken aloud, a file added as an article. The client names the files; they must be
 // absolute paths of plain files (see clientpaths).
 
+#include "app/Automation.h"
+
 #include "app/ReaderUnit.h"
 
 #include "app/ArticleFiles.h"
@@ -47,7 +49,7 @@ int formatOfExtension(const QFileInfo &name)
 
 } // namespace
 
-FileRunFormat TForm1::serverTarget(const QString &fileName)
+FileRunFormat Automation::serverTarget(const QString &fileName)
 {
     const QString name = fileName.trimmed();
     // A bare name goes to the output folder; a path must be whole.
@@ -59,7 +61,7 @@ FileRunFormat TForm1::serverTarget(const QString &fileName)
     if (base.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));
     const int named = formatOfExtension(info);
-    FileRunFormat what = chosenFileFormat();
+    FileRunFormat what = m_window.chosenFileFormat();
     const bool switching = named >= 0 && named != what.format;
     if (switching) {
         // With the usual quality of the new format: the second entry of MP3 and WMA, the first
@@ -70,8 +72,8 @@ FileRunFormat TForm1::serverTarget(const QString &fileName)
     }
     QString problem;
     try {
-        MakeTargetNames(folder, base, what.format);
-        problem = clientpaths::TargetProblem(TargetFile, QStringLiteral("Target file"));
+        m_window.MakeTargetNames(folder, base, what.format);
+        problem = clientpaths::TargetProblem(m_window.TargetFile, QStringLiteral("Target file"));
     } catch (const std::exception &e) {
         problem = messageOf(e);
     }
@@ -87,7 +89,7 @@ FileRunFormat TForm1::serverTarget(const QString &fileName)
     return what;
 }
 
-void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName)
+void Automation::ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName)
 {
     serverGuard(true);
     if (fileName.trimmed().isEmpty())
@@ -95,17 +97,17 @@ void TForm1::ServerPlayTextToFile(const QString &text, const QString &voice, con
     const QString name = serverVoice(voice);
     const FileRunFormat what = serverTarget(fileName);
     m_tts->CurrentArticle = nullptr;
-    OutputMode = 0;
+    m_window.OutputMode = 0;
     try {
-        prepareFileRun(name, text.size(), what);
+        m_window.prepareFileRun(name, text.size(), what);
     } catch (const std::exception &e) {
         serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), messageOf(e));
     }
-    if (!PlayText(text, name, true, 0))
+    if (!m_window.PlayText(text, name, true, 0))
         serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), QStringLiteral("The text could not be rendered"));
 }
 
-QString TForm1::serverTextFile(const QString &source)
+QString Automation::serverTextFile(const QString &source)
 {
     // Documents are read through their text, written to a temporary file; a text file (by its
     // name and its content) is read as it is.
@@ -124,19 +126,19 @@ QString TForm1::serverTextFile(const QString &source)
     }
 }
 
-void TForm1::serverRunFailed(const QString &logPrefix, const QString &message)
+void Automation::serverRunFailed(const QString &logPrefix, const QString &message)
 {
     UtilsClass::LogMessageW(logPrefix + message);
     if (!m_serverTempText.isEmpty())
         QFile::remove(std::exchange(m_serverTempText, QString()));
     m_tts->SetActive(false);
-    m_fileRun->Discard();
-    if (State != stIdle)
-        SetState(stIdle);
+    m_window.m_fileRun->Discard();
+    if (m_window.State != stIdle)
+        m_window.SetState(stIdle);
     fail(message);
 }
 
-void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, const QString &target)
+void Automation::ServerPlayFileToFile(const QString &source, const QString &voice, const QString &target)
 {
     serverGuard(true);
     if (source.trimmed().isEmpty())
@@ -150,23 +152,23 @@ void TForm1::ServerPlayFileToFile(const QString &source, const QString &voice, c
     const QString textFile = serverTextFile(source);
     try {
         m_tts->CurrentArticle = nullptr;
-        SetState(stVoiceInit);
-        OutputMode = 0;
+        m_window.SetState(stVoiceInit);
+        m_window.OutputMode = 0;
         m_tts->PlayMode = 0;
         m_tts->SetWordPositionExHandler(
-            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
-        setDoneHandler(&TForm1::ServerPlayFinished);
-        prepareFileRun(name, QFileInfo(textFile).size(), what);
+            [this](TSpeechAPI *, int position, int total, int len) { m_window.OnWordPositionEx(position, total, len); });
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { ServerPlayFinished(); };
+        m_window.prepareFileRun(name, QFileInfo(textFile).size(), what);
         const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(name);
-        ProgressGauge->setVisible(v && v->Engine && v->Engine->Interface == QLatin1String("Sapi4"));
+        m_window.ProgressGauge->setVisible(v && v->Engine && v->Engine->Interface == QLatin1String("Sapi4"));
         m_tts->PlayStreamToFile(name, textFile, 0, false);
-        SetState(stPlay);
+        m_window.SetState(stPlay);
     } catch (const std::exception &e) {
         serverRunFailed(QStringLiteral("ServerPlayFileToFile Exception: "), messageOf(e));
     }
 }
 
-void TForm1::ServerPlayFile(const QString &source, const QString &voice)
+void Automation::ServerPlayFile(const QString &source, const QString &voice)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ServerPlayFile: [") + source + QStringLiteral("] [") + voice + u']');
     serverGuard(true);
@@ -175,51 +177,51 @@ void TForm1::ServerPlayFile(const QString &source, const QString &voice)
     const QString name = serverVoice(voice);
     const QString textFile = serverTextFile(source);
     try {
-        SetState(stVoiceInit);
-        ProgressGauge->setRange(0, int(qMin<qint64>(QFileInfo(textFile).size(), INT_MAX)));
-        ProgressGauge->setValue(0);
-        ProgressGauge->show();
+        m_window.SetState(stVoiceInit);
+        m_window.ProgressGauge->setRange(0, int(qMin<qint64>(QFileInfo(textFile).size(), INT_MAX)));
+        m_window.ProgressGauge->setValue(0);
+        m_window.ProgressGauge->show();
         m_tts->CurrentArticle = nullptr;
-        OutputMode = 2;
+        m_window.OutputMode = 2;
         m_tts->PlayMode = 2;
         m_tts->SetWordPositionExHandler(
-            [this](TSpeechAPI *, int position, int total, int len) { OnWordPositionEx(position, total, len); });
-        setDoneHandler(&TForm1::ServerPlayFinished);
-        ReadingOffset = PieceOffset = LastPosition = 0;
+            [this](TSpeechAPI *, int position, int total, int len) { m_window.OnWordPositionEx(position, total, len); });
+        m_tts->OnTextDataDone = [this](TSpeechAPI *) { ServerPlayFinished(); };
+        m_window.ReadingOffset = m_window.PieceOffset = m_window.LastPosition = 0;
         if (!m_tts->PlayStream(textFile, name, 0))
             fail(QStringLiteral("The file could not be spoken"));
-        SetState(stPlay);
+        m_window.SetState(stPlay);
     } catch (const std::exception &e) {
         serverRunFailed(QStringLiteral("ServerPlayToFile Exception: "), messageOf(e));
     }
 }
 
-void TForm1::ServerPlayFinished()
+void Automation::ServerPlayFinished()
 {
     // Converts and tags the audio file of a file run; ends the controller's run either way.
-    PostPlay(false, [this](int) {
+    m_window.PostPlay(false, [this](int) {
         if (!m_serverTempText.isEmpty())
             QFile::remove(std::exchange(m_serverTempText, QString()));
-        SetState(stIdle);
-        ResetStatus();
+        m_window.SetState(stIdle);
+        m_window.ResetStatus();
     });
 }
 
-void TForm1::ServerOpenFiles(const QStringList &files, bool speak)
+void Automation::ServerOpenFiles(const QStringList &files, bool speak)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ServerOpenFiles: ") + QString::number(files.size()));
     // Taken from the moment the window exists (a second start can come while this one still
     // starts): the files wait for any opening that runs.
-    if (State == stShutdown)
+    if (m_window.State == stShutdown)
         fail(QStringLiteral("Lectavox is closing"));
     for (const QString &f : files)
         if (const QString problem = clientpaths::SourceProblem(f, QStringLiteral("Source file")); !problem.isEmpty())
             fail(problem);
     // The window comes forward through the second start's request to the single instance.
-    OpenArgumentFiles(files, speak);
+    m_window.OpenArgumentFiles(files, speak);
 }
 
-void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice)
+void Automation::ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice)
 {
     UtilsClass::LogMessageW(QStringLiteral("Entered ServerAddArticleFromFile: [") + fileName + QStringLiteral("] [") +
                             QString::number(titleOption) + QStringLiteral("] [") + title + u']');
@@ -247,9 +249,9 @@ void TForm1::ServerAddArticleFromFile(const QString &fileName, int titleOption, 
         articleTitle = TMemoEntry::MakeTitle(head, length).left(head.size());
     }
     UtilsClass::LogMessageW(QStringLiteral("Voice is: ") + name);
-    TMemoEntry *e = m_opening->AddOpened(file, articleTitle, -1, name);
+    TMemoEntry *e = m_window.Opening()->AddOpened(file, articleTitle, -1, name);
     if (!e)
         fail(QStringLiteral("The article could not be added"));
     UtilsClass::LogMessageW(QStringLiteral("Title is: ") + e->Title);
-    m_list->ScheduleExport();
+    m_window.MemoList()->ScheduleExport();
 }

@@ -1,6 +1,8 @@
 // The automation members that read and change settings: the output format and its quality,
 // the write speed, the default voice and a voice's speed and pitch.
 
+#include "app/Automation.h"
+
 #include "app/ReaderUnit.h"
 
 #include "articles/MemoEntryUnit.h"
@@ -27,12 +29,12 @@ void log(const QString &line) { UtilsClass::LogMessageW(line); }
 
 } // namespace
 
-QString TForm1::defaultWavQuality() const
+QString Automation::defaultWavQuality() const
 {
     return m_prefs->SapiVersion() == 1 ? QStringLiteral("Default for voice") : QStringLiteral("Not available with SAPI4");
 }
 
-void TForm1::ServerSetOutputFileFormat(const QString &format, const QString &bitRate, const QString &sampleRate,
+void Automation::ServerSetOutputFileFormat(const QString &format, const QString &bitRate, const QString &sampleRate,
                                        const QString &mode)
 {
     serverGuard(false);
@@ -58,7 +60,7 @@ void TForm1::ServerSetOutputFileFormat(const QString &format, const QString &bit
     m_prefs->Save();
 }
 
-void TForm1::ServerSetWavFormat(const QString &sampleRate, const QString &sampleSize, const QString &mode)
+void Automation::ServerSetWavFormat(const QString &sampleRate, const QString &sampleSize, const QString &mode)
 {
     serverGuard(false);
     log(QStringLiteral("ServerSetWavFormat received:"));
@@ -81,7 +83,7 @@ void TForm1::ServerSetWavFormat(const QString &sampleRate, const QString &sample
     m_prefs->Save();
 }
 
-void TForm1::ServerSetWriteSpeed(int value)
+void Automation::ServerSetWriteSpeed(int value)
 {
     serverGuard(false);
     log(QStringLiteral("ServerSetWriteSpeed received value: %1").arg(value));
@@ -92,7 +94,7 @@ void TForm1::ServerSetWriteSpeed(int value)
     m_prefs->Save();
 }
 
-void TForm1::ServerSetDefaultVoice(const QString &name)
+void Automation::ServerSetDefaultVoice(const QString &name)
 {
     serverGuard(false);
     if (name.trimmed().isEmpty())
@@ -105,19 +107,19 @@ void TForm1::ServerSetDefaultVoice(const QString &name)
         if (v->Engine)
             m_tts->Engines->SetEnabled(v->Engine->EngineName, true);
         m_tts->SaveVoiceSettings(true);
-        FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
-        m_voiceChooser.SetFavorites(FavoriteVoices);
+        m_window.FavoriteVoices = TVoiceChooser::FavoriteNames(*m_tts->Voices);
+        m_window.m_voiceChooser.SetFavorites(m_window.FavoriteVoices);
     }
     m_prefs->SetTTS_DefaultVoiceName(v->Name);
     m_prefs->Save();
     // A list of one empty article is a fresh start: it takes the new voice.
-    if (m_list->Count() == 1 && m_list->Entry(0)->Text().trimmed().isEmpty()) {
-        m_list->Entry(0)->VoiceName = v->Name;
-        DisplayArticleHandler(m_list->CurrentEntry);
+    if (m_window.MemoList()->Count() == 1 && m_window.MemoList()->Entry(0)->Text().trimmed().isEmpty()) {
+        m_window.MemoList()->Entry(0)->VoiceName = v->Name;
+        m_window.DisplayArticleHandler(m_window.MemoList()->CurrentEntry);
     }
 }
 
-TVoiceEntry *TForm1::serverVoiceWithRanges(const QString &name) const
+TVoiceEntry *Automation::serverVoiceWithRanges(const QString &name) const
 {
     if (name.trimmed().isEmpty())
         fail(QStringLiteral("Required voice is missing"));
@@ -129,7 +131,7 @@ TVoiceEntry *TForm1::serverVoiceWithRanges(const QString &name) const
     return v;
 }
 
-void TForm1::ServerSetVoiceAttribute(const QString &voice, int value, bool pitch)
+void Automation::ServerSetVoiceAttribute(const QString &voice, int value, bool pitch)
 {
     serverGuard(true);
     const QString logPrefix = pitch ? QStringLiteral("ServerSetPitch error: ") : QStringLiteral("ServerSetSpeed error: ");
@@ -144,14 +146,14 @@ void TForm1::ServerSetVoiceAttribute(const QString &voice, int value, bool pitch
                      .arg(max));
         (pitch ? v->Pitch : v->Speed) = value;
         m_tts->SaveVoiceSetting(v, true);
-        DisplayArticleHandler(m_list->CurrentEntry); // the bars show the new value
+        m_window.DisplayArticleHandler(m_window.MemoList()->CurrentEntry); // the bars show the new value
     } catch (const std::exception &e) {
         log(logPrefix + QString::fromUtf8(e.what()));
         throw;
     }
 }
 
-QList<int> TForm1::ServerGetVoiceSettings(const QString &voice, const QString &attribute) const
+QList<int> Automation::ServerGetVoiceSettings(const QString &voice, const QString &attribute) const
 {
     serverGuard(true);
     log(QStringLiteral("Entered ServerGetVoiceSettings"));
@@ -168,7 +170,7 @@ QList<int> TForm1::ServerGetVoiceSettings(const QString &voice, const QString &a
     fail(QStringLiteral("Invalid Voice Attribute [%1]").arg(attribute));
 }
 
-QStringList TForm1::ServerVoiceCaptionList() const
+QStringList Automation::ServerVoiceCaptionList() const
 {
     // One element per favourite voice; those of disabled engines leave theirs empty at the end.
     int favourites = 0;

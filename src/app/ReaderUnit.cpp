@@ -1,4 +1,6 @@
 #include "app/ReaderUnit.h"
+
+#include "app/Automation.h"
 #include "gui/AppPrefDialog.h"
 #include "gui/LexEditDialog.h"
 #include "platform/sapi5/UserLexicon.h"
@@ -378,7 +380,8 @@ bool TForm1::FormCreate()
         TFileUtils::SetRunAtStartup(QStringLiteral("Lectavox"), {QCoreApplication::applicationFilePath(), QStringLiteral("-auto")}, true);
     QFile::remove(UtilsClass::GetDataFolder() + QStringLiteral("UnicodeText.dbg"));
     loadArticles();
-    setupAutomation();
+    m_automation = new Automation(*this);
+    m_automation->Start();
     setupMediaPlayer();
     if (AutoStart)
         FormShow();
@@ -1050,8 +1053,8 @@ void TForm1::Timer1Timer()
         m_timer1->start(2000); // the directory scan's first tick (tag 0)
     if (handle <= 0) {
         UtilsClass::LogMessage("Automation server initialized");
-        if (OnServerInitialized)
-            OnServerInitialized();
+        if (m_automation)
+            m_automation->TriggerServerEvent(0);
     } else {
         UtilsClass::LogMessageW(QStringLiteral("posting server initialized message to window %1").arg(handle));
         if (!desktop::PostClientMessage(quint32(handle), 0x8194))
@@ -1235,7 +1238,8 @@ void TForm1::shutDown()
     UtilsClass::LogMessage("FormClose: Shutting Down ....");
     SetState(stShutdown);
     ShuttingDown = true;
-    stopAutomation();
+    if (m_automation)
+        m_automation->Stop();
     stopMediaPlayer();
     if (m_tts) {
         m_tts->OnTextDataDone = nullptr;
@@ -2012,7 +2016,8 @@ void TForm1::VoicesandFileOptions1Click()
         DisplayArticleHandler(m_list->CurrentEntry);
     }
     StatusPanel0->Announce(tr("Voices and file options saved"));
-    TriggerServerEvent(2);
+    if (m_automation)
+        m_automation->TriggerServerEvent(2);
 }
 
 void TForm1::FileSplitter1Click()

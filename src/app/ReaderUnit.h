@@ -42,7 +42,7 @@ class TMemoListBox_2;
 class TPreferences;
 class TVoiceEntry;
 class GlobalHotKeys;
-class DBusObject;
+class Automation;
 class ArticleOpening;
 class OpeningHost;
 class ClipboardArticles;
@@ -52,7 +52,6 @@ class Tray;
 class MediaPlayer;
 class MediaPlayerHost;
 struct TextLook;
-class ClientNotifications;
 class QTimer;
 
 namespace audio {
@@ -124,6 +123,7 @@ public:
     // any opening still going, the first read aloud with `speak`.
     void OpenArgumentFiles(const QStringList &files, bool speak);
     bool OpeningFiles() const;
+    ArticleOpening *Opening() const { return m_opening; }
     void DropData(const QMimeData *data);
     void SaveArticleAs1Click();
     void SaveAllArticlesClick();
@@ -242,28 +242,7 @@ public:
     GlobalHotKeys *HotKeys() const { return m_hotkeys; }
 
     // ---- automation (session bus) --------------------------------------------------------
-    // The server routines: each fails with the message the caller gets (DBusObject::Failure).
-    void ServerPlayText(const QString &text, const QString &voice);
-    void ServerAddArticle(const QString &text, const QString &title, const QString &voice);
-    void ServerSetOutputDirectory(const QString &folder);
-    void ServerPlayTextToFile(const QString &text, const QString &voice, const QString &fileName);
-    void ServerPlayFileToFile(const QString &source, const QString &voice, const QString &target);
-    void ServerPlayFile(const QString &source, const QString &voice);
-    // The end of a file run started by a client: the audio file completed, the temporary text gone.
-    void ServerPlayFinished();
-    // titleOption 1: made from the text; 2: `title`; else the file's name.
-    void ServerAddArticleFromFile(const QString &fileName, int titleOption, const QString &title, const QString &voice);
-    void ServerOpenFiles(const QStringList &files, bool speak);
-    void ServerSetOutputFileFormat(const QString &format, const QString &bitRate, const QString &sampleRate, const QString &mode);
-    void ServerSetWavFormat(const QString &sampleRate, const QString &sampleSize, const QString &mode);
-    void ServerSetWriteSpeed(int value);
-    void ServerSetDefaultVoice(const QString &name);
-    void ServerSetVoiceAttribute(const QString &voice, int value, bool pitch);
-    // Current, default, minimum and maximum of "speed", "pitch" or "volume".
-    QList<int> ServerGetVoiceSettings(const QString &voice, const QString &attribute) const;
-    QStringList ServerVoiceCaptionList() const;
-    // Raises an event of the automation interface: 0 initialized, 1 idle, 2 voice settings.
-    void TriggerServerEvent(int kind);
+    Automation *AutomationServer() const { return m_automation; }
 
     // ---- menu shortcuts ---------------------------------------------------------------
     // Applies the mapping file to the menu (a missing one changes nothing).
@@ -277,6 +256,11 @@ public:
     bool PrePlay(TMemoEntry *article, int mode, bool interactive);
     // TargetFile for `title` in `folder`, with the extension of `format` (audioformats::Format).
     void MakeTargetNames(const QString &folder, const QString &title, int format);
+    // The file run into TargetFile prepared in `what` (format and quality), and the controller
+    // set up to render into it.
+    void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
+    // The user's choice of format and quality for speak to file.
+    FileRunFormat chosenFileFormat() const;
     QString TargetFile;
     // The file run of speak to file and of automation's file methods; its end goes on with
     // m_fileRunThen (the run's error code, 0 when the file was written).
@@ -328,8 +312,6 @@ public:
     TVoiceChooser m_voiceChooser;
     TVoiceEntry *CurrentVoice = nullptr;
     bool ShuttingDown = false;
-    // Raised after an automatic start without a window to tell (the automation server's event).
-    std::function<void()> OnServerInitialized;
 
     TPreferences *Preferences() const { return m_prefs.get(); }
     TLectavoxTTS *SpeechController() const { return m_tts.get(); }
@@ -455,44 +437,12 @@ private:
     void clipboardPendingText(int kind, const QString &text, bool onClipboard);
     GlobalHotKeys *m_hotkeys = nullptr;
     void setupHotKeys();
-    DBusObject *m_automation = nullptr;
-    void setupAutomation();
-    void stopAutomation();
-    // Fails unless the window is ready (and, with `idle`, not busy).
-    void serverGuard(bool idle) const;
-    // The voice an automation call names, or the default voice (algorithm of the interface).
-    QString serverVoice(const QString &argument) const;
-    // Runs the command `a` when it is enabled, else fails with "<command> is not enabled".
-    void serverCommand(const char *command, QAction *a);
-    // Opens the dialog of the command `a` after the caller has its answer.
-    void serverDialog(QAction *a);
-    void addSpeakingMembers(DBusObject &server);
-    void addFileMembers(DBusObject &server);
-    void addSettingsMembers(DBusObject &server);
-    void addWindowMembers(DBusObject &server);
-    void addEvents(DBusObject &server);
-    ClientNotifications *m_clientWindows = nullptr;
+    Automation *m_automation = nullptr;
     // The media-player interface (MPRIS 2) and the window's side of it.
     MediaPlayer *m_mediaPlayer = nullptr;
     std::unique_ptr<MediaPlayerHost> m_mediaPlayerHost;
     void setupMediaPlayer();
     void stopMediaPlayer();
-    // The target names of a client's file: a bare name goes to the output folder, a path must be
-    // absolute; its extension switches the output format (and its quality).
-    // TargetFile from a client's name, and the format and quality its extension asks for.
-    FileRunFormat serverTarget(const QString &fileName);
-    // The text file a client's source is read from (a document's text is converted to a
-    // temporary file, kept in m_serverTempText).
-    QString serverTextFile(const QString &source);
-    QString m_serverTempText;
-    [[noreturn]] void serverRunFailed(const QString &logPrefix, const QString &message);
-    TVoiceEntry *serverVoiceWithRanges(const QString &name) const;
-    QString defaultWavQuality() const;
-    // The file run into TargetFile prepared in `what` (format and quality), and the controller
-    // set up to render into it.
-    void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
-    // The user's choice of format and quality for speak to file.
-    FileRunFormat chosenFileFormat() const;
     void setupShortcuts();
     QString shortcutMappingFile() const;
     // A hotkey that takes the selection of the program in front for `kind`, refused while

@@ -4,6 +4,8 @@
 
 #include "app/ReaderUnit.h"
 
+#include "app/Automation.h"
+
 #include "audio/AudioFormats.h"
 #include "platform/audio/Chapters.h"
 #include "text/SyncText.h"
@@ -15,7 +17,6 @@
 #include "gui/Announcements.h"
 #include "gui/Tray.h"
 #include "gui/StatusLine.h"
-#include "integration/ClientNotifications.h"
 #include "app/RenderedAudio.h"
 #include "audio/QuillonWaveUnit.h"
 #include "speech/SpeechAPIUnit.h"
@@ -643,10 +644,10 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
             StatusPanel1->setText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
     }
-    if (m_clientWindows && m_clientWindows->HasWordTarget()) {
+    if (m_automation && m_automation->ClientFollowsWords()) {
         // A client follows the reading instead of the window (a file run's words come faster
         // than speech: the client hears the latest of each moment).
-        m_clientWindows->Word(position + PieceOffset, length, OutputMode != 2);
+        m_automation->WordSpoken(position + PieceOffset, length, OutputMode != 2);
         LastPosition = position + PieceOffset; // where a restart goes on
         return;
     }

@@ -1,10 +1,7 @@
-// The automation interface on the session bus: other programs of the same user speak texts,
-// add articles, read and change settings and follow the reading. Each member runs one of the
-// window's server routines, which check the window's state and use the ordinary speaking and
-// article machinery.
+#include "app/Automation.h"
 
-#include "app/ReaderUnit.h"
 #include "app/AutomationClient.h"
+#include "app/ReaderUnit.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -56,15 +53,30 @@ QString variantText(const QVariant &v)
 
 } // namespace
 
-void TForm1::serverGuard(bool idle) const
+Automation::Automation(TForm1 &window)
+    : QObject(&window), m_window(window), m_prefs(window.Preferences()), m_tts(window.SpeechController())
 {
-    if (!Initialized)
+}
+
+Automation::~Automation() { Stop(); }
+
+bool Automation::ClientFollowsWords() const { return m_clientWindows && m_clientWindows->HasWordTarget(); }
+
+void Automation::WordSpoken(int position, int length, bool toFile)
+{
+    if (m_clientWindows)
+        m_clientWindows->Word(position, length, toFile);
+}
+
+void Automation::serverGuard(bool idle) const
+{
+    if (!m_window.Initialized)
         fail(QStringLiteral("Lectavox is not initialized"));
-    if (idle && State != stIdle)
+    if (idle && m_window.State != stIdle)
         fail(QStringLiteral("Lectavox is currently busy"));
 }
 
-QString TForm1::serverVoice(const QString &argument) const
+QString Automation::serverVoice(const QString &argument) const
 {
     QString voice = argument.trimmed();
     if (!voice.isEmpty() && voice != QLatin1String("Lectavox Voices")) {
@@ -79,27 +91,27 @@ QString TForm1::serverVoice(const QString &argument) const
     return voice;
 }
 
-void TForm1::ServerPlayText(const QString &text, const QString &voice)
+void Automation::ServerPlayText(const QString &text, const QString &voice)
 {
     serverGuard(true);
     const QString name = serverVoice(voice);
-    if (!PlayText(text, name, true, 2))
+    if (!m_window.PlayText(text, name, true, 2))
         fail(QStringLiteral("The text could not be spoken"));
 }
 
-void TForm1::ServerAddArticle(const QString &text, const QString &title, const QString &voice)
+void Automation::ServerAddArticle(const QString &text, const QString &title, const QString &voice)
 {
-    const QString name = voice.trimmed().isEmpty() ? ChooseNewArticleVoice() : serverVoice(voice);
-    TMemoEntry *e = AddMemo(text, title.trimmed(), false, m_prefs->Switches.DefaultFileNameLength, name);
+    const QString name = voice.trimmed().isEmpty() ? m_window.ChooseNewArticleVoice() : serverVoice(voice);
+    TMemoEntry *e = m_window.AddMemo(text, title.trimmed(), false, m_prefs->Switches.DefaultFileNameLength, name);
     if (!e)
         fail(QStringLiteral("The article could not be added"));
-    if (m_prefs->SI_AutoSpeak() && State == stIdle) {
-        ShowStatus(QStringLiteral("Reading input string "));
-        speakImported();
+    if (m_prefs->SI_AutoSpeak() && m_window.State == stIdle) {
+        m_window.ShowStatus(QStringLiteral("Reading input string "));
+        m_window.speakImported();
     }
 }
 
-void TForm1::serverCommand(const char *command, QAction *a)
+void Automation::serverCommand(const char *command, QAction *a)
 {
     serverGuard(false);
     if (!a->isEnabled())
@@ -107,7 +119,7 @@ void TForm1::serverCommand(const char *command, QAction *a)
     a->trigger();
 }
 
-void TForm1::ServerSetOutputDirectory(const QString &folder)
+void Automation::ServerSetOutputDirectory(const QString &folder)
 {
     serverGuard(false);
     // Every bare file name a client gives later is put in this folder: it cannot depend on
@@ -123,22 +135,22 @@ void TForm1::ServerSetOutputDirectory(const QString &folder)
     UtilsClass::LogMessageW(QStringLiteral("ServerSetOutputDirectory: ") + folder);
 }
 
-void TForm1::TriggerServerEvent(int kind)
+void Automation::TriggerServerEvent(int kind)
 {
     if (kind == 0 && !m_prefs->Switches.ServerInitializedEventEnabled) {
         UtilsClass::LogMessage("TriggerServerEvent: Initialized Event Disabled");
         return;
     }
-    if (kind != 0 && !Initialized)
+    if (kind != 0 && !m_window.Initialized)
         return;
-    if (!m_automation)
+    if (!m_server)
         return;
     UtilsClass::LogMessageW(QStringLiteral("TriggerServerEvent: %1").arg(kind));
     static const char *const names[] = {"OnServerInitialized", "OnServerIdle", "OnVoiceConfigurationChange"};
     if (kind == 2 && !m_prefs->Switches.APIVoiceEvents)
         return;
     if (kind >= 0 && kind <= 2)
-        m_automation->Emit(kEvents, QLatin1String(names[kind]));
+        m_server->Emit(kEvents, QLatin1String(names[kind]));
 }
 
 namespace {
@@ -165,7 +177,7 @@ template <typename F> Run none(F f)
 
 } // namespace
 
-void TForm1::addSpeakingMembers(DBusObject &server)
+void Automation::addSpeakingMembers(DBusObject &server)
 {
     server.AddMethod(method("PlayText", "ss", "TextString,Voice", none([this](const Args &a) { ServerPlayText(a[0].toString(), a[1].toString()); })));
     server.AddMethod(method("V_PlayText", "vv", "TextString,Voice",
@@ -176,42 +188,42 @@ void TForm1::addSpeakingMembers(DBusObject &server)
     server.AddMethod(method("V_AddArticle_1", "vvv", "TextString,Title,Voice", none([this](const Args &a) {
                                 ServerAddArticle(variantText(a[0]), variantText(a[1]), variantText(a[2]));
                             })));
-    server.AddMethod(method("Stop", "", "", none([this](const Args &) { serverCommand("Stop", actions.stop); })));
+    server.AddMethod(method("Stop", "", "", none([this](const Args &) { serverCommand("Stop", m_window.actions.stop); })));
     server.AddMethod(method("Pause", "", "", none([this](const Args &) {
                                 // Already paused: nothing changes.
-                                if (State == stPause || State == stSimPause) {
+                                if (m_window.State == stPause || m_window.State == stSimPause) {
                                     serverGuard(false);
                                     return;
                                 }
-                                serverCommand("Pause", actions.pause);
+                                serverCommand("Pause", m_window.actions.pause);
                             })));
     server.AddMethod(method("Resume", "", "", none([this](const Args &) {
                                 serverGuard(false);
                                 // Only a paused reading can be resumed.
-                                if (!actions.pause->isEnabled() || (State != stPause && State != stSimPause))
+                                if (!m_window.actions.pause->isEnabled() || (m_window.State != stPause && m_window.State != stSimPause))
                                     fail(QStringLiteral("Resume is not enabled"));
-                                PauseBtnClick();
+                                m_window.PauseBtnClick();
                             })));
-    server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", actions.skipNext); })));
+    server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", m_window.actions.skipNext); })));
     server.AddMethod(method("Shutdown", "", "", none([this](const Args &) {
                                 // The caller has its answer before the window goes.
-                                QTimer::singleShot(0, this, &TForm1::ExitLectavoxClick);
+                                QTimer::singleShot(0, &m_window, &TForm1::ExitLectavoxClick);
                             })));
     server.AddMethod(method("V_Proofread", "v", "TextString", none([this](const Args &a) {
                                 serverGuard(true);
                                 const QString text = variantText(a[0]);
                                 if (!text.trimmed().isEmpty())
-                                    LaunchProofreaderWindow(0, text);
+                                    m_window.LaunchProofreaderWindow(0, text);
                                 else
-                                    HotKeyProofreadHandler(); // the selection of the program in front
+                                    m_window.HotKeyProofreadHandler(); // the selection of the program in front
                             })));
-    server.AddProperty({QStringLiteral("ServerInitialized"), QStringLiteral("b"), [this] { return QVariant(Initialized); }, {}, {}});
-    server.AddProperty({QStringLiteral("ServerIdle"), QStringLiteral("b"), [this] { return QVariant(State == stIdle); }, {}, {}});
+    server.AddProperty({QStringLiteral("ServerInitialized"), QStringLiteral("b"), [this] { return QVariant(m_window.Initialized); }, {}, {}});
+    server.AddProperty({QStringLiteral("ServerIdle"), QStringLiteral("b"), [this] { return QVariant(m_window.State == stIdle); }, {}, {}});
     server.AddProperty({QStringLiteral("CurrentState"), QStringLiteral("i"),
-                        [this] { return QVariant(int(State == stSimPause ? stPause : State)); }, {}, {}});
+                        [this] { return QVariant(int(m_window.State == stSimPause ? stPause : m_window.State)); }, {}, {}});
 }
 
-void TForm1::addFileMembers(DBusObject &server)
+void Automation::addFileMembers(DBusObject &server)
 {
     server.AddMethod(method("PlayTextToFile", "sss", "TextString,Voice,FileName", none([this](const Args &a) {
                                 ServerPlayTextToFile(a[0].toString(), a[1].toString(), a[2].toString());
@@ -262,7 +274,7 @@ void TForm1::addFileMembers(DBusObject &server)
                         {}});
 }
 
-void TForm1::addSettingsMembers(DBusObject &server)
+void Automation::addSettingsMembers(DBusObject &server)
 {
     server.AddMethod(method("SetOutputFileFormat", "ssss", "Format,BitRate,SampleRate,Mode", none([this](const Args &a) {
                                 ServerSetOutputFileFormat(a[0].toString(), a[1].toString(), a[2].toString(), a[3].toString());
@@ -315,7 +327,7 @@ void TForm1::addSettingsMembers(DBusObject &server)
     server.AddProperty({QStringLiteral("ArticleMode"), QStringLiteral("i"),
                         [this] {
                             serverGuard(false);
-                            return QVariant(m_list->MultiArticle ? 1 : 0);
+                            return QVariant(m_window.MemoList()->MultiArticle ? 1 : 0);
                         },
                         [this](const QVariant &) {
                             serverGuard(false);
@@ -325,12 +337,12 @@ void TForm1::addSettingsMembers(DBusObject &server)
     server.AddProperty({QStringLiteral("MonitorClipboard"), QStringLiteral("b"), [this] { return QVariant(m_prefs->CB_Monitor()); },
                         [this](const QVariant &v) {
                             if (v.toBool() != m_prefs->CB_Monitor())
-                                m_clipboardArticles->ToggleWatching();
+                                m_window.ClipboardImport()->ToggleWatching();
                         },
                         {}});
 }
 
-void TForm1::serverDialog(QAction *a)
+void Automation::serverDialog(QAction *a)
 {
     QString caption = a->text();
     caption.remove(u'&');
@@ -344,43 +356,43 @@ void TForm1::serverDialog(QAction *a)
             open->activateWindow();
             return;
         }
-        if (isVisible() && !isMinimized())
-            AppMinimize();
+        if (m_window.isVisible() && !m_window.isMinimized())
+            m_window.AppMinimize();
         a->trigger();
     });
 }
 
-void TForm1::addWindowMembers(DBusObject &server)
+void Automation::addWindowMembers(DBusObject &server)
 {
-    server.AddMethod(method("ShowAboutWindow", "", "", none([this](const Args &) { serverDialog(actions.about); })));
-    server.AddMethod(method("LectavoxMP3Options", "", "", none([this](const Args &) { serverDialog(actions.options); })));
-    server.AddMethod(method("VoiceAndFileOptions", "", "", none([this](const Args &) { serverDialog(actions.voicesFileOptions); })));
+    server.AddMethod(method("ShowAboutWindow", "", "", none([this](const Args &) { serverDialog(m_window.actions.about); })));
+    server.AddMethod(method("LectavoxMP3Options", "", "", none([this](const Args &) { serverDialog(m_window.actions.options); })));
+    server.AddMethod(method("VoiceAndFileOptions", "", "", none([this](const Args &) { serverDialog(m_window.actions.voicesFileOptions); })));
     server.AddProperty({QStringLiteral("GUIMinimized"), QStringLiteral("b"),
                         [this] {
                             serverGuard(false);
                             // Without a tray the window is minimised rather than hidden.
-                            return QVariant(!isVisible() || isMinimized());
+                            return QVariant(!m_window.isVisible() || m_window.isMinimized());
                         },
                         [this](const QVariant &v) {
-                            const bool shown = isVisible() && !isMinimized();
+                            const bool shown = m_window.isVisible() && !m_window.isMinimized();
                             if (v.toBool()) {
                                 m_prefs->SetToolbarOnMinOption(0);
                                 if (shown)
-                                    AppMinimize();
+                                    m_window.AppMinimize();
                             } else if (!shown) {
-                                AppRestore();
+                                m_window.AppRestore();
                             }
                         },
                         {}});
     server.AddProperty({QStringLiteral("TrayIconVisible"), QStringLiteral("b"), [this] { return QVariant(!m_prefs->Switches.SuppressTrayIcon); },
                         [this](const QVariant &v) {
                             m_prefs->SetTrayIconVisibleForThisRun(v.toBool());
-                            if (!SystemTray) {
+                            if (!m_window.SystemTray) {
                                 UtilsClass::LogMessage("ServerSetTrayIconVisible Exception: there is no tray icon");
                                 return;
                             }
-                            SystemTray->Icon()->setToolTip(StatusPanel0->text());
-                            SystemTray->Icon()->setVisible(v.toBool());
+                            m_window.SystemTray->Icon()->setToolTip(m_window.StatusPanel0->text());
+                            m_window.SystemTray->Icon()->setVisible(v.toBool());
                         },
                         {}});
     const auto target = [this, &server](int type, quint32 handle, bool enabled) {
@@ -393,7 +405,7 @@ void TForm1::addWindowMembers(DBusObject &server)
                             none([target](const Args &a) { target(a[0].toInt(), quint32(a[1].toInt()), a[2].toBool()); })));
 }
 
-void TForm1::addEvents(DBusObject &server)
+void Automation::addEvents(DBusObject &server)
 {
     server.AddMethod(method("DoEventServerInitialized", "", "",
                             none([&server](const Args &) { server.Emit(kEvents, QStringLiteral("OnServerInitialized")); })));
@@ -410,12 +422,12 @@ void TForm1::addEvents(DBusObject &server)
                      {QStringLiteral("Window"), QStringLiteral("Message"), QStringLiteral("WParam"), QStringLiteral("LParam")});
 }
 
-void TForm1::setupAutomation()
+bool Automation::Start()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         UtilsClass::LogMessage("Automation: there is no session bus");
-        return;
+        return false;
     }
     auto *server = new DBusObject(kInterface, kError, this);
     addSpeakingMembers(*server);
@@ -426,26 +438,26 @@ void TForm1::setupAutomation()
     // Clients find the program by its name only now that the window can serve them.
     if (!server->Register(bus, kPath, kService)) {
         delete server;
-        return;
+        return false;
     }
-    m_automation = server;
+    m_server = server;
     m_clientWindows = new ClientNotifications(bus, kPath, kEvents, this);
     // Client windows hear every change of state; clients of the bus hear the return to idle.
-    connect(this, &TForm1::stateChanged, m_clientWindows, [this](TAppState now, TAppState before) {
+    connect(&m_window, &TForm1::stateChanged, m_clientWindows, [this](TAppState now, TAppState before) {
         m_clientWindows->StateChanged(now, before);
         if (now == stIdle && before != stIdle) {
             m_clientWindows->ReturnedToIdle(before);
             TriggerServerEvent(1);
         }
     });
-    OnServerInitialized = [this] { TriggerServerEvent(0); };
+    return true;
 }
 
-void TForm1::stopAutomation()
+void Automation::Stop()
 {
-    if (!m_automation)
+    if (!m_server)
         return;
-    m_automation->Withdraw();
-    delete std::exchange(m_automation, nullptr);
+    m_server->Withdraw();
+    delete std::exchange(m_server, nullptr);
     delete std::exchange(m_clientWindows, nullptr);
 }
