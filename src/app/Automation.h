@@ -75,7 +75,7 @@ private:
     void addSettingsMembers(DBusObject &server);
     void addWindowMembers(DBusObject &server);
     void addEvents(DBusObject &server);
-    // The window's TargetFile from a client's name (a bare name goes to the output folder, a
+    // The target file from a client's name (a bare name goes to the output folder, a
     // path must be absolute), and the format and quality its extension asks for.
     FileRunFormat serverTarget(const QString &fileName);
     // The text file a client's source is read from (a document's text is converted to a

@@ -5,6 +5,7 @@
 #include "app/Automation.h"
 
 #include "app/ReaderUnit.h"
+#include "app/SpeakToFile.h"
 
 #include "app/ArticleFiles.h"
 #include "app/RenderedAudio.h"
@@ -61,7 +62,7 @@ FileRunFormat Automation::serverTarget(const QString &fileName)
     if (base.trimmed().isEmpty())
         fail(QStringLiteral("Filename is required"));
     const int named = formatOfExtension(info);
-    FileRunFormat what = m_window.chosenFileFormat();
+    FileRunFormat what = m_window.ToFile()->ChosenFormat();
     const bool switching = named >= 0 && named != what.format;
     if (switching) {
         // With the usual quality of the new format: the second entry of MP3 and WMA, the first
@@ -72,8 +73,8 @@ FileRunFormat Automation::serverTarget(const QString &fileName)
     }
     QString problem;
     try {
-        m_window.MakeTargetNames(folder, base, what.format);
-        problem = clientpaths::TargetProblem(m_window.TargetFile, QStringLiteral("Target file"));
+        m_window.ToFile()->MakeTarget(folder, base, what.format);
+        problem = clientpaths::TargetProblem(m_window.ToFile()->Target(), QStringLiteral("Target file"));
     } catch (const std::exception &e) {
         problem = messageOf(e);
     }
@@ -132,7 +133,7 @@ void Automation::serverRunFailed(const QString &logPrefix, const QString &messag
     if (!m_serverTempText.isEmpty())
         QFile::remove(std::exchange(m_serverTempText, QString()));
     m_tts->SetActive(false);
-    m_window.m_fileRun->Discard();
+    m_window.ToFile()->Run().Discard();
     if (m_window.State != stIdle)
         m_window.SetState(stIdle);
     fail(message);

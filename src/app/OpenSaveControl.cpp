@@ -184,7 +184,9 @@ void TForm1::SaveAllArticlesClick()
     q.lines = {tr("Enter a directory for saving text files.  One text file will be created for each Lectavox "
                   "article.")};
     q.folder = m_prefs->SaveDlgInitialDir();
-    const FolderDialog::Answer a = askForFolder(q);
+    FolderDialog dialog(q, this);
+    connect(&dialog, &FolderDialog::problem, this, [this](const QString &why) { ShowUserMessage(why, mtError); });
+    const FolderDialog::Answer a = dialog.Ask();
     if (!a.ok)
         return;
     const QString folder = a.folder;

@@ -1,6 +1,7 @@
 #include "app/ReaderUnit.h"
 
 #include "app/Automation.h"
+#include "app/SpeakToFile.h"
 #include "gui/AppPrefDialog.h"
 #include "gui/LexEditDialog.h"
 #include "platform/sapi5/UserLexicon.h"
@@ -301,7 +302,7 @@ bool TForm1::FormCreate()
     }
     m_prefs->Load();
     m_tts->LoadVoiceSettings();
-    connectFileRun();
+    setupSpeakToFile();
     // A lexicon file that could not be read was kept aside: say so once, at start.
     if (const QString aside = sapi5::UserLexicon::Instance().LoadProblem(); !aside.isEmpty())
         ShowUserMessage(tr("Your pronunciations with phonemes could not be read. The file was kept as %1, and the list "
@@ -1124,22 +1125,10 @@ void TForm1::AppRestore()
     activateWindow();
 }
 
-bool TForm1::deferExitToConversionEnd()
-{
-    // The controller is in use below us: freeing it now would pull it from under the
-    // conversion. Cancel the conversion; its end carries on with the exit.
-    if (!m_fileRun || !m_fileRun->Finishing())
-        return false;
-    UtilsClass::LogMessage("Exit requested during a conversion: cancelling it first");
-    m_exitAfterConversion = true;
-    m_fileRun->Cancel();
-    return true;
-}
-
 void TForm1::ExitLectavoxClick()
 {
     UtilsClass::LogMessage("Entered ExitLectavoxClick");
-    if (deferExitToConversionEnd())
+    if (m_toFile && m_toFile->CancelForExit())
         return;
     m_exitRequested = true;
     close();
@@ -1211,7 +1200,7 @@ void TForm1::closeEvent(QCloseEvent *e)
         AppMinimize(false);
         return;
     }
-    if (deferExitToConversionEnd()) {
+    if (m_toFile && m_toFile->CancelForExit()) {
         e->ignore();
         return;
     }
@@ -1251,8 +1240,8 @@ void TForm1::shutDown()
     WindowPlacement::SaveWindowPlacement(this);
     m_prefs->Save();
     // A run that was still rendering leaves no work file behind.
-    if (m_fileRun)
-        m_fileRun->Discard();
+    if (m_toFile)
+        m_toFile->Run().Discard();
     m_tts.reset();
     os::removeWorkFiles();
     UtilsClass::LogMessage("MemoList - Export");

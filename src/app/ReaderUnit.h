@@ -11,7 +11,6 @@
 #include "app/FileRunJob.h"
 #include "speech/FileRunFormat.h"
 #include "gui/ClipboardWatcher.h"
-#include "gui/FolderDialog.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
 #include <QPointer>
@@ -43,6 +42,7 @@ class TPreferences;
 class TVoiceEntry;
 class GlobalHotKeys;
 class Automation;
+class SpeakToFile;
 class ArticleOpening;
 class OpeningHost;
 class ClipboardArticles;
@@ -252,23 +252,12 @@ public:
 
     void ReadToFileButtonClick();
     void PlayToFile(TMemoEntry *article);
-    bool ConfirmOutputDirectory();
     bool PrePlay(TMemoEntry *article, int mode, bool interactive);
-    // TargetFile for `title` in `folder`, with the extension of `format` (audioformats::Format).
-    void MakeTargetNames(const QString &folder, const QString &title, int format);
-    // The file run into TargetFile prepared in `what` (format and quality), and the controller
-    // set up to render into it.
+    // The file run into the target file prepared in `what` (format and quality), and the
+    // program's state set to its start.
     void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
-    // The user's choice of format and quality for speak to file.
-    FileRunFormat chosenFileFormat() const;
-    QString TargetFile;
-    // The file run of speak to file and of automation's file methods; its end goes on with
-    // m_fileRunThen (the run's error code, 0 when the file was written).
-    FileRunJob *m_fileRun = nullptr;
-    std::function<void(int)> m_fileRunThen;
-    void connectFileRun();
-    void fileRunProgress(FileRunJob::Stage stage, int percent);
-    void fileRunEnded(int code);
+    // Speak to file: the target, its questions and the file run (also automation's file runs).
+    SpeakToFile *ToFile() const { return m_toFile; }
     void OnAudioStart();
     void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());
@@ -401,14 +390,15 @@ private:
     void leaveNavigation();
     void playSound(const char *name);
     void showEngineBusy(const std::exception &e);
-    // The "File Exists" prompt for TargetFile; the button pressed.
-    int overwritePrompt(bool yesToAll);
     void stopKeepingRun();
     void unlockAll();
 
     QStringList m_args;
     std::unique_ptr<TPreferences> m_prefs;
     std::unique_ptr<TLectavoxTTS> m_tts;
+    SpeakToFile *m_toFile = nullptr;
+    void setupSpeakToFile();
+    void fileRunProgress(FileRunJob::Stage stage, int percent);
     TMemoListBox_2 *m_list = nullptr;
     QTimer *m_timer1 = nullptr;
     int m_timer1Tag = 0;
@@ -432,8 +422,6 @@ private:
     void prepareExternalText(const QString &document, std::function<void()> then);
     bool acceptsDrop(const QMimeData *data) const;
     void openDropped(QStringList files);
-    // The folder window of "Confirm Output Directory" and "Select Directory".
-    FolderDialog::Answer askForFolder(const FolderDialog::Question &q);
     void clipboardPendingText(int kind, const QString &text, bool onClipboard);
     GlobalHotKeys *m_hotkeys = nullptr;
     void setupHotKeys();
@@ -451,10 +439,7 @@ private:
     QMetaObject::Connection m_focusWatch;
     bool m_dropDownChosen = false; // the article list's drop-down just closed
     QPointer<TMemoEntry> m_shownArticle;
-    bool m_exitAfterConversion = false;
     bool m_exitRequested = false; // Exit was chosen: no close prompt
-    // True when an exit has to wait for the conversion, which it cancels.
-    bool deferExitToConversionEnd();
     // The spoken word's highlight, removed when the reading ends.
     struct {
         QPointer<TMemoEntry> article;

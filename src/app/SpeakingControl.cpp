@@ -5,6 +5,7 @@
 #include "app/ReaderUnit.h"
 
 #include "app/Automation.h"
+#include "app/SpeakToFile.h"
 
 #include "audio/AudioFormats.h"
 #include "platform/audio/Chapters.h"
@@ -234,11 +235,11 @@ void TForm1::ShowStatus(const QString &text)
 {
     QString detail = text, brief = text;
     if (text.isEmpty()) {
-        if (State == stPlay && m_fileRun->Running() && m_fileRun->Encoded() && !m_fileRun->Finishing()) {
+        if (State == stPlay && m_toFile->Run().Running() && m_toFile->Run().Encoded() && !m_toFile->Run().Finishing()) {
             // The file run is the conversion: the audio is encoded as it is rendered.
-            const QString kind = audioformats::Label(m_fileRun->Plan().format);
+            const QString kind = audioformats::Label(m_toFile->Run().Plan().format);
             brief = tr("Converting to %1").arg(kind);
-            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(m_toFile->Target()).fileName());
         } else if (State == stPlay) {
             if (Proofreading && SpokenArticle()) {
                 brief = detail = tr("Proofreading");
@@ -250,9 +251,9 @@ void TForm1::ShowStatus(const QString &text)
                 brief = detail = tr("Reading Text");
             }
         } else if (State == stMP3 || State == stWMA) {
-            const QString kind = audioformats::Label(m_fileRun->Plan().format);
+            const QString kind = audioformats::Label(m_toFile->Run().Plan().format);
             brief = tr("Converting to %1").arg(kind);
-            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(TargetFile).fileName());
+            detail = tr("Converting to %1 format: %2").arg(kind, QFileInfo(m_toFile->Target()).fileName());
             ProgressGauge->show();
         } else if (State == stMP3Prep || State == stWMAPrep) {
             brief = State == stMP3Prep ? tr("Preparing for MP3 Conversion") : tr("Preparing for WMA Conversion");
@@ -380,13 +381,13 @@ void TForm1::PlayAll(bool reverse)
                 problem = tr("A title is required for each article when creating multiple audio files");
             } else {
                 try {
-                    MakeTargetNames(m_prefs->ResultFolder(), e->Title, m_prefs->OUT_FileFormat());
+                    m_toFile->MakeTarget(m_prefs->ResultFolder(), e->Title, m_prefs->OUT_FileFormat());
                 } catch (const std::exception &ex) {
                     problem = QString::fromUtf8(ex.what());
                 }
             }
-            if (problem.isEmpty() && prompt && QFile::exists(TargetFile)) {
-                const int answer = overwritePrompt(true);
+            if (problem.isEmpty() && prompt && QFile::exists(m_toFile->Target())) {
+                const int answer = m_toFile->OverwritePrompt(true);
                 if (answer == mrYesToAll)
                     prompt = false;
                 else if (answer != mrYes)
@@ -482,7 +483,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     else
         m_tts->SetWordPositionExHandler([this](TSpeechAPI *api, int position, int total, int len) {
             if (total >= 0 && api && OutputMode != 2)
-                m_fileRun->AddWord(position + (ExternalTextFile.isEmpty() ? PieceOffset : 0), len, api->WordSeconds);
+                m_toFile->Run().AddWord(position + (ExternalTextFile.isEmpty() ? PieceOffset : 0), len, api->WordSeconds);
             OnWordPositionEx(position, total, len);
         });
     m_tts->PlayMode = quint8(mode);
@@ -572,8 +573,8 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
                 PlayFailed(article);
                 return false;
             }
-            ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(TargetFile).fileName()));
-            m_fileRun->BeginText(article->Title, ExternalTextFile.isEmpty() ? &text : nullptr);
+            ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(m_toFile->Target()).fileName()));
+            m_toFile->Run().BeginText(article->Title, ExternalTextFile.isEmpty() ? &text : nullptr);
             article->Locked = true;
             article->SetReadOnly(true);
             if (State != stPlay)
@@ -607,7 +608,7 @@ void TForm1::PlayFailed(TMemoEntry *article)
     m_tts->SetActive(false);
     m_tts->FileEncoding.reset();
     // A file run that never started leaves no work file behind.
-    m_fileRun->Discard();
+    m_toFile->Run().Discard();
     SetState(stIdle);
     if (article) {
         article->Locked = false;
@@ -637,9 +638,9 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     if (total < 0) {
         ProgressGauge->hide();
         // An encoded run tells the size of the file it is writing, not of a wave file.
-        if (m_fileRun->Running() && m_fileRun->Encoded())
-            StatusPanel1->setText(tr("%1 Output: ").arg(audioformats::Label(m_fileRun->Plan().format)) +
-                                  UtilsClass::FormatFileSize(QFileInfo(m_fileRun->WorkFile()).size()));
+        if (m_toFile->Run().Running() && m_toFile->Run().Encoded())
+            StatusPanel1->setText(tr("%1 Output: ").arg(audioformats::Label(m_toFile->Run().Plan().format)) +
+                                  UtilsClass::FormatFileSize(QFileInfo(m_toFile->Run().WorkFile()).size()));
         else
             StatusPanel1->setText(tr("Wav Output: ") + UtilsClass::FormatFileSize(position));
         return;
@@ -899,18 +900,17 @@ void TForm1::PlaySelectedFinished()
 void TForm1::PostPlay(bool cancelled, std::function<void(int code)> then)
 {
     UtilsClass::LogMessage("Entered PostPlay");
-    const bool fileRun = OutputMode != 2 && m_fileRun->Running() && !m_fileRun->Finishing();
+    const bool fileRun = OutputMode != 2 && m_toFile->Run().Running() && !m_toFile->Run().Finishing();
     if (fileRun && !cancelled) {
         // The job ends the controller's run, reports its error and finishes the file.
-        m_fileRunThen = std::move(then);
-        m_fileRun->Finish();
+        m_toFile->Finish(std::move(then));
         UtilsClass::LogMessage("Exit PostPlay: the file is finished by its job");
         return;
     }
     m_tts->SetActive(false);
     const int code = m_tts->ErrorCode();
     if (fileRun)
-        m_fileRun->Discard();
+        m_toFile->Run().Discard();
     if (code != 0)
         m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
     m_tts->StreamText.clear();
@@ -921,35 +921,29 @@ void TForm1::PostPlay(bool cancelled, std::function<void(int code)> then)
         then(code);
 }
 
-void TForm1::connectFileRun()
+void TForm1::setupSpeakToFile()
 {
-    m_fileRun = new FileRunJob(*m_tts, this);
-    connect(m_fileRun, &FileRunJob::progress, this, &TForm1::fileRunProgress);
-    connect(m_fileRun, &FileRunJob::finished, this, [this](const QString &target, const QString &warning) {
-        UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + target);
+    m_toFile = new SpeakToFile(*m_tts, *m_prefs, this);
+    connect(m_toFile, &SpeakToFile::progress, this, &TForm1::fileRunProgress);
+    connect(m_toFile, &SpeakToFile::written, this, [this](const QString &target, const QString &warning) {
         if (!warning.isEmpty())
             ShowUserMessage(warning, mtError);
         SavedNotice->Show(target);
         notifyIfInactive(tr("File written"), SavedNotice->Text());
-        fileRunEnded(0);
     });
-    connect(m_fileRun, &FileRunJob::failed, this, [this](const FileRunFailure &f) {
-        using Kind = FileRunFailure::Kind;
-        int code = f.speechError;
-        if (code == 0)
-            code = f.kind == Kind::FileSize ? 1 : f.kind == Kind::DiskFull ? 2 : 3;
-        if (f.speechError != 0 || f.kind == Kind::FileSize || f.kind == Kind::DiskFull)
-            m_tts->ShowSpeechErrorCode(code, QStringLiteral("PostPlay"), nullptr);
-        else if (f.kind != Kind::Cancelled)
-            ShowUserMessage(tr("PostPlay Exception: ") + f.message, mtError);
-        fileRunEnded(code);
+    connect(m_toFile, &SpeakToFile::problem, this, [this](const QString &message) { ShowUserMessage(message, mtError); });
+    connect(m_toFile, &SpeakToFile::ended, this, [this] {
+        ProgressGauge->hide();
+        if (State != stShutdown)
+            StatusPanel1->setText(QStringLiteral(" "));
     });
+    connect(m_toFile, &SpeakToFile::exitMayGoOn, this, &TForm1::ExitLectavoxClick, Qt::QueuedConnection);
 }
 
 void TForm1::fileRunProgress(FileRunJob::Stage stage, int percent)
 {
     // Each step shows itself in the status line and its progress on both gauges.
-    const bool wma = m_fileRun->Plan().format == audioformats::Wma;
+    const bool wma = m_toFile->Run().Plan().format == audioformats::Wma;
     const bool preparing = stage == FileRunJob::Preparing;
     const TAppState step = wma ? (preparing ? stWMAPrep : stWMA) : (preparing ? stMP3Prep : stMP3);
     if (State != step) {
@@ -960,21 +954,6 @@ void TForm1::fileRunProgress(FileRunJob::Stage stage, int percent)
     }
     ProgressGauge->setValue(percent);
     FloatingToolbar->Gauge->setValue(percent);
-}
-
-void TForm1::fileRunEnded(int code)
-{
-    m_tts->StreamText.clear();
-    ProgressGauge->hide();
-    if (State != stShutdown)
-        StatusPanel1->setText(QStringLiteral(" "));
-    UtilsClass::LogMessageW(QStringLiteral("The file run ended with code %1").arg(code));
-    if (std::exchange(m_exitAfterConversion, false)) {
-        UtilsClass::LogMessage("The conversion was cancelled for the exit");
-        QMetaObject::invokeMethod(this, &TForm1::ExitLectavoxClick, Qt::QueuedConnection);
-    }
-    if (auto then = std::exchange(m_fileRunThen, nullptr))
-        then(code);
 }
 
 void TForm1::PauseBtnClick()
@@ -1226,7 +1205,7 @@ void TForm1::skipArticle(uint8_t direction)
 void TForm1::PlayFileBtnClick()
 {
     UtilsClass::LogMessage("Entered PlayFileBtnClick");
-    if (!ConfirmOutputDirectory())
+    if (!m_toFile->ConfirmOutputDirectory())
         return;
     const QString folder = m_prefs->ResultFolder();
     if (!QFileInfo(folder).isDir()) {
@@ -1243,7 +1222,7 @@ void TForm1::PlayFileBtnClick()
 
 void TForm1::ReadToFileButtonClick()
 {
-    if (ConfirmOutputDirectory()) {
+    if (m_toFile->ConfirmOutputDirectory()) {
         CheckPauseSupport(m_list->CurrentEntry);
         PlayToFile(m_list->CurrentEntry);
     }
@@ -1271,37 +1250,6 @@ void centreDialog(QDialog &d, QWidget *main)
     d.move(area.center() - d.rect().center());
 }
 } // namespace
-
-bool TForm1::ConfirmOutputDirectory()
-{
-    if (!m_prefs->ShowOutputDirectoryConfirmation())
-        return true;
-    FolderDialog::Question q;
-    q.objectName = QStringLiteral("OutputDirectoryForm");
-    q.title = tr("Confirm Output Directory");
-    q.lines = {tr("Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a "
-                  "different directory. "),
-               tr("The directory can also be set on the File Options panel.  See Voices and File Options under "
-                  "the Options menu.")};
-    q.folder = m_prefs->ResultFolder();
-    q.withCheckBox = true;
-    const FolderDialog::Answer a = askForFolder(q);
-    if (a.edited || a.boxClicked) {
-        // A folder typed and then cancelled is kept only when it exists.
-        if (a.edited && QFileInfo(a.folder).isDir())
-            m_prefs->SetOUT_Directory(a.folder);
-        m_prefs->SetShowOutputDirectoryConfirmation(!a.boxChecked);
-        m_prefs->Save();
-    }
-    return a.ok;
-}
-
-FolderDialog::Answer TForm1::askForFolder(const FolderDialog::Question &q)
-{
-    FolderDialog d(q, this);
-    connect(&d, &FolderDialog::problem, this, [this](const QString &why) { ShowUserMessage(why, mtError); });
-    return d.Ask();
-}
 
 void TForm1::CheckPauseSupport(TMemoEntry *article)
 {
@@ -1375,50 +1323,11 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
     d.exec();
 }
 
-void TForm1::MakeTargetNames(const QString &folder, const QString &title, int format)
-{
-    if (!QFileInfo(folder).isDir())
-        throw Exception(tr("Output Directory (%1) does not exist").arg(folder));
-    TargetFile = QDir(folder).filePath(RenderedAudio::SafeFileName(title, audioformats::Extension(format)));
-    UtilsClass::LogMessageW(QStringLiteral("Target Filename: ") + TargetFile);
-}
-
-int TForm1::overwritePrompt(bool yesToAll)
-{
-    bool dontAsk = false;
-    MessageRequest r;
-    r.caption = tr("File Exists");
-    r.text = tr("The target audio file\n%1\nalready exists.  Do you want to overwrite the file ?").arg(TargetFile);
-    r.type = mtConfirmation;
-    r.buttons = btn(mbYes) | btn(mbCancel) | (yesToAll ? btn(mbYesToAll) : 0u);
-    r.checkBox = tr("Do not display this message again");
-    r.checkBoxValue = &dontAsk;
-    r.owner = isVisible() ? this : nullptr;
-    const int answer = MessageDialog(r);
-    if (dontAsk) {
-        m_prefs->SetPromptOnOverwriteAudioFile(false);
-        m_prefs->Save();
-    }
-    return answer;
-}
-
-FileRunFormat TForm1::chosenFileFormat() const { return {m_prefs->OUT_FileFormat(), m_prefs->AudioQuality()}; }
-
 void TForm1::prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what)
 {
-    FileRunPlan plan;
-    plan.voice = voiceName;
-    plan.format = what.format;
-    plan.quality = what.quality;
-    plan.sync = m_prefs->OUT_SyncText();
-    plan.target = TargetFile;
-    plan.waveFolder = QFileInfo(TargetFile).absolutePath();
-    plan.characters = characters;
-    if (m_prefs->ImportITunes())
-        plan.playlist = m_prefs->ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_prefs->ITunesPlaylist();
     if (State != stPlay)
         SetState(stVoiceInit);
-    m_fileRun->Prepare(plan);
+    m_toFile->Prepare(voiceName, characters, what);
 }
 
 bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
@@ -1436,9 +1345,9 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
                             mtError);
             return false;
         }
-        MakeTargetNames(m_prefs->ResultFolder(), article->Title, m_prefs->OUT_FileFormat());
-        if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(TargetFile) && mode != 1) {
-            const int answer = overwritePrompt(false);
+        m_toFile->MakeTarget(m_prefs->ResultFolder(), article->Title, m_prefs->OUT_FileFormat());
+        if (interactive && m_prefs->PromptOnOverwriteAudioFile() && QFile::exists(m_toFile->Target()) && mode != 1) {
+            const int answer = m_toFile->OverwritePrompt(false);
             if (answer != mrYes) {
                 m_tts->CurrentArticle = nullptr;
                 return false;
@@ -1446,10 +1355,10 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
         }
         const qint64 characters = article->ExternalFileName.isEmpty() ? article->Text().size()
                                                                       : QFileInfo(article->ExternalFileName).size();
-        prepareFileRun(article->VoiceName, characters, chosenFileFormat());
+        prepareFileRun(article->VoiceName, characters, m_toFile->ChosenFormat());
         return true;
     } catch (const std::exception &e) {
-        const QString workFile = m_fileRun->WorkFile();
+        const QString workFile = m_toFile->Run().WorkFile();
         PlayFailed(article); // also removes the work file
         if (!interactive)
             throw;

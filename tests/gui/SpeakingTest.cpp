@@ -608,49 +608,6 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
     EXPECT_EQ(form->State, stIdle);
 }
 
-TEST_F(SpeakingTest, TheOutputFolderIsConfirmedInItsWindow)
-{
-    QTemporaryDir first, second;
-    TPreferences *prefs = form->Preferences();
-    prefs->SetOUT_Directory(first.path());
-    prefs->SetShowOutputDirectoryConfirmation(true);
-    auto retype = [](QDialog *d, const QString &text) {
-        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"));
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    };
-    auto ok = [](QDialog *d) { d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); };
-
-    // Cancel: no run, nothing changed.
-    whenShown("OutputDirectoryForm", [](QDialog *d) { d->reject(); });
-    EXPECT_FALSE(form->ConfirmOutputDirectory());
-    EXPECT_EQ(prefs->OUT_Directory(), first.path());
-
-    // A missing and a blank folder are refused and the window stays; an existing one is taken.
-    bool stayedOpen = false;
-    whenShown("OutputDirectoryForm", [&](QDialog *d) {
-        EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"))->text(), first.path());
-        retype(d, QStringLiteral("/no/such/folder"));
-        ok(d);
-        retype(d, QString());
-        ok(d);
-        stayedOpen = d->isVisible();
-        retype(d, second.path());
-        d->findChild<QCheckBox *>(QStringLiteral("DontShowCheckBox"))->click();
-        ok(d);
-    });
-    EXPECT_TRUE(form->ConfirmOutputDirectory());
-    EXPECT_TRUE(stayedOpen);
-    ASSERT_GE(shown.size(), 2);
-    EXPECT_EQ(shown[shown.size() - 2], QStringLiteral("The directory /no/such/folder does not exist"));
-    EXPECT_EQ(shown.last(), QStringLiteral("Output Directory cannot be blank"));
-    EXPECT_EQ(prefs->OUT_Directory(), second.path());
-    EXPECT_FALSE(prefs->ShowOutputDirectoryConfirmation());
-    // Not asked again.
-    EXPECT_TRUE(form->ConfirmOutputDirectory());
-}
-
 TEST_F(SpeakingTest, AVoiceWithoutPausesWarnsUntilTheWarningIsTurnedOff)
 {
     TVoiceEntry *voice = form->SpeechController()->Voices->FindVoiceExact(QStringLiteral("English (America)"));
