@@ -2,6 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/SpeakToFile.h"
+#include "gui/VoiceBars.h"
 #include "gui/AppPrefDialog.h"
 #include "gui/LexEditDialog.h"
 #include "platform/sapi5/UserLexicon.h"
@@ -183,11 +184,6 @@ TForm1::~TForm1()
     UtilsClass::LogMessage("Exitting FormDestroy");
 }
 
-void TForm1::DescribeBar(QSlider *bar)
-{
-    bar->setAccessibleDescription(tr("%1 %2 of %3").arg(bar->accessibleName()).arg(bar->value()).arg(bar->maximum()));
-}
-
 void TForm1::notifyIfInactive(const QString &summary, const QString &body, bool error)
 {
     if (!isActiveWindow())
@@ -340,33 +336,26 @@ bool TForm1::FormCreate()
         RestartAtPosition(SpokenArticle(), QString());
         VoiceComboBox->setEnabled(true);
     });
-    for (const VoiceBar *controls : {&m_speed, &m_pitch}) {
-        QLabel *value = controls->value;
-        const bool speed = controls == &m_speed;
-        connect(controls->bar, &QSlider::valueChanged, this, [this, value, speed, settingsTimer](int position) {
-            value->setText(QString::number(position));
-            if (CurrentVoice) {
-                (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
-                m_tts->SaveVoiceSetting(CurrentVoice, false);
-            }
-            if (OutputMode == 2 && State == stPlay && SpokenArticle() && SpokenArticle() == m_list->CurrentEntry)
-                settingsTimer->start(1000);
-            RestartOnResume = State == stPause;
-        });
-    }
-    auto *volumeTimer = new QTimer(this);
-    volumeTimer->setSingleShot(true);
-    connect(volumeTimer, &QTimer::timeout, this, &TForm1::SetWavVolume);
-    connect(m_volume.bar, &QSlider::valueChanged, this, [this, volumeTimer](int position) {
-        m_volume.value->setText(QString::number(position));
-        volumeTimer->start(500);
-    });
-    AdjustWavVolumeTrackbar();
+    for (const bool speed : {true, false})
+        connect(m_voiceBars, speed ? &VoiceBars::speedChanged : &VoiceBars::pitchChanged, this,
+                [this, speed, settingsTimer](int position) {
+                    if (CurrentVoice) {
+                        (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
+                        m_tts->SaveVoiceSetting(CurrentVoice, false);
+                    }
+                    if (OutputMode == 2 && State == stPlay && SpokenArticle() && SpokenArticle() == m_list->CurrentEntry)
+                        settingsTimer->start(1000);
+                    RestartOnResume = State == stPause;
+                });
+    m_voiceBars->ShowOutputVolume();
     connect(actions.incSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, true); });
     connect(actions.decSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, false); });
     connect(actions.incPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, true); });
     connect(actions.decPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, false); });
-    connect(actions.resetPitchSpeed, &QAction::triggered, this, &TForm1::ResetPitchandSpeed1Click);
+    connect(actions.resetPitchSpeed, &QAction::triggered, this, [this] {
+        if (const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(VoiceComboBox->currentText()))
+            m_voiceBars->ResetToDefaults(*v);
+    });
     fillVoiceBox();
     fillVoiceChangeMenu();
     applyCustomisation();
@@ -493,39 +482,8 @@ void TForm1::buildLayout()
     left->addLayout(voiceRow);
     grid->addLayout(left, 3);
     auto *right = new QVBoxLayout;
-    const struct {
-        VoiceBar &controls;
-        const char *name, *caption, *unsupported;
-    } bars[] = {{m_pitch, "Pitch", QT_TR_NOOP("Pitch"), QT_TR_NOOP("Voice does not support pitch adjustment")},
-                {m_speed, "Speed", QT_TR_NOOP("Speed"), QT_TR_NOOP("Voice does not support speed adjustment")},
-                {m_volume, "WaveVolume", QT_TR_NOOP("Volume"), nullptr}};
-    for (const auto &[controls, name, caption, unsupportedText] : bars) {
-        const QString base = QString::fromLatin1(name);
-        auto *row = new QHBoxLayout;
-        auto *label = new QLabel(tr(caption) + u':', props);
-        row->addWidget(label);
-        auto *bar = new QSlider(Qt::Horizontal, props);
-        bar->setObjectName(base + QStringLiteral("TrackBar"));
-        controls.bar = bar;
-        label->setBuddy(bar);
-        bar->setAccessibleName(tr(caption));
-        connect(bar, &QSlider::valueChanged, bar, [bar] { DescribeBar(bar); });
-        row->addWidget(bar, 1);
-        auto *value = new QLabel(QStringLiteral("000"), props);
-        value->setObjectName(base + QStringLiteral("ValueLabel"));
-        controls.value = value;
-        row->addWidget(value);
-        if (unsupportedText) {
-            auto *unsupported = new QLabel(tr(unsupportedText), props);
-            unsupported->setObjectName(base + QStringLiteral("NotSupportedLabel"));
-            unsupported->hide();
-            controls.unsupported = unsupported;
-            row->addWidget(unsupported, 1);
-        }
-        right->addLayout(row);
-    }
-    m_volume.bar->setRange(0, 255);
-    m_volume.bar->setPageStep(20);
+    m_voiceBars = new VoiceBars(props);
+    right->addWidget(m_voiceBars);
     auto *buttons = new QHBoxLayout;
     auto *read = new QPushButton(tr("Speak"), props);
     read->setObjectName(QStringLiteral("ReadButton"));
@@ -1401,7 +1359,7 @@ void TForm1::DisplayArticleHandler(TMemoEntry *entry)
             CurrentVoice = m_tts->Voices->FindVoiceExact(entry->VoiceName);
         }
         VoiceComboBox->setCurrentIndex(VoiceComboBox->findText(entry->VoiceName, Qt::MatchExactly));
-        UpdateVoiceControls(CurrentVoice);
+        m_voiceBars->ShowVoice(CurrentVoice);
         const int index = ArticleDropDownList->findText(TitleEdit->text(), Qt::MatchExactly);
         if (index >= 0) {
             ArticleDropDownList->setCurrentIndex(index);
@@ -1659,7 +1617,7 @@ void TForm1::VoiceComboBoxChange(int index)
             m_list->ScheduleExport();
         }
         CurrentVoice = v;
-        UpdateVoiceControls(v);
+        m_voiceBars->ShowVoice(v);
     } catch (const Exception &ex) {
         UtilsClass::LogMessageW(QStringLiteral("VoiceComboBoxChange Exception: ") + ex.Message());
         ShowUserMessage(tr("Error loading voice: ") + ex.Message(), mtError);

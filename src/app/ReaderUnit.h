@@ -42,6 +42,7 @@ class TPreferences;
 class TVoiceEntry;
 class GlobalHotKeys;
 class Automation;
+class VoiceBars;
 class SpeakToFile;
 class ArticleOpening;
 class OpeningHost;
@@ -185,15 +186,9 @@ public:
     void playFollowingArticle();
 
     // Live voice controls.
-    void UpdateVoiceControls(TVoiceEntry *voice);
-    void AdjustWavVolumeTrackbar();
-    // A bar's value in words for screen readers ("Speed 3 of 10").
-    static void DescribeBar(QSlider *bar);
     // A desktop notification when the window is not in front (a file written, an error).
     void notifyIfInactive(const QString &summary, const QString &body, bool error = false);
-    void SetWavVolume();
     void ChangeVoiceSetting(bool speed, bool increase);
-    void ResetPitchandSpeed1Click();
     // Stops and speaks again from the last reported position, so that new
     // voice settings are heard at once.
     void RestartAtPosition(TMemoEntry *article, const QString &sound);
@@ -371,11 +366,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QToolButton *m_pauseButton = nullptr, *m_pasteButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
-    // A voice setting's slider, its value and the note shown when the voice has no such setting.
-    struct VoiceBar {
-        QSlider *bar = nullptr;
-        QLabel *value = nullptr, *unsupported = nullptr;
-    } m_pitch, m_speed, m_volume;
+    VoiceBars *m_voiceBars = nullptr; // pitch, speed and volume
     QMenu *m_pauseMenu = nullptr, *m_voiceChangeMenu = nullptr, *m_bookmarkMenu = nullptr,
           *m_contextBookmarkMenu = nullptr;
     void setPauseCaption(bool resume);

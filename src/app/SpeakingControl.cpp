@@ -6,6 +6,8 @@
 
 #include "app/Automation.h"
 #include "app/SpeakToFile.h"
+#include "gui/PauseSupportDialog.h"
+#include "gui/VoiceBars.h"
 
 #include "audio/AudioFormats.h"
 #include "platform/audio/Chapters.h"
@@ -107,8 +109,8 @@ void TForm1::applyEnabling(const SpeakingEnabling &e)
     actions.deleteAllArticles->setEnabled(e.idleOnly);
     actions.batchConverter->setEnabled(e.idleOnly);
     if (e.voice)
-        for (QWidget *w : {static_cast<QWidget *>(VoiceComboBox), static_cast<QWidget *>(m_pitch.bar),
-                           static_cast<QWidget *>(m_speed.bar)})
+        for (QWidget *w : {static_cast<QWidget *>(VoiceComboBox), static_cast<QWidget *>(m_voiceBars->Pitch()),
+                           static_cast<QWidget *>(m_voiceBars->Speed())})
             w->setEnabled(*e.voice);
 }
 
@@ -1241,16 +1243,6 @@ void TForm1::PlayToFile(TMemoEntry *article)
     PlaySelected(article, 0, -1, -1);
 }
 
-namespace {
-// Centred over the main window when it is shown, else over the desktop.
-void centreDialog(QDialog &d, QWidget *main)
-{
-    d.adjustSize();
-    const QRect area = main->isVisible() ? main->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
-    d.move(area.center() - d.rect().center());
-}
-} // namespace
-
 void TForm1::CheckPauseSupport(TMemoEntry *article)
 {
     if (!m_prefs->ShowATTPauseBugWarning())
@@ -1281,46 +1273,12 @@ void TForm1::CheckPauseSupport(TMemoEntry *article)
     UtilsClass::LogMessageW(QStringLiteral("Engine Version: ") + voice->Engine->Version);
     UtilsClass::LogMessageW(QStringLiteral("Sapi Version: ") + voice->Engine->Interface);
 
-    QDialog d(isVisible() ? this : nullptr);
-    d.setObjectName(QStringLiteral("PauseSupportForm"));
-    d.setWindowTitle(tr("Automatic Pauses Not Supported"));
-    auto *layout = new QVBoxLayout(&d);
-    auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr("Article Title:"), &d), 0, 0);
-    grid->addWidget(new QLabel(article->Title, &d), 0, 1);
-    grid->addWidget(new QLabel(tr("Voice:"), &d), 1, 0);
-    grid->addWidget(new QLabel(voice->Name, &d), 1, 1);
-    layout->addLayout(grid);
-    auto *text = new QPlainTextEdit(&d);
-    text->setObjectName(QStringLiteral("ExplanationMemo"));
-    text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setPlainText(voice->Engine->Interface +
-                       tr(" pause tags are not supported by all speech engines, including versions \n"
-                          "of AT&T prior to version 1.4.  Pause tags in the text will be ignored for this voice. \n"
-                          " This includes all automatically generated and manually inserted pauses.\n"
-                          "\n"
-                          "For help, contact the distributor of your speech engine.\n"
-                          "Newer versions of many engines support pauses."));
-    layout->addWidget(text);
-    auto *box = new QCheckBox(tr("Disable this dialog in the future"), &d);
-    box->setObjectName(QStringLiteral("DisableCheckBox"));
-    layout->addWidget(box);
-    auto *continueButton = new QPushButton(tr("Continue"), &d);
-    continueButton->setObjectName(QStringLiteral("ContinueButton"));
-    layout->addWidget(continueButton, 0, Qt::AlignRight);
-    bool boxClicked = false;
-    connect(box, &QCheckBox::clicked, &d, [&] { boxClicked = true; });
-    connect(continueButton, &QPushButton::clicked, &d, [&] {
-        if (boxClicked) {
-            m_prefs->SetShowATTPauseBugWarning(!box->isChecked());
-            m_prefs->Save();
-        }
-        d.accept();
-    });
-    d.resize(520, 320);
-    centreDialog(d, this);
-    d.exec();
+    const PauseSupportDialog::Answer answer =
+        PauseSupportDialog(article->Title, voice->Name, voice->Engine->Interface, this).Ask();
+    if (answer.boxClicked) {
+        m_prefs->SetShowATTPauseBugWarning(!answer.disable);
+        m_prefs->Save();
+    }
 }
 
 void TForm1::prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what)
@@ -1378,70 +1336,6 @@ bool TForm1::PrePlay(TMemoEntry *article, int mode, bool interactive)
 
 // ---- live voice controls -----------------------------------------------------------------
 
-void TForm1::UpdateVoiceControls(TVoiceEntry *voice)
-{
-    UtilsClass::LogMessage("Entered UpdateVoiceControls");
-    if (!voice)
-        return;
-    const bool unknown = voice->RangesUndetermined();
-    // The engine is asked in one call that runs no events: nothing needs disabling (which would
-    // flood screen readers with changes, and take the focus away).
-    if (unknown)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        if (unknown && voice->SpeechAPI)
-            voice->SpeechAPI->SetVoiceDefaultValues(voice);
-        const struct {
-            const VoiceBar &controls;
-            bool supported;
-            int min, max, value;
-        } bars[] = {{m_speed, voice->SpeedSupported, voice->SpeedMin, voice->SpeedMax, voice->Speed},
-                    {m_pitch, voice->PitchSupported, voice->PitchMin, voice->PitchMax, voice->Pitch}};
-        for (const auto &b : bars) {
-            QSlider *bar = b.controls.bar;
-            QLabel *value = b.controls.value, *unsupported = b.controls.unsupported;
-            const QSignalBlocker block(bar);
-            const bool on = b.supported && b.min <= b.max;
-            bar->setVisible(on);
-            value->setVisible(on);
-            unsupported->setVisible(!on);
-            if (on) {
-                bar->setRange(b.min, b.max); // QSlider never lets the minimum pass the maximum
-                bar->setValue(b.value);
-                DescribeBar(bar); // its signals are blocked here
-                value->setText(QString::number(b.value));
-            }
-        }
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("UpdateVoiceControls Exception: ") + QString::fromUtf8(e.what()));
-    }
-    if (unknown)
-        QApplication::restoreOverrideCursor();
-    UtilsClass::LogMessage("Exit UpdateVoiceControls");
-}
-
-void TForm1::AdjustWavVolumeTrackbar()
-{
-    try {
-        QSlider *bar = m_volume.bar;
-        const QSignalBlocker block(bar);
-        bar->setValue(int(std::lround(QuillonWave::GetWaveOutVolume() / 100.0 * 255)));
-        DescribeBar(bar);
-        m_volume.value->setText(QString::number(bar->value()));
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("AdjustWavVolumeTrackbar Exception: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-void TForm1::SetWavVolume()
-{
-    try {
-        QuillonWave::SetWaveOutVolume(m_volume.bar->value() / 255.0 * 100.0);
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("SetWavVolume Exception: ") + QString::fromUtf8(e.what()));
-    }
-}
-
 void TForm1::ChangeVoiceSetting(bool speed, bool increase)
 {
     TMemoEntry *a = SpokenArticle() ? SpokenArticle() : m_list->CurrentEntry;
@@ -1473,7 +1367,7 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
             }
         }
         // Heard by screen readers through the status line: "Speed 4 of 10".
-        if (const QSlider *bar = (speed ? m_speed : m_pitch).bar; bar->isVisible())
+        if (const QSlider *bar = speed ? m_voiceBars->Speed() : m_voiceBars->Pitch(); bar->isVisible())
             StatusPanel0->Announce(bar->accessibleDescription());
     } catch (const ESpeechAPIException &e) {
         // At the end of the voice's range.
@@ -1486,15 +1380,6 @@ void TForm1::ChangeVoiceSetting(bool speed, bool increase)
     setEnabled(true);
     if (focus)
         focus->setFocus();
-}
-
-void TForm1::ResetPitchandSpeed1Click()
-{
-    TVoiceEntry *v = m_tts->Voices->FindVoiceExact(VoiceComboBox->currentText());
-    if (!v)
-        return;
-    m_pitch.bar->setValue(v->PitchDefault);
-    m_speed.bar->setValue(v->SpeedDefault);
 }
 
 void TForm1::stopKeepingRun()
