@@ -1,6 +1,5 @@
 // The main window's side of files: the open dialog, dropped files and text, reading what was
-// opened, the directory scan, and saving one or all articles as text files (the opening itself
-// is ArticleOpening's).
+// opened, and the directory scan (the opening itself is ArticleOpening's, saving ArticleSaving's).
 
 #include "app/ReaderUnit.h"
 
@@ -12,9 +11,9 @@
 #include "documents/FileOpenFilterHelper.h"
 #include "gui/Announcements.h"
 #include "gui/ArticleOpening.h"
+#include "gui/ArticleSaving.h"
 #include "gui/ClipboardArticles.h"
 #include "gui/ClipboardWatcher.h"
-#include "gui/FolderDialog.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LectavoxTTSUnit.h"
 #include "speech/TTSVoiceUnit.h"
@@ -105,6 +104,9 @@ void TForm1::setupOpening()
             speakOpened(last, speak);
         }
     });
+    m_saving = new ArticleSaving(*m_prefs, this);
+    connect(m_saving, &ArticleSaving::saved, this, [this](const QString &status) { ShowStatus(status); });
+    connect(m_saving, &ArticleSaving::problem, this, [this](const QString &message) { ShowUserMessage(message, mtError); });
 }
 
 bool TForm1::OpeningFiles() const { return m_opening->Busy(); }
@@ -132,91 +134,6 @@ void TForm1::speakOpened(TMemoEntry *e, bool asked)
     OutputMode = uint8_t(mode);
     if (PrePlay(e, mode, false))
         PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
-}
-
-// ---- saving ----------------------------------------------------------------------------------
-
-void TForm1::SaveArticleAs1Click()
-{
-    UtilsClass::LogMessage("Entered SaveArticleAs1Click");
-    TMemoEntry *e = m_list->CurrentEntry;
-    if (!e) {
-        ShowUserMessage(tr("Select an article first"), mtError);
-        return;
-    }
-    if (!e->ExternalFileName.isEmpty()) {
-        ShowUserMessage(tr("Save As is not supported for external files"), mtError);
-        return;
-    }
-    if (e->Text().trimmed().isEmpty()) {
-        ShowUserMessage(tr("Article is empty"), mtError);
-        return;
-    }
-    QFileDialog dialog(this, tr("Save Article As"));
-    dialog.setObjectName(QStringLiteral("SaveDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({tr("Text files (*.txt *.TXT)")});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setDirectory(m_prefs->SaveDlgInitialDir());
-    dialog.selectFile(RenderedAudio::SafeFileName(e->Title, QStringLiteral(".txt")));
-    UtilsClass::LogMessage("Executing SaveDialog");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().first();
-    UtilsClass::LogMessage("Setting SaveDlgInitialDir Preference");
-    m_prefs->SetSaveDlgInitialDir(QFileInfo(path).absolutePath());
-    m_prefs->Save();
-    const QString error = articlefiles::SaveArticleText(path, e->Text(), m_prefs->Switches.ArticleSaveAsAnsi);
-    if (!error.isEmpty()) {
-        UtilsClass::LogMessageW(QStringLiteral("SaveArticleAsFile Exception: ") + error);
-        ShowUserMessage(tr("The article could not be saved as %1: %2").arg(path, error), mtError);
-        return;
-    }
-    ShowStatus(tr("Saved as %1").arg(path));
-}
-
-void TForm1::SaveAllArticlesClick()
-{
-    FolderDialog::Question q;
-    q.objectName = QStringLiteral("SelectDirectoryForm");
-    q.title = tr("Select Directory");
-    q.lines = {tr("Enter a directory for saving text files.  One text file will be created for each Lectavox "
-                  "article.")};
-    q.folder = m_prefs->SaveDlgInitialDir();
-    FolderDialog dialog(q, this);
-    connect(&dialog, &FolderDialog::problem, this, [this](const QString &why) { ShowUserMessage(why, mtError); });
-    const FolderDialog::Answer a = dialog.Ask();
-    if (!a.ok)
-        return;
-    const QString folder = a.folder;
-    if (folder != m_prefs->SaveDlgInitialDir()) {
-        m_prefs->SetSaveDlgInitialDir(folder);
-        m_prefs->Save();
-    }
-    QStringList failed;
-    QSet<QString> written;
-    int saved = 0;
-    for (TMemoEntry *e : m_list->Entries()) {
-        if (!e->ExternalFileName.isEmpty())
-            continue;
-        QString path = QDir(folder).filePath(RenderedAudio::SafeFileName(e->Title, QStringLiteral(".txt")));
-        // Two titles that make the same file name do not overwrite each other.
-        if (written.contains(path))
-            path = TFileUtils::UniqueNumberedName(path);
-        const QString error = articlefiles::SaveArticleText(path, e->Text(), m_prefs->Switches.ArticleSaveAsAnsi);
-        if (error.isEmpty()) {
-            written.insert(path);
-            ++saved;
-        } else {
-            UtilsClass::LogMessageW(QStringLiteral("SaveAllArticles Exception: ") + error);
-            failed << QFileInfo(path).fileName() + QStringLiteral(": ") + error;
-        }
-    }
-    if (!failed.isEmpty())
-        ShowUserMessage(tr("These articles could not be saved:\n") + failed.join(u'\n'), mtError);
-
-    ShowStatus(tr("%1 articles saved in %2").arg(saved).arg(folder));
 }
 
 // ---- drops -------------------------------------------------------------------------------------

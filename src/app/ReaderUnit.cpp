@@ -2,6 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/SpeakToFile.h"
+#include "gui/ArticleSaving.h"
 #include "gui/VoiceBars.h"
 #include "gui/AppPrefDialog.h"
 #include "gui/LexEditDialog.h"
@@ -686,8 +687,8 @@ void TForm1::connectMenuCommands()
     a.multiArticle->setCheckable(true);
     // Files.
     connect(a.open, &QAction::triggered, this, &TForm1::ReadFileBtnClick);
-    connect(a.saveAsTextFile, &QAction::triggered, this, &TForm1::SaveArticleAs1Click);
-    connect(a.saveAllArticles, &QAction::triggered, this, &TForm1::SaveAllArticlesClick);
+    connect(a.saveAsTextFile, &QAction::triggered, this, [this] { m_saving->SaveAs(m_list->CurrentEntry); });
+    connect(a.saveAllArticles, &QAction::triggered, this, [this] { m_saving->SaveAll(m_list->Entries()); });
     connect(a.openFloppyFile, &QAction::triggered, this, &TForm1::mnuOpenFloppyFileClick);
     connect(a.appendCurrentArticle, &QAction::triggered, this, &TForm1::mnuAppendCurrentArticleClick);
     setAcceptDrops(true);

@@ -45,6 +45,7 @@ class Automation;
 class VoiceBars;
 class SpeakToFile;
 class ArticleOpening;
+class ArticleSaving;
 class OpeningHost;
 class ClipboardArticles;
 class ClipboardHost;
@@ -126,8 +127,6 @@ public:
     bool OpeningFiles() const;
     ArticleOpening *Opening() const { return m_opening; }
     void DropData(const QMimeData *data);
-    void SaveArticleAs1Click();
-    void SaveAllArticlesClick();
     // The unattended directory scan (switch "DirScanEnabled"): each ready file of the folder
     // is opened, spoken aloud or to a file, and deleted once that succeeded.
     // Reads the file of "AppendFromFile" again into the current article (it grew) and puts the
@@ -401,6 +400,7 @@ private:
     TProofReaderForm *m_proofreader = nullptr;
     void setupClipboardWatcher();
     ArticleOpening *m_opening = nullptr;
+    ArticleSaving *m_saving = nullptr;
     std::unique_ptr<OpeningHost> m_openingHost;
     void setupOpening();
     // Reads an opened article when the settings say so, or when it was `asked` for.

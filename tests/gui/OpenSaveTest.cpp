@@ -1,6 +1,6 @@
-// Opening files as articles and saving articles, on the real window and X server with real
-// documents: the open dialog, every document type, failures that change nothing, articles
-// spoken from their files, saving one or all articles, and drops.
+// Opening files as articles, on the real window and X server with real documents: the open
+// dialog, every document type, failures that change nothing, articles spoken from their files,
+// and drops.
 
 #include "SpeakingFixture.h"
 
@@ -149,7 +149,7 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
     EXPECT_FALSE(articlefiles::KeptConversion(html).isEmpty());
 
     shown.clear();
-    form->SaveArticleAs1Click();
+    form->actions.saveAsTextFile->trigger();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.last(), QStringLiteral("Save As is not supported for external files"));
 
@@ -188,42 +188,6 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
     QuillonTools::SetMessagePresenter(presenter);
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(form->Preferences()->ShowExternalFileDialog());
-}
-
-// Save Article As writes the article as UTF-8 (the default) where the dialog says; Save All
-// writes one file per article, never outside the chosen folder.
-TEST_F(OpenSaveTest, SavingArticles)
-{
-    TMemoEntry *e = article(QStringLiteral("Caf\u00e9 au lait, \u4e2d\u6587.\nSecond line."));
-    e->Title = QStringLiteral("Morning");
-    form->DisplayArticleHandler(e);
-    const QString target = dir.filePath(QStringLiteral("saved.txt"));
-    whenShown("SaveDialog", [&](QDialog *d) {
-        auto *fd = static_cast<QFileDialog *>(d);
-        EXPECT_EQ(fd->selectedFiles().value(0).section(u'/', -1), QStringLiteral("Morning.txt"));
-        typeFileName(fd, target);
-        EXPECT_FALSE(fd->isVisible()) << fd->selectedFiles().join(u',').toStdString();
-        if (fd->isVisible())
-            fd->reject(); // never left waiting
-    });
-    form->SaveArticleAs1Click();
-    EXPECT_EQ(testsupport::readFile(target), e->Text().toUtf8());
-    EXPECT_EQ(form->Preferences()->SaveDlgInitialDir(), dir.path());
-
-    TMemoEntry *other = article(QStringLiteral("Another article."));
-    other->Title = QStringLiteral("../Escape");
-    const QString folder = dir.filePath(QStringLiteral("all"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    whenShown("SelectDirectoryForm", [&](QDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("DirectoryEdit"))->setText(folder);
-        d->accept();
-    });
-    form->SaveAllArticlesClick();
-    const QStringList saved = QDir(folder).entryList(QDir::Files);
-    EXPECT_TRUE(saved.contains(QStringLiteral("Morning.txt"))) << saved.join(u',').toStdString();
-    EXPECT_TRUE(saved.contains(QStringLiteral("__Escape.txt"))) << saved.join(u',').toStdString();
-    EXPECT_EQ(saved.size(), form->MemoList()->Count());
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Escape.txt"))));
 }
 
 // Files dropped on the window open as articles; dropped text becomes an article; a drop on a
