@@ -7,6 +7,7 @@
 #include "app/CommandEnabling.h"
 #include "app/ArticleFiles.h"
 #include "gui/Actions.h"
+#include "gui/SpokenWord.h"
 #include "app/DirectoryScan.h"
 #include "app/FileRunJob.h"
 #include "speech/FileRunFormat.h"
@@ -393,7 +394,6 @@ private:
     QTimer *m_timer1 = nullptr;
     int m_timer1Tag = 0;
     bool m_shownOnce = false;
-    bool m_wordsByLength = false;
     bool m_clipboardHasText = false;
     ClipboardArticles *m_clipboardArticles = nullptr;
     std::unique_ptr<ClipboardHost> m_clipboardHost;
@@ -431,22 +431,7 @@ private:
     bool m_dropDownChosen = false; // the article list's drop-down just closed
     QPointer<TMemoEntry> m_shownArticle;
     bool m_exitRequested = false; // Exit was chosen: no close prompt
-    // The spoken word's highlight, removed when the reading ends.
-    struct {
-        QPointer<TMemoEntry> article;
-        int start = 0, length = 0;
-        bool quiet = false; // drawn without moving the selection
-    } m_highlight;
-    void clearHighlight();
-    // The pieces of the file a stream run of an external-file article took, for showing the
-    // part that holds the spoken word.
-    struct FilePart {
-        int start = 0;
-        QString text;
-    };
-    QList<FilePart> m_fileParts;
-    QPointer<TMemoEntry> m_filePartArticle;
-    void placeCaretAtSpokenWord();
+    SpokenWord m_spokenWord; // the heard word shown in its article
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 
 public:

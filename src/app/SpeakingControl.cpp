@@ -7,6 +7,7 @@
 #include "app/Automation.h"
 #include "app/SpeakToFile.h"
 #include "gui/PauseSupportDialog.h"
+#include "gui/SpokenWord.h"
 #include "gui/VoiceBars.h"
 
 #include "audio/AudioFormats.h"
@@ -170,7 +171,8 @@ void TForm1::enterState(TAppState s, TMemoEntry *spoken)
 {
     switch (s) {
     case stIdle:
-        clearHighlight();
+        m_spokenWord.Clear();
+        m_tts->StreamBufferHandler = nullptr; // only a run of an external-file article keeps pieces
         if (TMemoEntry *e = m_list->CurrentEntry; e && e->ExternalFileName.isEmpty())
             e->SetReadOnly(false);
         m_deleteButton->setEnabled(true);
@@ -181,7 +183,7 @@ void TForm1::enterState(TAppState s, TMemoEntry *spoken)
         break;
     case stSimPause:
         PausedArticle = spoken;
-        placeCaretAtSpokenWord();
+        m_spokenWord.PlaceCaret();
         PausedPosition = spoken ? spoken->Editor()->SelStart() : 0;
         // Reading goes on from the caret, so the text may be edited meanwhile.
         if (spoken && spoken->ExternalFileName.isEmpty())
@@ -494,7 +496,7 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
     const TVoiceEntry *voice = m_tts->Voices->FindVoiceExact(article->VoiceName);
     {
         const int primary = voice && voice->Engine ? (voice->Engine->Language & 0x3FF) : 0;
-        m_wordsByLength = primary == 4 || primary == 17 || primary == 18;
+        m_spokenWord.SetWordsByLength(primary == 4 || primary == 17 || primary == 18);
     }
     ShowStatus(statusText + (article->Title.trimmed().isEmpty() ? QString() : QStringLiteral(" : '") + article->Title + u'\''));
     StatusPanel1->setText(QStringLiteral(" "));
@@ -549,12 +551,9 @@ bool TForm1::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int l
             if (State != stPlay)
                 SetState(stVoiceInit);
             if (!ExternalTextFile.isEmpty()) {
-                m_fileParts.clear();
+                m_spokenWord.StartFile();
                 m_tts->StreamBufferHandler = [this](int from, const QString &piece) {
-                    // The pieces around the word being heard (the engine is a little ahead).
-                    m_fileParts.append({from, piece});
-                    if (m_fileParts.size() > 4)
-                        m_fileParts.removeFirst();
+                    m_spokenWord.KeepFilePiece(from, piece);
                 };
                 ok = m_tts->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
             } else if (SpeakTitleNext && start == 0 && !article->Title.trimmed().isEmpty()) {
@@ -663,106 +662,30 @@ void TForm1::OnWordPositionEx(int position, int total, int length)
     TMemoEntry *a = SpokenArticle();
     if (OutputMode != 2 || !ExternalTextFile.isEmpty() || !a)
         LastPosition = position + ReadingOffset;
-    // An article read before this one (several are read in a row) shows its reference again.
-    if (m_filePartArticle && m_filePartArticle != a)
-        std::exchange(m_filePartArticle, nullptr)->HideFilePart();
-    if (a && !ExternalTextFile.isEmpty() && OutputMode == 2) {
-        // Spoken from its file: the part of the file that holds the word is shown.
-        for (const FilePart &part : std::as_const(m_fileParts))
-            if (position >= part.start && position < part.start + part.text.size()) {
-                a->ShowFilePart(part.text, position - part.start, length);
-                m_filePartArticle = a;
-                break;
-            }
-    }
+    // An article read before this one (several are read in a row) shows its text again; one
+    // spoken from its file shows the part of the file that holds the word.
+    m_spokenWord.FollowFile(a, !ExternalTextFile.isEmpty() && OutputMode == 2, position, length);
     if (!a || !ExternalTextFile.isEmpty())
         return; // nothing of the editor is being read
-    TMyPlusMemoU *m = a->Editor();
-    const int size = m->TextSize();
-    int caret = qBound(0, position + PieceOffset, size);
-    const QTextDocument *doc = m->document();
-    while (caret < size && (doc->characterAt(caret) == u'\r' || doc->characterAt(caret) == QChar::ParagraphSeparator))
-        ++caret;
-    int end = caret;
-    if (m_wordsByLength && length > 0)
-        end = qMin(size, caret + length);
-    // The engine may say a word of letters and digits in parts ("MP3": M, P, 3): each part
-    // highlights the whole word.
-    while (caret > 0 && doc->characterAt(caret).isLetterOrNumber() && doc->characterAt(caret - 1).isLetterOrNumber())
-        --caret;
-    if (!(m_wordsByLength && length > 0)) {
-        auto blank = [](QChar c) {
-            return c == u'\n' || c == u'\r' || c == u' ' || c == u'\t' || c == QChar::ParagraphSeparator;
-        };
-        while (end < size && blank(doc->characterAt(end)))
-            ++end;
-        while (end < size && !blank(doc->characterAt(end)) && doc->characterAt(end) != QChar())
-            ++end;
-    }
-    // With a screen reader running, a selection moved for every word makes it talk over the
-    // voice: the word is drawn in the highlight colours and the caret stays, or, for a braille
-    // display, moves to the word without selecting it (a screen reader shows a caret moved by
-    // the program in braille, and says it only after the user's own moving keys).
-    const bool reader = QAccessible::isActive();
-    const bool braille = reader && m_prefs->CaretFollowsSpokenWord();
-    const bool quiet = reader && !braille;
-    const bool shown = a->isVisible() && m_prefs->TTS_HighlightPosition();
-    if (m_highlight.article && m_highlight.article != a && m_highlight.quiet)
-        clearHighlight(); // the reading went on to another article: its drawn word goes
-    if (braille) {
-        if (shown) {
-            m->HighlightWord(caret, end - caret);
-            a->CentreLineOf(caret);
-        }
-        m->SetSelStart(caret);
-    } else if (shown && quiet) {
-        m->HighlightWord(caret, end - caret);
-        a->CentreLineOf(caret);
-    } else if (shown) {
-        m->Select(caret, end - caret);
-        m->ScrollInView();
-        a->CentreCaretLine();
-    } else if (!quiet) {
-        m->SetSelStart(caret);
-    }
-    m_highlight = {a, caret, shown ? end - caret : 0, reader};
+    SpokenWord::Style style;
+    style.reader = QAccessible::isActive();
+    style.caretFollows = m_prefs->CaretFollowsSpokenWord();
+    style.visible = m_prefs->TTS_HighlightPosition();
+    const SpokenWord::Word word = m_spokenWord.Show(*a, position + PieceOffset, length, style);
+    const int caret = word.start, end = word.end;
     LastPosition = end;
     if (OutputMode == 2 && m_news->HasWaiting()) {
         // News for screen readers waits for the pause after a sentence's last word (looked for
         // only while some waits: this runs for every word).
-        QString word, after;
+        const QTextDocument *doc = a->Editor()->document();
+        const int size = a->Editor()->TextSize();
+        QString heard, after;
         for (int i = caret; i < end; ++i)
-            word += doc->characterAt(i);
+            heard += doc->characterAt(i);
         for (int i = end; i < qMin(size, end + 2); ++i)
             after += doc->characterAt(i);
-        m_news->WordHeard(Announcements::EndsSentence(word, after));
+        m_news->WordHeard(Announcements::EndsSentence(heard, after));
     }
-}
-
-void TForm1::clearHighlight()
-{
-    // The caret stays at the start of the last word read, so that reading from the cursor goes on
-    // there; a selection the user made since is left alone.
-    TMemoEntry *a = m_highlight.article;
-    if (a && m_highlight.quiet) {
-        a->Editor()->HighlightWord(-1, -1);
-        a->Editor()->SetSelStart(m_highlight.start);
-    } else if (a && m_highlight.length > 0 && a->Editor()->SelStart() == m_highlight.start &&
-               a->Editor()->SelLength() == m_highlight.length) {
-        a->Editor()->SetSelStart(m_highlight.start);
-    }
-    m_highlight = {};
-    if (TMemoEntry *e = std::exchange(m_filePartArticle, nullptr))
-        e->HideFilePart();
-    m_fileParts.clear();
-    m_tts->StreamBufferHandler = nullptr; // only a run of an external-file article keeps pieces
-}
-
-void TForm1::placeCaretAtSpokenWord()
-{
-    // A reading that left the caret alone tells it the place only when a command needs it.
-    if (m_highlight.article && m_highlight.quiet)
-        m_highlight.article->Editor()->SetSelStart(m_highlight.start);
 }
 
 void TForm1::PlayNext()
@@ -1432,7 +1355,7 @@ void TForm1::SkipSpeakingForward(int tag)
     if (State == stPageBreak || !a)
         return;
     leaveNavigation();
-    placeCaretAtSpokenWord();
+    m_spokenWord.PlaceCaret();
     TMyPlusMemoU *m = a->Editor();
     const int caretLine = m->CaretLine();
     const int lines = m->LineCount();
@@ -1472,7 +1395,7 @@ void TForm1::SkipSpeakingBack(int tag)
     if (State == stPageBreak || !a)
         return;
     leaveNavigation();
-    placeCaretAtSpokenWord();
+    m_spokenWord.PlaceCaret();
     TMyPlusMemoU *m = a->Editor();
     const int caretLine = m->CaretLine();
     QString page;
