@@ -6,6 +6,7 @@
 
 #include "ShownWindow.h"
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
 #include "settings/PreferenceUnit.h"
@@ -66,14 +67,14 @@ int main(int argc, char **argv)
     // Spoken to a file for a while: the resident memory, sampled every half second.
     const long rssBefore = statusKb("VmRSS");
     long rssMax = rssBefore;
-    form.ReadToFileButtonClick();
+    form.Speaking()->ReadToFileButtonClick();
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, [&] { rssMax = std::max(rssMax, statusKb("VmRSS")); });
     sample.start(500);
     QTest::qWait(1000 * QByteArray(argv[3]).toInt());
     sample.stop();
     const bool spoke = form.State != stIdle;
-    form.StopBtnClick();
+    form.Speaking()->StopBtnClick();
     QTest::qWaitFor([&] { return form.State == stIdle; }, 30000);
     std::printf("speaking to a file for %s s: %s, resident memory %ld MB at the start, at most +%ld MB\n", argv[3],
                 spoke ? "still running" : "ended early", rssBefore / 1024, (rssMax - rssBefore) / 1024);

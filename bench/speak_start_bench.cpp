@@ -6,6 +6,7 @@
 
 #include "ShownWindow.h"
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 #include "articles/MemoListBoxUnit.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
         });
         QElapsedTimer t;
         t.start();
-        form.ReadButtonClick();
+        form.Speaking()->ReadButtonClick();
         double started = -1;
         if (!QTest::qWaitFor(
                 [&] {
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
         word.push_back(double(t.nsecsElapsed()) / 1e6);
         start.push_back(started);
         QObject::disconnect(c);
-        form.StopBtnClick();
+        form.Speaking()->StopBtnClick();
         QTest::qWait(300);
     }
     for (size_t i = 0; i < word.size(); ++i)

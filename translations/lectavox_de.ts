@@ -351,6 +351,55 @@ Mit dem Dateiteiler (im Menü Datei) können Sie große Dokumente in kleinere Te
     </message>
 </context>
 <context>
+    <name>ArticleSaving</name>
+    <message>
+        <source>Select an article first</source>
+        <translation>Wählen Sie zuerst einen Artikel</translation>
+    </message>
+    <message>
+        <source>Save As is not supported for external files</source>
+        <translation>„Speichern unter“ ist für externe Dateien nicht möglich</translation>
+    </message>
+    <message>
+        <source>Article is empty</source>
+        <translation>Der Artikel ist leer</translation>
+    </message>
+    <message>
+        <source>Save Article As</source>
+        <translation>Artikel speichern &amp;als</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.TXT)</source>
+        <translation>Textdateien (*.txt *.TXT)</translation>
+    </message>
+    <message>
+        <source>The article could not be saved as %1: %2</source>
+        <translation>Der Artikel konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Gespeichert als %1</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Enter a directory for saving text files.  One text file will be created for each Lectavox article.</source>
+        <translation>Geben Sie einen Ordner zum Speichern der Textdateien an.  Für jeden Lectavox-Artikel wird eine Textdatei angelegt.</translation>
+    </message>
+    <message>
+        <source>These articles could not be saved:
+</source>
+        <translation>Diese Artikel konnten nicht gespeichert werden:
+</translation>
+    </message>
+    <message>
+        <source>%1 articles saved in %2</source>
+        <translation>%1 Artikel gespeichert in %2</translation>
+    </message>
+</context>
+<context>
     <name>ArticleSearch</name>
     <message>
         <source>The string %1 was not found</source>
@@ -600,6 +649,43 @@ Zwischenablage kopieren, während Text gelesen wird.</translation>
     </message>
 </context>
 <context>
+    <name>PauseSupportDialog</name>
+    <message>
+        <source>Automatic Pauses Not Supported</source>
+        <translation>Automatische Pausen nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Article Title:</source>
+        <translation>Artikeltitel:</translation>
+    </message>
+    <message>
+        <source>Voice:</source>
+        <translation>Stimme:</translation>
+    </message>
+    <message>
+        <source> pause tags are not supported by all speech engines, including versions 
+of AT&amp;T prior to version 1.4.  Pause tags in the text will be ignored for this voice. 
+ This includes all automatically generated and manually inserted pauses.
+
+For help, contact the distributor of your speech engine.
+Newer versions of many engines support pauses.</source>
+        <translation>-Pausenmarken werden nicht von allen Sprachausgaben unterstützt, auch nicht von Versionen 
+von AT&amp;T vor 1.4.  Pausenmarken im Text werden bei dieser Stimme übergangen. 
+ Das gilt für alle automatisch erzeugten und von Hand eingefügten Pausen.
+
+Hilfe erhalten Sie beim Anbieter Ihrer Sprachausgabe.
+Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
+    </message>
+    <message>
+        <source>Disable this dialog in the future</source>
+        <translation>Dieses Fenster künftig nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
     <name>QualityLists</name>
     <message>
         <source>encoded at %1 kbps</source>
@@ -618,6 +704,119 @@ Zwischenablage kopieren, während Text gelesen wird.</translation>
     </message>
 </context>
 <context>
+    <name>Reading</name>
+    <message>
+        <source>There is no article selected.  Select an article first.</source>
+        <translation>Es ist kein Artikel ausgewählt.  Wählen Sie zuerst einen Artikel.</translation>
+    </message>
+    <message>
+        <source>Select a voice from voice combo box</source>
+        <translation>Wählen Sie eine Stimme im Stimmenfeld</translation>
+    </message>
+    <message>
+        <source>A title is required for each article when creating multiple audio files</source>
+        <translation>Beim Erstellen mehrerer Audiodateien braucht jeder Artikel einen Titel</translation>
+    </message>
+    <message>
+        <source>Article 1 of %1</source>
+        <translation>Artikel 1 von %1</translation>
+    </message>
+    <message>
+        <source>Reading Selected Article</source>
+        <translation>Ausgewählter Artikel wird gelesen</translation>
+    </message>
+    <message>
+        <source>Article is empty</source>
+        <translation>Der Artikel ist leer</translation>
+    </message>
+    <message>
+        <source>File %1 not found</source>
+        <translation>Datei %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Reading</source>
+        <translation>Vorlesen</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>Output directory %1 is not valid</source>
+        <translation>Der Ausgabeordner %1 ist ungültig</translation>
+    </message>
+    <message>
+        <source>%1 to file %2</source>
+        <translation>%1 in die Datei %2</translation>
+    </message>
+    <message>
+        <source>%1 Output: </source>
+        <translation>%1-Ausgabe: </translation>
+    </message>
+    <message>
+        <source>Wav Output: </source>
+        <translation>WAV-Ausgabe: </translation>
+    </message>
+    <message>
+        <source>Article %1 of %2</source>
+        <translation>Artikel %1 von %2</translation>
+    </message>
+    <message>
+        <source>Resumed</source>
+        <translation>Fortgesetzt</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause failed: </source>
+        <translation>Pause fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Lectavox has detected that the Speech Engine is busy and cannot process this request.
+<byte value="xd"/>Please try again shortly.</source>
+        <translation>Lectavox hat festgestellt, dass die Sprachausgabe beschäftigt ist und diese Anfrage nicht bearbeiten kann.
+<byte value="xd"/>Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source>Audio Reset Failed: </source>
+        <translation>Zurücksetzen der Audioausgabe fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Skip Failed: </source>
+        <translation>Weiterspringen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Output Directory %1 does not exist.</source>
+        <translation>Der Ausgabeordner %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>A title is required to output speech to a file<byte value="xd"/><byte value="xd"/>In Single Article mode, you can use the Generate<byte value="xd"/>Default Article Titles option to generate titles<byte value="xd"/>automatically</source>
+        <translation>Zum Sprechen in eine Datei ist ein Titel nötig<byte value="xd"/><byte value="xd"/>Im Modus „Ein Artikel“ können Sie mit der Option<byte value="xd"/>„Standardtitel für Artikel erzeugen“ Titel<byte value="xd"/>automatisch erzeugen lassen</translation>
+    </message>
+    <message>
+        <source>Check if the file &apos;%1&apos; is already open by another application.</source>
+        <translation>Prüfen Sie, ob die Datei &apos;%1&apos; bereits in einem anderen Programm geöffnet ist.</translation>
+    </message>
+    <message>
+        <source>Top of article reached</source>
+        <translation>Anfang des Artikels erreicht</translation>
+    </message>
+    <message>
+        <source>File Open Exception: </source>
+        <translation>Fehler beim Öffnen der Datei: </translation>
+    </message>
+</context>
+<context>
     <name>SavedFileNotice</name>
     <message>
         <source>Open Fo&amp;lder</source>
@@ -630,6 +829,45 @@ Zwischenablage kopieren, während Text gelesen wird.</translation>
     <message>
         <source>Saved %1 in %2</source>
         <translation>%1 gespeichert in %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpeakToFile</name>
+    <message>
+        <source>PostPlay Exception: </source>
+        <translation>Fehler nach dem Sprechen: </translation>
+    </message>
+    <message>
+        <source>Output Directory (%1) does not exist</source>
+        <translation>Der Ausgabeordner (%1) existiert nicht</translation>
+    </message>
+    <message>
+        <source>File Exists</source>
+        <translation>Datei existiert</translation>
+    </message>
+    <message>
+        <source>The target audio file
+%1
+already exists.  Do you want to overwrite the file ?</source>
+        <translation>Die Audiodatei
+%1
+existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>Do not display this message again</source>
+        <translation>Diese Meldung nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <source>Confirm Output Directory</source>
+        <translation>Ausgabeordner bestätigen</translation>
+    </message>
+    <message>
+        <source>Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a different directory. </source>
+        <translation>Ihre Audiodatei(en) werden in den unten stehenden Ordner geschrieben.  Drücken Sie OK zum Bestätigen, oder wählen Sie einen anderen Ordner. </translation>
+    </message>
+    <message>
+        <source>The directory can also be set on the File Options panel.  See Voices and File Options under the Options menu.</source>
+        <translation>Der Ordner lässt sich auch auf der Seite Dateioptionen festlegen.  Siehe „Stimmen und Dateioptionen“ im Menü Optionen.</translation>
     </message>
 </context>
 <context>
@@ -1437,58 +1675,12 @@ Sie bleiben gespeichert und werden beim nächsten Start von Lectavox erneut vers
         <translation>Öffnen abgebrochen</translation>
     </message>
     <message>
-        <source>Reading %1</source>
-        <translation>%1 wird gelesen</translation>
-    </message>
-    <message>
-        <source>File Open Exception: </source>
-        <translation>Fehler beim Öffnen der Datei: </translation>
-    </message>
-    <message>
         <source>Article is empty</source>
         <translation>Der Artikel ist leer</translation>
     </message>
     <message>
         <source>Reading input text file </source>
         <translation>Eingabetextdatei wird gelesen </translation>
-    </message>
-    <message>
-        <source>Select an article first</source>
-        <translation>Wählen Sie zuerst einen Artikel</translation>
-    </message>
-    <message>
-        <source>Save As is not supported for external files</source>
-        <translation>„Speichern unter“ ist für externe Dateien nicht möglich</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt *.TXT)</source>
-        <translation>Textdateien (*.txt *.TXT)</translation>
-    </message>
-    <message>
-        <source>The article could not be saved as %1: %2</source>
-        <translation>Der Artikel konnte nicht als %1 gespeichert werden: %2</translation>
-    </message>
-    <message>
-        <source>Saved as %1</source>
-        <translation>Gespeichert als %1</translation>
-    </message>
-    <message>
-        <source>Select Directory</source>
-        <translation>Ordner wählen</translation>
-    </message>
-    <message>
-        <source>Enter a directory for saving text files.  One text file will be created for each Lectavox article.</source>
-        <translation>Geben Sie einen Ordner zum Speichern der Textdateien an.  Für jeden Lectavox-Artikel wird eine Textdatei angelegt.</translation>
-    </message>
-    <message>
-        <source>These articles could not be saved:
-</source>
-        <translation>Diese Artikel konnten nicht gespeichert werden:
-</translation>
-    </message>
-    <message>
-        <source>%1 articles saved in %2</source>
-        <translation>%1 Artikel gespeichert in %2</translation>
     </message>
     <message>
         <source>The file %1 does not exist</source>
@@ -1501,10 +1693,6 @@ Sie bleiben gespeichert und werden beim nächsten Start von Lectavox erneut vers
     <message>
         <source>No file to read was found in %1</source>
         <translation>In %1 wurde keine Datei zum Lesen gefunden</translation>
-    </message>
-    <message>
-        <source>%1 %2 of %3</source>
-        <translation>%1 %2 von %3</translation>
     </message>
     <message>
         <source>Sound Card not found
@@ -1605,26 +1793,6 @@ Lectavox braucht eine Sprachausgabe mit mindestens einer Stimme. Installieren Si
     <message>
         <source>Voice</source>
         <translation>Stimme</translation>
-    </message>
-    <message>
-        <source>Pitch</source>
-        <translation>Tonhöhe</translation>
-    </message>
-    <message>
-        <source>Voice does not support pitch adjustment</source>
-        <translation>Die Stimme unterstützt keine Änderung der Tonhöhe</translation>
-    </message>
-    <message>
-        <source>Speed</source>
-        <translation>Tempo</translation>
-    </message>
-    <message>
-        <source>Voice does not support speed adjustment</source>
-        <translation>Die Stimme unterstützt keine Änderung des Tempos</translation>
-    </message>
-    <message>
-        <source>Volume</source>
-        <translation>Lautstärke</translation>
     </message>
     <message>
         <source>Speak the current article</source>
@@ -1885,126 +2053,8 @@ Drücken Sie OK, um fortzufahren, oder Abbrechen, um im Modus „Mehrere Artikel
         <translation>Vorbereitung der WMA-Umwandlung</translation>
     </message>
     <message>
-        <source>There is no article selected.  Select an article first.</source>
-        <translation>Es ist kein Artikel ausgewählt.  Wählen Sie zuerst einen Artikel.</translation>
-    </message>
-    <message>
-        <source>Select a voice from voice combo box</source>
-        <translation>Wählen Sie eine Stimme im Stimmenfeld</translation>
-    </message>
-    <message>
-        <source>A title is required for each article when creating multiple audio files</source>
-        <translation>Beim Erstellen mehrerer Audiodateien braucht jeder Artikel einen Titel</translation>
-    </message>
-    <message>
-        <source>Article 1 of %1</source>
-        <translation>Artikel 1 von %1</translation>
-    </message>
-    <message>
-        <source>Reading Selected Article</source>
-        <translation>Ausgewählter Artikel wird gelesen</translation>
-    </message>
-    <message>
-        <source>File %1 not found</source>
-        <translation>Datei %1 nicht gefunden</translation>
-    </message>
-    <message>
-        <source>Output directory %1 is not valid</source>
-        <translation>Der Ausgabeordner %1 ist ungültig</translation>
-    </message>
-    <message>
-        <source>%1 to file %2</source>
-        <translation>%1 in die Datei %2</translation>
-    </message>
-    <message>
-        <source>Wav Output: </source>
-        <translation>WAV-Ausgabe: </translation>
-    </message>
-    <message>
         <source>File written</source>
         <translation>Datei geschrieben</translation>
-    </message>
-    <message>
-        <source>PostPlay Exception: </source>
-        <translation>Fehler nach dem Sprechen: </translation>
-    </message>
-    <message>
-        <source>Pause failed: </source>
-        <translation>Pause fehlgeschlagen: </translation>
-    </message>
-    <message>
-        <source>Lectavox has detected that the Speech Engine is busy and cannot process this request.
-<byte value="xd"/>Please try again shortly.</source>
-        <translation>Lectavox hat festgestellt, dass die Sprachausgabe beschäftigt ist und diese Anfrage nicht bearbeiten kann.
-<byte value="xd"/>Bitte versuchen Sie es gleich noch einmal.</translation>
-    </message>
-    <message>
-        <source>Audio Reset Failed: </source>
-        <translation>Zurücksetzen der Audioausgabe fehlgeschlagen: </translation>
-    </message>
-    <message>
-        <source>Skip Failed: </source>
-        <translation>Weiterspringen fehlgeschlagen: </translation>
-    </message>
-    <message>
-        <source>Confirm Output Directory</source>
-        <translation>Ausgabeordner bestätigen</translation>
-    </message>
-    <message>
-        <source>Your audio file(s) will be written to the directory  below.  Press OK to confirm,  or choose a different directory. </source>
-        <translation>Ihre Audiodatei(en) werden in den unten stehenden Ordner geschrieben.  Drücken Sie OK zum Bestätigen, oder wählen Sie einen anderen Ordner. </translation>
-    </message>
-    <message>
-        <source>The directory can also be set on the File Options panel.  See Voices and File Options under the Options menu.</source>
-        <translation>Der Ordner lässt sich auch auf der Seite Dateioptionen festlegen.  Siehe „Stimmen und Dateioptionen“ im Menü Optionen.</translation>
-    </message>
-    <message>
-        <source>Automatic Pauses Not Supported</source>
-        <translation>Automatische Pausen nicht unterstützt</translation>
-    </message>
-    <message>
-        <source>Article Title:</source>
-        <translation>Artikeltitel:</translation>
-    </message>
-    <message>
-        <source>Disable this dialog in the future</source>
-        <translation>Dieses Fenster künftig nicht mehr anzeigen</translation>
-    </message>
-    <message>
-        <source>Continue</source>
-        <translation>Weiter</translation>
-    </message>
-    <message>
-        <source>Output Directory (%1) does not exist</source>
-        <translation>Der Ausgabeordner (%1) existiert nicht</translation>
-    </message>
-    <message>
-        <source>File Exists</source>
-        <translation>Datei existiert</translation>
-    </message>
-    <message>
-        <source>The target audio file
-%1
-already exists.  Do you want to overwrite the file ?</source>
-        <translation>Die Audiodatei
-%1
-existiert bereits.  Möchten Sie die Datei überschreiben?</translation>
-    </message>
-    <message>
-        <source>A title is required to output speech to a file<byte value="xd"/><byte value="xd"/>In Single Article mode, you can use the Generate<byte value="xd"/>Default Article Titles option to generate titles<byte value="xd"/>automatically</source>
-        <translation>Zum Sprechen in eine Datei ist ein Titel nötig<byte value="xd"/><byte value="xd"/>Im Modus „Ein Artikel“ können Sie mit der Option<byte value="xd"/>„Standardtitel für Artikel erzeugen“ Titel<byte value="xd"/>automatisch erzeugen lassen</translation>
-    </message>
-    <message>
-        <source>Check if the file &apos;%1&apos; is already open by another application.</source>
-        <translation>Prüfen Sie, ob die Datei &apos;%1&apos; bereits in einem anderen Programm geöffnet ist.</translation>
-    </message>
-    <message>
-        <source>Top of article reached</source>
-        <translation>Anfang des Artikels erreicht</translation>
-    </message>
-    <message>
-        <source>%1 Output: </source>
-        <translation>%1-Ausgabe: </translation>
     </message>
     <message>
         <source>The article list cannot be saved: %1
@@ -2025,36 +2075,6 @@ Trotzdem beenden? Lectavox bewahrt die Liste dann im temporären Ordner auf, sof
     <message>
         <source>Finished reading</source>
         <translation>Vorlesen beendet</translation>
-    </message>
-    <message>
-        <source>Reading</source>
-        <translation>Vorlesen</translation>
-    </message>
-    <message>
-        <source>Resumed</source>
-        <translation>Fortgesetzt</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>Angehalten</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Gestoppt</translation>
-    </message>
-    <message>
-        <source> pause tags are not supported by all speech engines, including versions 
-of AT&amp;T prior to version 1.4.  Pause tags in the text will be ignored for this voice. 
- This includes all automatically generated and manually inserted pauses.
-
-For help, contact the distributor of your speech engine.
-Newer versions of many engines support pauses.</source>
-        <translation>-Pausenmarken werden nicht von allen Sprachausgaben unterstützt, auch nicht von Versionen 
-von AT&amp;T vor 1.4.  Pausenmarken im Text werden bei dieser Stimme übergangen. 
- Das gilt für alle automatisch erzeugten und von Hand eingefügten Pausen.
-
-Hilfe erhalten Sie beim Anbieter Ihrer Sprachausgabe.
-Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
     </message>
     <message>
         <source>The option to Insert Voice Changes is available only if Speech engines is set to &quot;eSpeak NG only&quot;.
@@ -3290,6 +3310,33 @@ Kreuzen Sie das Feld unten an, um diese Meldung abzustellen, wenn Lectavox sonst
     <message>
         <source>Error opening debug file</source>
         <translation>Fehler beim Öffnen der Protokolldatei</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceBars</name>
+    <message>
+        <source>Pitch</source>
+        <translation>Tonhöhe</translation>
+    </message>
+    <message>
+        <source>Voice does not support pitch adjustment</source>
+        <translation>Die Stimme unterstützt keine Änderung der Tonhöhe</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Voice does not support speed adjustment</source>
+        <translation>Die Stimme unterstützt keine Änderung des Tempos</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %2 von %3</translation>
     </message>
 </context>
 <context>

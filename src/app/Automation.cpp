@@ -2,6 +2,7 @@
 
 #include "app/AutomationClient.h"
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -95,7 +96,7 @@ void Automation::ServerPlayText(const QString &text, const QString &voice)
 {
     serverGuard(true);
     const QString name = serverVoice(voice);
-    if (!m_window.PlayText(text, name, true, 2))
+    if (!m_window.Speaking()->PlayText(text, name, true, 2))
         fail(QStringLiteral("The text could not be spoken"));
 }
 
@@ -202,7 +203,7 @@ void Automation::addSpeakingMembers(DBusObject &server)
                                 // Only a paused reading can be resumed.
                                 if (!m_window.actions.pause->isEnabled() || (m_window.State != stPause && m_window.State != stSimPause))
                                     fail(QStringLiteral("Resume is not enabled"));
-                                m_window.PauseBtnClick();
+                                m_window.Speaking()->PauseBtnClick();
                             })));
     server.AddMethod(method("Skip", "", "", none([this](const Args &) { serverCommand("Skip", m_window.actions.skipNext); })));
     server.AddMethod(method("Shutdown", "", "", none([this](const Args &) {

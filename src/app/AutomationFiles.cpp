@@ -5,6 +5,7 @@
 #include "app/Automation.h"
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 #include "app/SpeakToFile.h"
 
 #include "app/ArticleFiles.h"
@@ -98,13 +99,13 @@ void Automation::ServerPlayTextToFile(const QString &text, const QString &voice,
     const QString name = serverVoice(voice);
     const FileRunFormat what = serverTarget(fileName);
     m_tts->CurrentArticle = nullptr;
-    m_window.OutputMode = 0;
+    m_window.Speaking()->OutputMode = 0;
     try {
-        m_window.prepareFileRun(name, text.size(), what);
+        m_window.Speaking()->prepareFileRun(name, text.size(), what);
     } catch (const std::exception &e) {
         serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), messageOf(e));
     }
-    if (!m_window.PlayText(text, name, true, 0))
+    if (!m_window.Speaking()->PlayText(text, name, true, 0))
         serverRunFailed(QStringLiteral("ServerPlayTextToFile Exception: "), QStringLiteral("The text could not be rendered"));
 }
 
@@ -154,12 +155,12 @@ void Automation::ServerPlayFileToFile(const QString &source, const QString &voic
     try {
         m_tts->CurrentArticle = nullptr;
         m_window.SetState(stVoiceInit);
-        m_window.OutputMode = 0;
+        m_window.Speaking()->OutputMode = 0;
         m_tts->PlayMode = 0;
         m_tts->SetWordPositionExHandler(
-            [this](TSpeechAPI *, int position, int total, int len) { m_window.OnWordPositionEx(position, total, len); });
+            [this](TSpeechAPI *, int position, int total, int len) { m_window.Speaking()->OnWordPositionEx(position, total, len); });
         m_tts->OnTextDataDone = [this](TSpeechAPI *) { ServerPlayFinished(); };
-        m_window.prepareFileRun(name, QFileInfo(textFile).size(), what);
+        m_window.Speaking()->prepareFileRun(name, QFileInfo(textFile).size(), what);
         const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(name);
         m_window.ProgressGauge->setVisible(v && v->Engine && v->Engine->Interface == QLatin1String("Sapi4"));
         m_tts->PlayStreamToFile(name, textFile, 0, false);
@@ -183,12 +184,12 @@ void Automation::ServerPlayFile(const QString &source, const QString &voice)
         m_window.ProgressGauge->setValue(0);
         m_window.ProgressGauge->show();
         m_tts->CurrentArticle = nullptr;
-        m_window.OutputMode = 2;
+        m_window.Speaking()->OutputMode = 2;
         m_tts->PlayMode = 2;
         m_tts->SetWordPositionExHandler(
-            [this](TSpeechAPI *, int position, int total, int len) { m_window.OnWordPositionEx(position, total, len); });
+            [this](TSpeechAPI *, int position, int total, int len) { m_window.Speaking()->OnWordPositionEx(position, total, len); });
         m_tts->OnTextDataDone = [this](TSpeechAPI *) { ServerPlayFinished(); };
-        m_window.ReadingOffset = m_window.PieceOffset = m_window.LastPosition = 0;
+        m_window.Speaking()->ReadingOffset = m_window.Speaking()->PieceOffset = m_window.Speaking()->LastPosition = 0;
         if (!m_tts->PlayStream(textFile, name, 0))
             fail(QStringLiteral("The file could not be spoken"));
         m_window.SetState(stPlay);
@@ -200,7 +201,7 @@ void Automation::ServerPlayFile(const QString &source, const QString &voice)
 void Automation::ServerPlayFinished()
 {
     // Converts and tags the audio file of a file run; ends the controller's run either way.
-    m_window.PostPlay(false, [this](int) {
+    m_window.Speaking()->PostPlay(false, [this](int) {
         if (!m_serverTempText.isEmpty())
             QFile::remove(std::exchange(m_serverTempText, QString()));
         m_window.SetState(stIdle);

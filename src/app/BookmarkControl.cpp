@@ -2,6 +2,7 @@
 // article is read aloud).
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -55,11 +56,11 @@ void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
     const bool speaking = State == stPlay && m_tts->PlayMode == 2;
     bool skip = false;
     if (speaking) {
-        NavigationMode = false;
+        m_reading->NavigationMode = false;
         m_tts->SetKeepEngineActive(false);
-        NavigationUnit = 3;
-        skip = SkipAllowed;
-        StopPlay(false);
+        m_reading->NavigationUnit = 3;
+        skip = m_reading->SkipAllowed;
+        m_reading->StopPlay(false);
         SetState(stSimPause);
     }
     const auto [at, length] = textsearch::FindBookmark(article->Editor()->RawText(), name);
@@ -71,12 +72,12 @@ void TForm1::GoToBookmark(TMemoEntry *article, const QString &name)
     article->CentreCaretLine();
     article->Editor()->ScrollInView();
     if (speaking) {
-        SkipAllowed = skip;
-        setDoneHandler(SkipAllowed ? &TForm1::PlayNext : &TForm1::PlaySelectedFinished);
+        m_reading->SkipAllowed = skip;
+        m_reading->setDoneHandler(m_reading->SkipAllowed ? &Reading::PlayNext : &Reading::PlaySelectedFinished);
         if (at + length >= article->TextLength())
-            PlayNext();
+            m_reading->PlayNext();
         else
-            ReadfromCursor1Click();
+            m_reading->ReadfromCursor1Click();
     }
     UtilsClass::LogMessage("Exit GoToBookmark");
 }

@@ -2,6 +2,7 @@
 // what a hotkey's selection becomes, reading what was imported, and the proofreader.
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -44,7 +45,7 @@ public:
             return Reading::Busy;
         }
     }
-    void StopReading() override { w.StopBtnClick(); }
+    void StopReading() override { w.Speaking()->StopBtnClick(); }
     void AddArticle(const QString &text) override
     {
         w.AddMemo(text, QString(), false, w.Preferences()->Switches.DefaultFileNameLength, w.ChooseNewArticleVoice());
@@ -97,7 +98,7 @@ void TForm1::clipboardPendingText(int kind, const QString &text, bool onClipboar
     case ClipboardWatcher::Pending::Speak:
         UtilsClass::LogMessage("Processing Speak Hotkey");
         if (!nothing && State == stIdle)
-            PlayText(text, ChooseNewArticleVoice(), true, 2);
+            m_reading->PlayText(text, ChooseNewArticleVoice(), true, 2);
         break;
     case ClipboardWatcher::Pending::Proofread:
         UtilsClass::LogMessage("Processing Proofread Hotkey");
@@ -128,19 +129,19 @@ void TForm1::speakImported()
     if (m_list->MultiArticle) {
         if (State != stIdle || m_tts->IsActive())
             return;
-        OutputMode = uint8_t(mode);
-        CheckPauseSupport(nullptr);
-        PlayAll(false);
+        m_reading->OutputMode = uint8_t(mode);
+        m_reading->CheckPauseSupport(nullptr);
+        m_reading->PlayAll(false);
         return;
     }
     TMemoEntry *article = m_list->CurrentEntry;
     if (!article || article->Text().trimmed().isEmpty())
         return;
-    CheckPauseSupport(article);
+    m_reading->CheckPauseSupport(article);
     if (State != stIdle)
-        StopBtnClick();
-    OutputMode = uint8_t(mode);
-    PlaySelected(article, mode, -1, -1, tr("Reading from clipboard"));
+        m_reading->StopBtnClick();
+    m_reading->OutputMode = uint8_t(mode);
+    m_reading->PlaySelected(article, mode, -1, -1, tr("Reading from clipboard"));
 }
 
 // ---- proofreader -----------------------------------------------------------------------------
@@ -156,28 +157,28 @@ void TForm1::LaunchProofreaderWindow(quint64 sourceWindow, const QString &text)
             owedRestore = std::exchange(m_proofreader->OnCloseNotify, nullptr);
             if (SpokenArticle() == m_proofreader->TextEntry()) {
                 if (State != stIdle)
-                    StopBtnClick();
+                    m_reading->StopBtnClick();
                 m_tts->CurrentArticle = nullptr; // the entry goes with its window
             }
-            Proofreading = false;
+            m_reading->Proofreading = false;
             delete m_proofreader;
             m_proofreader = nullptr;
         }
         ProofreaderHost host;
         host.Speak = [this](TMemoEntry *e) {
             if (State != stIdle)
-                StopBtnClick();
-            OutputMode = 2;
-            unlockAll();
+                m_reading->StopBtnClick();
+            m_reading->OutputMode = 2;
+            m_reading->unlockAll();
             m_tts->CurrentArticle = e;
-            setDoneHandler(&TForm1::PlaySelectedFinished);
-            Proofreading = true;
-            PlayMemoEntry(QStringLiteral("????"), e, 0, 0, 2);
+            m_reading->setDoneHandler(&Reading::PlaySelectedFinished);
+            m_reading->Proofreading = true;
+            m_reading->PlayMemoEntry(QStringLiteral("????"), e, 0, 0, 2);
         };
-        host.Restart = [this](TMemoEntry *e) { RestartAtPosition(e, QString()); };
+        host.Restart = [this](TMemoEntry *e) { m_reading->RestartAtPosition(e, QString()); };
         host.Stop = [this] {
-            Proofreading = false;
-            StopBtnClick();
+            m_reading->Proofreading = false;
+            m_reading->StopBtnClick();
         };
         host.IsSpeaking = [this](TMemoEntry *e) { return State != stIdle && SpokenArticle() == e; };
         m_proofreader = new TProofReaderForm(*m_prefs, *m_tts, host, this);

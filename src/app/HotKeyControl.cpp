@@ -3,6 +3,7 @@
 // "HotKey Setup" dialog.
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "articles/MemoListBoxUnit.h"
 #include "gui/ClipboardWatcher.h"
@@ -71,13 +72,13 @@ void TForm1::selectionHotKey(const char *logLine, ClipboardWatcher::Pending kind
 void TForm1::HotKeyPauseResumeHandler()
 {
     UtilsClass::LogMessage("Entered HotKeyPauseResumeHandler");
-    PauseBtnClick();
+    m_reading->PauseBtnClick();
 }
 
 void TForm1::HotKeyStopSpeakHandler()
 {
     UtilsClass::LogMessage("Entered HotKeyStopSpeakHandler");
-    StopBtnClick();
+    m_reading->StopBtnClick();
 }
 
 void TForm1::btnHotKeyClick()

@@ -1,6 +1,7 @@
 // The window's side of the media-player interface: its state, articles and commands.
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "articles/MemoListBoxUnit.h"
@@ -33,13 +34,13 @@ public:
     bool CanStop() const override { return w.actions.stop->isEnabled(); }
     void Raise() override { w.AppRestore(); }
     void Quit() override { w.ExitLectavoxClick(); }
-    void TogglePause() override { w.PauseBtnClick(); }
+    void TogglePause() override { w.Speaking()->PauseBtnClick(); }
     void SpeakShown() override
     {
         if (w.State == stIdle)
-            w.ReadButtonClick();
+            w.Speaking()->ReadButtonClick();
     }
-    void Stop() override { w.StopBtnClick(); }
+    void Stop() override { w.Speaking()->StopBtnClick(); }
     bool Step(int direction) override
     {
         if (w.State != stIdle) {

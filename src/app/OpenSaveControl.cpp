@@ -2,6 +2,7 @@
 // opened, and the directory scan (the opening itself is ArticleOpening's, saving ArticleSaving's).
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "app/ArticleFiles.h"
 #include "app/DirectoryScan.h"
@@ -130,10 +131,10 @@ void TForm1::speakOpened(TMemoEntry *e, bool asked)
         return;
     }
     const int mode = m_prefs->Switches.AutoSpeakToFile ? 0 : 2;
-    setDoneHandler(&TForm1::PlaySelectedFinished);
-    OutputMode = uint8_t(mode);
-    if (PrePlay(e, mode, false))
-        PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
+    m_reading->setDoneHandler(&Reading::PlaySelectedFinished);
+    m_reading->OutputMode = uint8_t(mode);
+    if (m_reading->PrePlay(e, mode, false))
+        m_reading->PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
 }
 
 // ---- drops -------------------------------------------------------------------------------------
@@ -264,11 +265,11 @@ bool TForm1::speakScanned(TMemoEntry *e)
     const QString write = m_prefs->Switches.DirScanWriteFile.trimmed().toLower();
     const bool toFile = !write.isEmpty() && write != QLatin1String("false") && write != QLatin1String("0");
     const int mode = toFile || m_prefs->Switches.AutoSpeakToFile ? 0 : 2;
-    setDoneHandler(&TForm1::PlaySelectedFinished);
-    OutputMode = uint8_t(mode);
-    if (!PrePlay(e, mode, false))
+    m_reading->setDoneHandler(&Reading::PlaySelectedFinished);
+    m_reading->OutputMode = uint8_t(mode);
+    if (!m_reading->PrePlay(e, mode, false))
         return false;
-    return PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
+    return m_reading->PlayMemoEntry(tr("Reading input text file "), e, -1, -1, mode);
 }
 
 void TForm1::DirScanNextEntry(bool processed)
@@ -318,7 +319,7 @@ void TForm1::mnuAppendCurrentArticleClick()
         return;
     }
     if (State == stPause) {
-        stopKeepingRun();
+        m_reading->stopKeepingRun();
         SetState(stSimPause);
     }
     const int from = e->TextLength();
@@ -334,8 +335,8 @@ void TForm1::mnuAppendCurrentArticleClick()
     if (page >= 0)
         e->CentreCaretLine();
     if (State == stSimPause) {
-        PausedArticle = e;
-        PausedPosition = e->Editor()->SelStart();
+        m_reading->PausedArticle = e;
+        m_reading->PausedPosition = e->Editor()->SelStart();
         m_tts->CurrentArticle = e;
     }
 }

@@ -1,4 +1,5 @@
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 
 #include "app/Automation.h"
 #include "app/SpeakToFile.h"
@@ -244,6 +245,7 @@ bool TForm1::FormCreate()
             HandleArgument = true;
 
     buildLayout();
+    m_reading = new Reading(*this);
     buildMenus();
     buildTray();
     setupClipboardWatcher();
@@ -326,7 +328,7 @@ bool TForm1::FormCreate()
     m_tts->Voices->ResetDefaultVoice(wanted, defaultVoice);
     m_prefs->SetTTS_DefaultVoiceName(defaultVoice);
     UtilsClass::LogMessageW(QStringLiteral("Default Voice: ") + defaultVoice);
-    m_tts->AudioStartHandler = [this](TSpeechAPI *) { OnAudioStart(); };
+    m_tts->AudioStartHandler = [this](TSpeechAPI *) { m_reading->OnAudioStart(); };
     // A speed or pitch change while the shown article is spoken is heard a second later.
     auto *settingsTimer = new QTimer(this);
     settingsTimer->setSingleShot(true);
@@ -334,7 +336,7 @@ bool TForm1::FormCreate()
         if (State != stPlay)
             return;
         VoiceComboBox->setEnabled(false);
-        RestartAtPosition(SpokenArticle(), QString());
+        m_reading->RestartAtPosition(SpokenArticle(), QString());
         VoiceComboBox->setEnabled(true);
     });
     for (const bool speed : {true, false})
@@ -344,15 +346,15 @@ bool TForm1::FormCreate()
                         (speed ? CurrentVoice->Speed : CurrentVoice->Pitch) = position;
                         m_tts->SaveVoiceSetting(CurrentVoice, false);
                     }
-                    if (OutputMode == 2 && State == stPlay && SpokenArticle() && SpokenArticle() == m_list->CurrentEntry)
+                    if (m_reading->OutputMode == 2 && State == stPlay && SpokenArticle() && SpokenArticle() == m_list->CurrentEntry)
                         settingsTimer->start(1000);
-                    RestartOnResume = State == stPause;
+                    m_reading->RestartOnResume = State == stPause;
                 });
     m_voiceBars->ShowOutputVolume();
-    connect(actions.incSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, true); });
-    connect(actions.decSpeed, &QAction::triggered, this, [this] { ChangeVoiceSetting(true, false); });
-    connect(actions.incPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, true); });
-    connect(actions.decPitch, &QAction::triggered, this, [this] { ChangeVoiceSetting(false, false); });
+    connect(actions.incSpeed, &QAction::triggered, this, [this] { m_reading->ChangeVoiceSetting(true, true); });
+    connect(actions.decSpeed, &QAction::triggered, this, [this] { m_reading->ChangeVoiceSetting(true, false); });
+    connect(actions.incPitch, &QAction::triggered, this, [this] { m_reading->ChangeVoiceSetting(false, true); });
+    connect(actions.decPitch, &QAction::triggered, this, [this] { m_reading->ChangeVoiceSetting(false, false); });
     connect(actions.resetPitchSpeed, &QAction::triggered, this, [this] {
         if (const TVoiceEntry *v = m_tts->Voices->FindVoiceExact(VoiceComboBox->currentText()))
             m_voiceBars->ResetToDefaults(*v);
@@ -714,24 +716,24 @@ void TForm1::connectSpeakingCommands()
             menushortcuts::SetMappingName(item, QString::fromLatin1(direction) + QStringLiteral(" - ") +
                                                     QString::fromLatin1(caption));
             const int t = tag;
-            connect(item, &QAction::triggered, this, [this, forward, t] { forward ? SkipSpeakingForward(t) : SkipSpeakingBack(t); });
+            connect(item, &QAction::triggered, this, [this, forward, t] { forward ? m_reading->SkipSpeakingForward(t) : m_reading->SkipSpeakingBack(t); });
         }
         parent->setMenu(menu);
     }
-    const std::pair<QAction *, void (TForm1::*)()> handlers[] = {
-        {a.speakCurrent, &TForm1::ReadButtonClick},         {a.speakFromCursor, &TForm1::mnuReadFromCursorClick},
-        {a.speakSelected, &TForm1::mnuReadSelectedTextClick}, {a.speakAll, &TForm1::PlayAllBtnClick},
-        {a.reverseOrder, &TForm1::mnuReverseOrderClick},    {a.loopCurrent, &TForm1::mnuLoopCurrentClick},
-        {a.loopAll, &TForm1::mnuLoopAllClick},              {a.pause, &TForm1::PauseBtnClick},
-        {a.skipNext, &TForm1::SkipBtnClick},                {a.skipPrevious, &TForm1::SkipBackMItmClick},
-        {a.stop, &TForm1::StopBtnClick},                    {a.speakCurrentToFile, &TForm1::ReadToFileButtonClick},
-        {a.speakAllToFile, &TForm1::PlayFileBtnClick},      {a.contextSpeakCurrent, &TForm1::ReadButtonClick},
-        {a.contextSpeakFromCursor, &TForm1::ReadfromCursor1Click},
-        {a.contextSpeakSelected, &TForm1::mnuReadSelectedTextClick}};
+    const std::pair<QAction *, void (Reading::*)()> handlers[] = {
+        {a.speakCurrent, &Reading::ReadButtonClick},         {a.speakFromCursor, &Reading::mnuReadFromCursorClick},
+        {a.speakSelected, &Reading::mnuReadSelectedTextClick}, {a.speakAll, &Reading::PlayAllBtnClick},
+        {a.reverseOrder, &Reading::mnuReverseOrderClick},    {a.loopCurrent, &Reading::mnuLoopCurrentClick},
+        {a.loopAll, &Reading::mnuLoopAllClick},              {a.pause, &Reading::PauseBtnClick},
+        {a.skipNext, &Reading::SkipBtnClick},                {a.skipPrevious, &Reading::SkipBackMItmClick},
+        {a.stop, &Reading::StopBtnClick},                    {a.speakCurrentToFile, &Reading::ReadToFileButtonClick},
+        {a.speakAllToFile, &Reading::PlayFileBtnClick},      {a.contextSpeakCurrent, &Reading::ReadButtonClick},
+        {a.contextSpeakFromCursor, &Reading::ReadfromCursor1Click},
+        {a.contextSpeakSelected, &Reading::mnuReadSelectedTextClick}};
     for (const auto &[command, handler] : handlers)
-        connect(command, &QAction::triggered, this, handler);
-    connect(a.skipForward, &QAction::triggered, this, [this] { SkipSpeakingForward(0); });
-    connect(a.skipBack, &QAction::triggered, this, [this] { SkipSpeakingBack(0); });
+        connect(command, &QAction::triggered, this, [this, handler] { (m_reading->*handler)(); });
+    connect(a.skipForward, &QAction::triggered, this, [this] { m_reading->SkipSpeakingForward(0); });
+    connect(a.skipBack, &QAction::triggered, this, [this] { m_reading->SkipSpeakingBack(0); });
     const struct {
         QAction *command;
         bool forward;
@@ -741,7 +743,7 @@ void TForm1::connectSpeakingCommands()
     for (const auto &i : navigation)
         connect(i.command, &QAction::triggered, this, [this, forward = i.forward, unit = i.unit] {
             if (m_prefs->Switches.VOVNavigationsEnabled)
-                NavigateArticle(forward, unit);
+                m_reading->NavigateArticle(forward, unit);
         });
 }
 
@@ -1933,7 +1935,7 @@ void TForm1::VoicesandFileOptions1Click()
             return;
         if ((reloaded = dialog.Reloaded())) {
             // The voices a reading (started by another program meanwhile) uses are replaced.
-            StopPlay(false);
+            m_reading->StopPlay(false);
             CurrentVoice = nullptr;
             dialog.AdoptReload();
         }

@@ -43,6 +43,7 @@ class TPreferences;
 class TVoiceEntry;
 class GlobalHotKeys;
 class Automation;
+class Reading;
 class VoiceBars;
 class SpeakToFile;
 class ArticleOpening;
@@ -140,62 +141,11 @@ public:
     void DirScanStop();
     bool DirScanRunning = false;
 
-    // Speaking to the speakers.
-    void ReadButtonClick();
-    void PlayAllBtnClick();
-    void mnuReverseOrderClick();
-    void mnuLoopAllClick();
-    void mnuLoopCurrentClick();
-    void ReadfromCursor1Click();
-    void mnuReadFromCursorClick();
-    void mnuReadSelectedTextClick();
-    void PauseBtnClick();
-    void StopBtnClick();
-    void SkipBtnClick();
-    void SkipBackMItmClick();
-    // Moves the reading position inside the spoken article: tag > 0 lines,
-    // 0 a screen, -1 a paragraph.
-    void SkipSpeakingForward(int tag);
-    void SkipSpeakingBack(int tag);
-    void SkipForward();
-    void SkipBack();
-    // Letter, word and line navigation: speaks the unit after (before) the caret.
-    void NavigateArticle(bool forward, int unit);
-    // Warns once per choice when the voice's engine ignores pause tags the article relies on.
-    void CheckPauseSupport(TMemoEntry *article);
-    // Speaks a text that is not an article (hotkeys, clipboard, automation).
-    bool PlayText(const QString &text, const QString &voiceName, bool withWordEvents, int mode);
-    void PlayTextFinished();
-    void TitleSpoken();
-    void PlayAll(bool reverse);
-    void PlaySelected(TMemoEntry *article, int mode, int length, int start, const QString &status = QString());
-    void PlayToSpeakers(TMemoEntry *article);
-    bool PlayMemoEntry(const QString &statusText, TMemoEntry *article, int length, int start, int mode);
-    void PlayNext();
-    TMemoEntry *NextMemoEntry(TMemoEntry *article);
-    void PlaySelectedFinished();
-    void EndOfArticlePause();
-    void PlayFailed(TMemoEntry *article);
-    void StopPlay(bool forPause);
-    bool Abort();
-    // Ends a run: the controller inactive, its error reported, and for a file run (unless
-    // cancelled) the file finished by its job. `then` hears the error code (0: none, or the file
-    // was written): at once, or for a file run when its job has ended.
-    void PostPlay(bool cancelled, std::function<void(int code)> then = {});
-    // PlayNext after the spoken article's own file is done: the next article, or the end.
-    void playFollowingArticle();
 
     // Live voice controls.
     // A desktop notification when the window is not in front (a file written, an error).
     void notifyIfInactive(const QString &summary, const QString &body, bool error = false);
-    void ChangeVoiceSetting(bool speed, bool increase);
-    // Stops and speaks again from the last reported position, so that new
-    // voice settings are heard at once.
-    void RestartAtPosition(TMemoEntry *article, const QString &sound);
-    bool RestartOnResume = false;
 
-    // Speaking to files.
-    void PlayFileBtnClick();
     // Opens the batch converter (modal) on this window's speech controller.
     void BatchFileConverter1Click();
     // The "File Splitter Utility" window (modal).
@@ -236,6 +186,18 @@ public:
     void btnHotKeyClick();
     GlobalHotKeys *HotKeys() const { return m_hotkeys; }
 
+    // ---- reading ------------------------------------------------------------------------
+    // The reading aloud and to files, and where it is.
+    Reading *Speaking() const { return m_reading; }
+    // The commands that are enabled together.
+    enum class CommandGroup { Speak, ToFile, Pause, Skip, Stop, SkipInside, Navigation };
+    // Outside the table of states: a group's commands on or off until the next state.
+    void enable(CommandGroup g, bool on);
+    // Pause reads "Resume" while a reading is paused.
+    void setPauseCaption(bool resume);
+    VoiceBars *VoiceControls() const { return m_voiceBars; }
+    QPushButton *DeleteButton() const { return m_deleteButton; }
+
     // ---- automation (session bus) --------------------------------------------------------
     Automation *AutomationServer() const { return m_automation; }
 
@@ -245,36 +207,13 @@ public:
     // "Shortcut Setup".
     void btnShortCutsClick();
 
-    void ReadToFileButtonClick();
-    void PlayToFile(TMemoEntry *article);
-    bool PrePlay(TMemoEntry *article, int mode, bool interactive);
-    // The file run into the target file prepared in `what` (format and quality), and the
-    // program's state set to its start.
-    void prepareFileRun(const QString &voiceName, qint64 characters, const FileRunFormat &what);
     // Speak to file: the target, its questions and the file run (also automation's file runs).
     SpeakToFile *ToFile() const { return m_toFile; }
-    void OnAudioStart();
-    void OnWordPositionEx(int position, int total, int length);
     void ShowStatus(const QString &text = QString());
     void ResetStatus();
     QString ArticleCountText() const;
     TMemoEntry *SpokenArticle() const;
 
-    uint8_t LoopMode = 0;
-    bool SkipAllowed = false;
-    uint8_t SkipDirection = 0;
-    int StartPosition = 0;
-    TMemoEntry *PausedArticle = nullptr;
-    int PausedPosition = 0;
-    int ReadingOffset = 0;
-    int PieceOffset = 0;
-    int LastPosition = 0;
-    bool NavigationMode = false;
-    uint8_t NavigationUnit = 3; // 0 letter, 1 word, 2 line, 3 none
-    bool NavigationBusy = false;
-    bool SpeakTitleNext = false;
-    bool Proofreading = false;
-    QString ExternalTextFile;
 
     // Editing commands.
     void InsertPause(const QString &seconds);
@@ -290,7 +229,6 @@ public:
     bool HandleArgument = false;
     bool Initialized = false;
     TAppState State = stIdle;
-    uint8_t OutputMode = 2;
     QString ExportFileName;
     QStringList FavoriteVoices;
     TVoiceChooser m_voiceChooser;
@@ -352,10 +290,7 @@ private:
     // Paste in the Edit menu and on the toolbar follow the focus and the clipboard.
     void updatePasteCommands();
     void lookUp(const QString &address);
-    // The commands that are enabled together.
-    enum class CommandGroup { Speak, ToFile, Pause, Skip, Stop, SkipInside, Navigation };
     QList<QAction *> commandGroup(CommandGroup g) const;
-    void enable(CommandGroup g, bool on);
     void applyEnabling(const SpeakingEnabling &e);
     // What a state does besides enabling commands (status line, caret, captions).
     void enterState(TAppState s, TMemoEntry *spoken);
@@ -369,20 +304,7 @@ private:
     VoiceBars *m_voiceBars = nullptr; // pitch, speed and volume
     QMenu *m_pauseMenu = nullptr, *m_voiceChangeMenu = nullptr, *m_bookmarkMenu = nullptr,
           *m_contextBookmarkMenu = nullptr;
-    void setPauseCaption(bool resume);
-    void skipArticle(uint8_t direction);
-    void speakTitle(TMemoEntry *article);
     void setState(TAppState s);
-    // The line of the next (previous) page break from the caret, -1 when there is none; `page` gets
-    // the page number to speak ("SpeakPageBreaks"), `pastLine` whether reading starts after that line.
-    int pageBreakLine(TMemoEntry *article, bool backward, QString &page, bool &pastLine);
-    void restartAtLine(TMemoEntry *article, int line, bool pastLine, const QString &page, bool backward);
-    void setDoneHandler(void (TForm1::*handler)());
-    void leaveNavigation();
-    void playSound(const char *name);
-    void showEngineBusy(const std::exception &e);
-    void stopKeepingRun();
-    void unlockAll();
 
     QStringList m_args;
     std::unique_ptr<TPreferences> m_prefs;
@@ -409,14 +331,13 @@ private:
     QStringList m_scanFiles;
     void loadScanFile();
     bool speakScanned(TMemoEntry *e);
-    // Converts `document` again for speaking it from its text, then runs `then`.
-    void prepareExternalText(const QString &document, std::function<void()> then);
     bool acceptsDrop(const QMimeData *data) const;
     void openDropped(QStringList files);
     void clipboardPendingText(int kind, const QString &text, bool onClipboard);
     GlobalHotKeys *m_hotkeys = nullptr;
     void setupHotKeys();
     Automation *m_automation = nullptr;
+    Reading *m_reading = nullptr;
     // The media-player interface (MPRIS 2) and the window's side of it.
     MediaPlayer *m_mediaPlayer = nullptr;
     std::unique_ptr<MediaPlayerHost> m_mediaPlayerHost;
@@ -431,7 +352,6 @@ private:
     bool m_dropDownChosen = false; // the article list's drop-down just closed
     QPointer<TMemoEntry> m_shownArticle;
     bool m_exitRequested = false; // Exit was chosen: no close prompt
-    SpokenWord m_spokenWord; // the heard word shown in its article
     std::unique_ptr<audio::ClipPlayer> m_soundPlayer;
 
 public:

@@ -94,7 +94,10 @@ FolderDialog::Answer SpeakToFile::AskForFolder(const FolderDialog::Question &q)
     return d.Ask();
 }
 
-FileRunFormat SpeakToFile::ChosenFormat() const { return {m_prefs.OUT_FileFormat(), m_prefs.AudioQuality()}; }
+FileRunFormat SpeakToFile::ChosenFormat() const
+{
+    return {m_prefs.OUT_FileFormat(), m_prefs.AudioQuality()};
+}
 
 void SpeakToFile::Prepare(const QString &voice, qint64 characters, const FileRunFormat &what)
 {
@@ -107,7 +110,8 @@ void SpeakToFile::Prepare(const QString &voice, qint64 characters, const FileRun
     plan.waveFolder = QFileInfo(m_target).absolutePath();
     plan.characters = characters;
     if (m_prefs.ImportITunes())
-        plan.playlist = m_prefs.ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_prefs.ITunesPlaylist();
+        plan.playlist =
+            m_prefs.ITunesPlaylist().trimmed().isEmpty() ? QStringLiteral("Lectavox") : m_prefs.ITunesPlaylist();
     m_run->Prepare(plan);
 }
 

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QSet>
 
-ArticleSaving::ArticleSaving(TPreferences &prefs, QWidget *window) : QObject(window), m_prefs(prefs), m_window(window) {}
+ArticleSaving::ArticleSaving(TPreferences &prefs, QWidget *window) : QObject(window), m_prefs(prefs), m_window(window)
+{
+}
 
 void ArticleSaving::SaveAs(TMemoEntry *e)
 {

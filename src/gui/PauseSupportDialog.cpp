@@ -48,8 +48,8 @@ PauseSupportDialog::PauseSupportDialog(const QString &title, const QString &voic
 PauseSupportDialog::Answer PauseSupportDialog::Ask()
 {
     adjustSize();
-    const QRect area = m_main && m_main->isVisible() ? m_main->frameGeometry()
-                                                     : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area =
+        m_main && m_main->isVisible() ? m_main->frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
     move(area.center() - rect().center());
     exec();
     return {m_boxClicked, m_box->isChecked()};

@@ -41,7 +41,8 @@ VoiceBars::VoiceBars(QWidget *parent) : QWidget(parent), m_volumeTimer(new QTime
         auto *value = new QLabel(QStringLiteral("000"), this);
         value->setObjectName(base + QStringLiteral("ValueLabel"));
         controls.value = value;
-        connect(bar, &QSlider::valueChanged, value, [value](int position) { value->setText(QString::number(position)); });
+        connect(bar, &QSlider::valueChanged, value,
+                [value](int position) { value->setText(QString::number(position)); });
         row->addWidget(value);
         if (unsupportedText) {
             auto *unsupported = new QLabel(tr(unsupportedText), this);

@@ -62,7 +62,8 @@ protected:
 // name do not overwrite each other.
 TEST_F(ArticleSavingTest, OneOrEveryArticleIsWrittenInsideItsFolder)
 {
-    TMemoEntry *e = article(QStringLiteral("Morning"), QStringLiteral("Caf\u00e9 au lait, \u4e2d\u6587.\nSecond line."));
+    TMemoEntry *e =
+        article(QStringLiteral("Morning"), QStringLiteral("Caf\u00e9 au lait, \u4e2d\u6587.\nSecond line."));
     const QString target = dir.filePath(QStringLiteral("saved.txt"));
     testsupport::whenShown(&window, "SaveDialog", [&](QDialog *d) {
         auto *fd = static_cast<QFileDialog *>(d);

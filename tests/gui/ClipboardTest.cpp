@@ -2,6 +2,7 @@
 // helper program), and the window makes or extends articles as its settings say.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "gui/ClipboardArticles.h"
 #include "gui/ClipboardPrompt.h"
@@ -206,7 +207,7 @@ TEST_F(ClipboardTest, SingleArticleModeWhileReading)
     TMemoEntry *e = form->MemoList()->CurrentEntry;
     ASSERT_TRUE(e);
     e->SetText(reading);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay));
     copyElsewhere("Copied while the article is read.");
     // (The watcher may first have looked at the previous test's owner going away.)
@@ -228,7 +229,7 @@ TEST_F(ClipboardTest, SingleArticleModeWhileReading)
     EXPECT_LT(starts.last(), copied.size());
     // Emptied after taking: the copying program no longer holds the clipboard.
     EXPECT_TRUE(QTest::qWaitFor([&] { return owners.back()->state() == QProcess::NotRunning; }, 10000));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 // With speaking after import to files, a copy in multi-article mode is rendered into the

@@ -2,6 +2,7 @@
 // presses them while another program holds a selection or copies on Ctrl+C.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "gui/ClipboardWatcher.h"
 #include "gui/HotKeyDialog.h"
@@ -260,8 +261,8 @@ TEST_F(HotKeyWindowTest, WithoutX11TheDialogSaysSo)
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     EXPECT_EQ(form->Preferences()->HotKeyImportString(), QStringLiteral("1,0,0,I"));
     article(QStringLiteral("The window reads without hotkeys."));
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     EXPECT_TRUE(waitFor(stPlay));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     EXPECT_TRUE(waitFor(stIdle));
 }

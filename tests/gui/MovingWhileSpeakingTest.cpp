@@ -2,6 +2,7 @@
 // breaks, titles heard when skipping, and skipping past the last article.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "gui/StatusLine.h"
 #include "platform/audio/WaveFileWriter.h"
@@ -76,7 +77,7 @@ TEST_F(MovingWhileSpeaking, LettersWordsAndLinesAreReadOneByOne)
     // Resume leaves navigation and reads on from the caret; Stop ends it all.
     click("StopToolButton");
     EXPECT_EQ(form->State, stIdle);
-    EXPECT_FALSE(form->NavigationMode);
+    EXPECT_FALSE(form->Speaking()->NavigationMode);
     EXPECT_FALSE(e->Locked);
 }
 
@@ -93,7 +94,7 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
                                         "Cherries end it.");
     TMemoEntry *e = article(text);
     QList<int> *words = recordHighlights(e);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
 
     // Forward by screen goes to the next page break and reads its number first.
@@ -107,7 +108,7 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     EXPECT_EQ(words->first(), text.indexOf(QStringLiteral("Bananas")));
 
     // Back from the second page: before the first break lies page 1, the top.
-    form->SkipSpeakingBack(0);
+    form->Speaking()->SkipSpeakingBack(0);
     ASSERT_TRUE(waitFor(stSimPause, 20000));
     words->clear();
     click("PauseToolButton");
@@ -115,9 +116,9 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     EXPECT_EQ(words->first(), 0);
 
     // On to the last page, paused or not; its reading ends the run as reading the article would.
-    form->SkipSpeakingForward(0);
+    form->Speaking()->SkipSpeakingForward(0);
     ASSERT_TRUE(waitFor(stSimPause, 20000));
-    form->SkipSpeakingForward(0);
+    form->Speaking()->SkipSpeakingForward(0);
     ASSERT_TRUE(waitFor(stSimPause, 20000));
     words->clear();
     click("PauseToolButton");
@@ -128,22 +129,22 @@ TEST_F(MovingWhileSpeaking, PageBreaksAreFoundAndTheirNumbersHeard)
     // Without the page numbers, back from the second page reads on at once from the top.
     sw.SpeakPageBreaks = false;
     e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Bananas"))));
-    form->ReadfromCursor1Click();
+    form->Speaking()->ReadfromCursor1Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
     words->clear();
-    form->SkipSpeakingBack(0);
+    form->Speaking()->SkipSpeakingBack(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !words->isEmpty(); }, 10000));
     EXPECT_EQ(words->first(), 0);
     EXPECT_EQ(form->State, stPlay);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 
     // Without a break after the caret nothing moves.
     e->Editor()->SetSelStart(int(text.indexOf(QStringLiteral("Cherries"))));
-    form->ReadfromCursor1Click();
+    form->Speaking()->ReadfromCursor1Click();
     ASSERT_TRUE(waitFor(stPlay, 10000));
-    form->SkipSpeakingForward(0);
+    form->Speaking()->SkipSpeakingForward(0);
     EXPECT_EQ(form->State, stPlay);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
@@ -154,7 +155,7 @@ TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
     second->Title = QStringLiteral("Evening");
     form->Preferences()->Switches.SpeakArticleTitlesOnSkip = true;
 
-    form->PlayAllBtnClick();
+    form->Speaking()->PlayAllBtnClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     bool titleSeen = false;
     QTimer poll;
@@ -169,18 +170,18 @@ TEST_F(MovingWhileSpeaking, SkippingReadsTheTitleFirstAndLoopsBackToTheStart)
     click("PauseToolButton");
     ASSERT_TRUE(waitFor(stPlay, 10000));
     EXPECT_EQ(form->SpokenArticle(), second);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 
     // Looping over all articles, Skip on the last one goes on with the first.
     form->Preferences()->Switches.SpeakArticleTitlesOnSkip = false;
     first->SetText(QStringLiteral("Short one."));
     second->SetText(QStringLiteral("The last article is long enough to still be speaking when skipped. ").repeated(4));
-    form->mnuLoopAllClick();
+    form->Speaking()->mnuLoopAllClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == second; }, 20000));
     click("SkipToolButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == first; }, 20000));
-    EXPECT_EQ(form->LoopMode, 2);
-    form->StopBtnClick();
+    EXPECT_EQ(form->Speaking()->LoopMode, 2);
+    form->Speaking()->StopBtnClick();
     EXPECT_EQ(form->State, stIdle);
 }
 
@@ -200,16 +201,16 @@ TEST_F(MovingWhileSpeaking, SkipPastTheLastArticleSoundsOnlyWhenNotSpeaking)
     article(QStringLiteral("Only article, long enough to be speaking when Skip is pressed. ").repeated(3));
     for (const QString &sound : {file, QStringLiteral("bell")}) {
         form->Preferences()->Switches.Sounds[QStringLiteral("SoundSkipAheadFailed")] = sound;
-        form->SkipForward(); // idle, on the last article
+        form->Speaking()->SkipForward(); // idle, on the last article
         EXPECT_TRUE(form->SoundPlaying()) << sound.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->SoundPlaying(); }, 5000));
     }
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
-    form->SkipForward(); // speaking the last article: nothing happens
+    form->Speaking()->SkipForward(); // speaking the last article: nothing happens
     EXPECT_FALSE(form->SoundPlaying());
     EXPECT_EQ(form->State, stPlay);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 } // namespace

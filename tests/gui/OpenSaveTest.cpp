@@ -3,6 +3,7 @@
 // and drops.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "app/ArticleFiles.h"
 #include "gui/WorkingForm.h"
@@ -156,7 +157,7 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
     // Spoken from the document's text, not from its markup.
     const QString conversion = articlefiles::KeptConversion(html);
     const QByteArray sizeLine = "FileSize: " + QByteArray::number(QFileInfo(conversion).size());
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 20000));
     ASSERT_TRUE(waitFor(stIdle, 60000));
     EXPECT_EQ(logged(sizeLine.constData()), 1);
@@ -164,9 +165,9 @@ TEST_F(OpenSaveTest, LargeFilesAreSpokenFromTheirFiles)
 
     // Without its conversion (a new session) the document is read again first.
     ASSERT_TRUE(QFile::remove(conversion));
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 20000));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
     EXPECT_FALSE(articlefiles::KeptConversion(html).isEmpty());
     EXPECT_EQ(logged(sizeLine.constData()), 2);
@@ -240,10 +241,10 @@ TEST_F(OpenSaveTest, DroppedFilesAndText)
 
     form->ToolButton1Click();
     form->MemoList()->CurrentEntry->SetText(QStringLiteral("A long reading. ").repeated(40));
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay));
     EXPECT_FALSE(drop(&text));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 // A long run of files can be stopped from its Working window; what was opened stays.
@@ -291,13 +292,13 @@ TEST_F(OpenSaveTest, DirectoryScanReadsAndRemovesFiles)
 
     // While the window reads something else, a tick leaves the folder alone.
     article(QStringLiteral("An article read while the scan ticks. ").repeated(20));
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay));
     form->DoDirectoryScan();
     form->DoDirectoryScan();
     EXPECT_FALSE(form->DirScanRunning);
     EXPECT_EQ(logged("Loading file one.txt"), 0);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
 
     form->DoDirectoryScan(); // first sight: nothing is ready yet
@@ -345,19 +346,19 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
     e->SetText(QStringLiteral("Page 1 the first part, long enough to pause in the middle of it. ").repeated(10));
     testsupport::writeFile(grows, (e->Text() + QStringLiteral("Page 2 comes after the pause.")).toUtf8());
     QList<int> &starts = *recordHighlights(e);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && !starts.isEmpty(); }, 20000));
-    form->PauseBtnClick();
+    form->Speaking()->PauseBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPause || form->State == stSimPause; }, 10000));
     append->trigger();
     EXPECT_EQ(form->State, stSimPause);
     const int page2 = int(e->Text().indexOf(QStringLiteral("Page 2")));
     ASSERT_GT(page2, 0);
     starts.clear();
-    form->PauseBtnClick(); // resume
+    form->Speaking()->PauseBtnClick(); // resume
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 20000));
     EXPECT_EQ(starts.first(), page2);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
 
     sw.AppendFromFile = dir.filePath(QStringLiteral("missing.txt"));
@@ -374,7 +375,7 @@ TEST_F(OpenSaveTest, AGrowingFileAndTheDiskCommand)
     ASSERT_TRUE(waitFor(stPlay, 20000));
     EXPECT_TRUE(byTitle(QStringLiteral("a story")));
     EXPECT_FALSE(byTitle(QStringLiteral("b story")));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 } // namespace
@@ -397,7 +398,7 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
     ASSERT_TRUE(e);
     ASSERT_EQ(e->ExternalFileName, file);
     QStringList heard;
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] {
         if (TMyPlusMemoU *part = e->FilePart(); part && part->isVisible()) {
             const QPair<int, int> w = part->HighlightedWord();
@@ -410,7 +411,7 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
     EXPECT_FALSE(e->Editor()->isVisible());
     EXPECT_TRUE(e->FilePart()->toPlainText().startsWith(QLatin1Char(' ') + QString::fromLatin1(words))) << "the second piece";
     EXPECT_LT(heard.indexOf(QStringLiteral("charlie")), heard.indexOf(QStringLiteral("foxtrot")));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
     EXPECT_FALSE(e->FilePart()->isVisible());
     EXPECT_TRUE(e->Editor()->isVisible());
@@ -426,13 +427,13 @@ TEST_F(OpenSaveTest, TheHeardWordIsShownInThePartOfTheFile)
     ASSERT_TRUE(first && second);
     // (Of the articles, only the shown one is visible: what counts is whether the part was hidden.)
     auto showing = [](TMemoEntry *x) { return x->FilePart() && !x->FilePart()->isHidden(); };
-    form->PlayAllBtnClick();
+    form->Speaking()->PlayAllBtnClick();
     TMemoEntry *before = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (before = showing(first) ? first : showing(second) ? second : nullptr); }, 20000));
     TMemoEntry *after = before == first ? second : first;
     ASSERT_TRUE(QTest::qWaitFor([&] { return showing(after); }, 30000));
     EXPECT_FALSE(showing(before));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle));
 }
 

@@ -1,6 +1,7 @@
 // Bookmarks on the real window with real articles, also while an article is read.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "gui/ArticleSearch.h"
@@ -71,13 +72,13 @@ TEST_F(SearchTest, BookmarksAreAddedListedAndJumpedTo)
 
     // While reading: reading goes on from the bookmark.
     a->Editor()->SetSelStart(0);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 20000));
     form->GoToBookmark(a, QStringLiteral("Ending"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay; }, 20000));
     const int ending = int(a->Text().indexOf(QStringLiteral("{{bookmark=Ending}}")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return a->Editor()->SelStart() > ending; }, 20000)) << a->Editor()->SelStart();
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle; }, 20000));
     shown.clear();
     try {

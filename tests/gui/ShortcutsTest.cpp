@@ -2,6 +2,7 @@
 // start (and a damaged one ignored), and menu shortcuts winning over the editor's keys.
 
 #include "SpeakingFixture.h"
+#include "app/Reading.h"
 
 #include "articles/MemoEntryUnit.h"
 #include "gui/ShortcutDialog.h"
@@ -103,6 +104,6 @@ TEST_F(ShortcutsTest, MenuShortcutsWinOverTheEditorsKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return e->Editor()->hasFocus(); }, 5000));
     QTest::keyClick(e->Editor(), Qt::Key_Right, Qt::ControlModifier);
     EXPECT_TRUE(waitFor(stPlay));
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     EXPECT_TRUE(waitFor(stIdle));
 }

@@ -36,7 +36,8 @@ protected:
     {
         SpeechControllerTest::SetUp();
         toFile = std::make_unique<SpeakToFile>(*tts, *prefs, &window);
-        QObject::connect(toFile.get(), &SpeakToFile::problem, toFile.get(), [this](const QString &m) { problems << m; });
+        QObject::connect(toFile.get(), &SpeakToFile::problem, toFile.get(),
+                         [this](const QString &m) { problems << m; });
     }
     void TearDown() override { SetMessagePresenter(nullptr); }
 

@@ -1,6 +1,7 @@
 #include "SpeakingFixture.h"
 
 #include "app/ReaderUnit.h"
+#include "app/Reading.h"
 #include "gui/StatusLine.h"
 #include "platform/audio/WaveFileWriter.h"
 #include "articles/ArticleListFile.h"
@@ -65,7 +66,7 @@ TEST_F(SpeakingTest, TheHighlightFollowsEveryWordToTheLast)
             words << e->Editor()->SelText();
         }
     });
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     EXPECT_TRUE(e->Locked);
     ASSERT_TRUE(waitFor(stIdle, 60000));
@@ -117,7 +118,7 @@ TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
     ASSERT_TRUE(e->Editor()->CanUndo() && e->Editor()->CanRedo());
     ASSERT_EQ(text.count(typed.trimmed()), 3);
     const QString title = e->Title;
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return e->Editor()->SelLength() > 0; }, 10000)); // a word is highlighted
     e->Editor()->setFocus();
@@ -148,7 +149,7 @@ TEST_F(SpeakingTest, KeysPressedWhileReadingNeverChangeTheText)
     QTest::keyClicks(titleEdit, QStringLiteral("Typed over"));
     EXPECT_EQ(titleEdit->text(), title);
     EXPECT_EQ(e->Title, title);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     ASSERT_TRUE(waitFor(stIdle, 10000));
     // Editable again once the reading ends.
     EXPECT_FALSE(e->Editor()->isReadOnly());
@@ -205,11 +206,11 @@ TEST_F(SpeakingTest, ArticlesInARowForwardAndInReverse)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, record);
     poll.start(5);
-    form->PlayAllBtnClick();
+    form->Speaking()->PlayAllBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2 && form->State == stIdle; }, 60000));
     EXPECT_EQ(order, (QList<TMemoEntry *>{first, second}));
     order.clear();
-    form->mnuReverseOrderClick();
+    form->Speaking()->mnuReverseOrderClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2 && form->State == stIdle; }, 60000));
     EXPECT_EQ(order, (QList<TMemoEntry *>{second, first}));
 }
@@ -249,7 +250,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     // Again: the overwrite prompt; Cancel renders nothing and keeps the file.
     const QDateTime before = QFileInfo(file).lastModified();
     answer = QuillonTools::mrCancel;
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.last().contains(QStringLiteral("already exists.  Do you want to overwrite the file ?")));
     EXPECT_EQ(form->State, stIdle);
@@ -261,7 +262,7 @@ TEST_F(SpeakingTest, ArticlesToMp3FilesWithTagsAndTheOverwritePrompt)
     prefs->SetAudioQuality(QStringLiteral("16 kbps   11.02 kHz   Mono"));
     TMemoEntry *second = article(QStringLiteral("A second story."));
     second->Title = QStringLiteral("Second story");
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() &&
                                              QFile::exists(out.filePath(QStringLiteral("Second story.mp3"))); },
                                 90000));
@@ -293,7 +294,7 @@ TEST_F(SpeakingTest, WithTheDefaultSettingsFilesLandInTheMusicFolderWithTheUsers
         prefs->SetOUT_FileFormat(r.format);
         prefs->SetAudioQuality(QLatin1String(r.quality));
         e->Title = QFileInfo(QLatin1String(r.name)).completeBaseName();
-        form->ReadToFileButtonClick();
+        form->Speaking()->ReadToFileButtonClick();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
         const QString path = files + u'/' + QLatin1String(r.name);
         ASSERT_TRUE(QFile::exists(path)) << r.name << " " << shown.join(u'|').toStdString();
@@ -325,7 +326,7 @@ TEST_F(SpeakingTest, AnExitDuringTheConversionCancelsItAndLeavesNothing)
         }
     });
     poll.start(1);
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShuttingDown; }, 120000));
     poll.stop();
     EXPECT_TRUE(asked);
@@ -359,7 +360,7 @@ TEST_F(SpeakingTest, AnExitDuringTheConversionOfARenderedWaveWaitsForItsEnd)
         }
     });
     poll.start(1);
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->ShuttingDown; }, 120000));
     poll.stop();
     EXPECT_TRUE(asked) << "the window was never seen converting";
@@ -395,7 +396,7 @@ TEST_F(SpeakingTest, EncodedFilesHaveNoWaveSizeLimit)
     for (const auto &c : cases) {
         toFiles(out.path(), c.format, QLatin1String(c.quality));
         shown.clear();
-        form->ReadToFileButtonClick();
+        form->Speaking()->ReadToFileButtonClick();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
         EXPECT_TRUE(shown.isEmpty()) << c.file << ": " << shown.join(u'|').toStdString();
         const QString file = out.filePath(QLatin1String(c.file));
@@ -404,7 +405,7 @@ TEST_F(SpeakingTest, EncodedFilesHaveNoWaveSizeLimit)
     }
     toFiles(out.path(), 0, QStringLiteral("Default for voice"));
     shown.clear();
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.last().startsWith(LXConstants::FileSizeExceededText())) << shown.last().toStdString();
@@ -419,7 +420,7 @@ TEST_F(SpeakingTest, AllArticlesIntoOneWaveFile)
     article(QStringLiteral("The first article is short."))->Title = QStringLiteral("Collection");
     article(QStringLiteral("The second article follows it in the same file, and it is longer than the first."))->Title =
         QStringLiteral("Other");
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("Collection.wav")});
     QProcess p;
@@ -441,7 +442,7 @@ TEST_F(SpeakingTest, AFliteVoiceReadsAnArticleWithTheHighlightWordByWord)
     e->VoiceName = QStringLiteral("Flite Slt");
     form->DisplayArticleHandler(e);
     QList<int> *starts = recordHighlights(e);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     ASSERT_TRUE(waitFor(stIdle, 60000));
     QList<int> expected;
@@ -512,7 +513,7 @@ TEST_F(SpeakingTest, AFullDiskEndsTheRunWithItsMessageAndNoPartialFile)
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     toFiles(small, 0, QStringLiteral("Default for voice"));
     article(QStringLiteral("A long article fills the small disk before it ends. ").repeated(40))->Title = QStringLiteral("Long");
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     const bool ended = QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 90000);
     const QStringList left = QDir(small).entryList(QDir::Files | QDir::Hidden);
     testsupport::unmountSmallDisk(small);
@@ -527,7 +528,7 @@ TEST_F(SpeakingTest, SkipGoesToTheNextArticleWhileSpeaking)
 {
     TMemoEntry *first = article(QStringLiteral("The first article goes on for a while. ").repeated(20));
     TMemoEntry *second = article(QStringLiteral("The second one is short."));
-    form->PlayAllBtnClick();
+    form->Speaking()->PlayAllBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stPlay && form->SpokenArticle() == first; }, 10000));
     EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("SkipToolButton"))->isEnabled());
     click("SkipToolButton");
@@ -542,7 +543,7 @@ TEST_F(SpeakingTest, APauseBetweenArticlesWaitsForResume)
     form->Preferences()->Switches.PauseBetweenArticles = true;
     TMemoEntry *first = article(QStringLiteral("First."));
     TMemoEntry *second = article(QStringLiteral("Second."));
-    form->PlayAllBtnClick();
+    form->Speaking()->PlayAllBtnClick();
     // After the first article the run waits, paused, at its end.
     ASSERT_TRUE(waitFor(stSimPause, 30000));
     EXPECT_EQ(form->SpokenArticle(), first);
@@ -560,7 +561,7 @@ TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
     const QString text = QStringLiteral("One two three four five six seven eight nine ten. ").repeated(12);
     TMemoEntry *e = article(text);
     QList<int> &starts = *recordHighlights(e);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return starts.size() >= 6; }, 20000));
     auto *speed = form->findChild<QSlider *>(QStringLiteral("SpeedTrackBar"));
     auto runsStarted = [] { return logged("Entered PlayMemoEntry"); };
@@ -570,13 +571,13 @@ TEST_F(SpeakingTest, ASpeedChangeWhileSpeakingGoesOnFromTheSpokenWord)
     // Within a few seconds the speech starts again where it was, not from the top.
     ASSERT_TRUE(QTest::qWaitFor([&] { return starts.size() >= before + 4; }, 20000));
     EXPECT_EQ(runsStarted(), runs + 1); // the run was started again, once
-    const int restartedAt = form->LastPosition;
+    const int restartedAt = form->Speaking()->LastPosition;
     EXPECT_EQ(form->State, stPlay);
     EXPECT_GT(restartedAt, 0);
     for (qsizetype i = before; i < starts.size(); ++i)
         EXPECT_GT(starts[i], 20) << "speech went back to the start";
     EXPECT_EQ(form->CurrentVoice->Speed, speed->value());
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
 }
 
 TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
@@ -586,25 +587,25 @@ TEST_F(SpeakingTest, SkippingByParagraphInsideTheSpokenArticle)
                                         "Third paragraph ends it.");
     TMemoEntry *e = article(text);
     QList<int> &starts = *recordHighlights(e);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
     EXPECT_TRUE(form->actions.skipForwardBy->isEnabled());
     const int second = int(text.indexOf(QStringLiteral("Second")));
     const int third = int(text.indexOf(QStringLiteral("Third")));
     starts.clear();
-    form->SkipSpeakingForward(-1);
+    form->Speaking()->SkipSpeakingForward(-1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
     EXPECT_EQ(starts.first(), second);
     starts.clear();
-    form->SkipSpeakingForward(-1);
+    form->Speaking()->SkipSpeakingForward(-1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
     EXPECT_EQ(starts.first(), third);
     // Back from the third paragraph goes to the start of the second.
     starts.clear();
-    form->SkipSpeakingBack(-1);
+    form->Speaking()->SkipSpeakingBack(-1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !starts.isEmpty(); }, 10000));
     EXPECT_EQ(starts.first(), second);
-    form->StopBtnClick();
+    form->Speaking()->StopBtnClick();
     EXPECT_EQ(form->State, stIdle);
 }
 
@@ -624,19 +625,19 @@ TEST_F(SpeakingTest, AVoiceWithoutPausesWarnsUntilTheWarningIsTurnedOff)
     // No pauses asked for: no warning.
     article(QStringLiteral("Plain words only."));
     watch();
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stIdle, 20000));
     EXPECT_TRUE(windows.isEmpty());
     // A pause tag: the warning, then the article is read all the same.
     article(QStringLiteral("Wait {{Pause=1}} here."));
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     EXPECT_EQ(windows, QStringList{QStringLiteral("Automatic Pauses Not Supported")});
     EXPECT_NE(form->State, stIdle);
     ASSERT_TRUE(waitFor(stIdle, 20000));
     EXPECT_FALSE(form->Preferences()->ShowATTPauseBugWarning());
     // Turned off: speaking starts without it.
     watch();
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stIdle, 20000));
     EXPECT_EQ(windows.size(), 1);
     voice->Engine->SupportsPauses = true;
@@ -663,16 +664,16 @@ TEST_F(SpeakingTest, LongTextsAreReadAsAStreamAndSelectionsNever)
         words->clear();
         if (c.selection > 0) {
             e->Editor()->Select(c.caret, c.selection);
-            form->mnuReadSelectedTextClick();
+            form->Speaking()->mnuReadSelectedTextClick();
         } else {
             e->Editor()->SetSelStart(c.caret);
-            c.caret == 0 ? form->ReadButtonClick() : form->ReadfromCursor1Click();
+            c.caret == 0 ? form->Speaking()->ReadButtonClick() : form->Speaking()->ReadfromCursor1Click();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return words->size() >= 2; }, 10000)) << c.what;
         // Either way the highlight starts where the reading started.
         EXPECT_EQ(words->first(), c.caret) << c.what;
         EXPECT_EQ(logged("Entered TSpeechAPI PlayStream") > streams, c.streamed) << c.what;
-        form->StopBtnClick();
+        form->Speaking()->StopBtnClick();
     }
 }
 
@@ -684,13 +685,13 @@ TEST_F(SpeakingTest, ATextFileArticleIsReadFromItsFile)
     TMemoEntry *e = article(QStringLiteral("notes.txt"));
     e->ExternalFileName = path;
     const qsizetype streams = logged("Entered TSpeechAPI PlayStream");
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     ASSERT_TRUE(waitFor(stPlay, 10000));
     EXPECT_EQ(logged("Entered TSpeechAPI PlayStream"), streams + 1);
     ASSERT_TRUE(waitFor(stIdle, 30000));
     // A file that went away is reported and nothing is left running.
     QFile::remove(path);
-    form->ReadButtonClick();
+    form->Speaking()->ReadButtonClick();
     EXPECT_EQ(shown.last(), QStringLiteral("File ") + path + QStringLiteral(" not found"));
     EXPECT_EQ(form->State, stIdle);
     EXPECT_FALSE(e->Locked);
@@ -699,7 +700,7 @@ TEST_F(SpeakingTest, ATextFileArticleIsReadFromItsFile)
     toFiles(out.path(), 0, QStringLiteral("Default for voice"));
     e->Title = QStringLiteral("Notes");
     shown.clear();
-    form->ReadToFileButtonClick();
+    form->Speaking()->ReadToFileButtonClick();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("File ") + path + QStringLiteral(" not found"));
     EXPECT_EQ(form->State, stIdle);
@@ -716,12 +717,12 @@ TEST_F(SpeakingTest, YesToAllReplacesEveryExistingFileAfterOneQuestion)
         testsupport::writeFile(out.filePath(QLatin1String(name)), "old");
     // Cancel: nothing is spoken and both files stay.
     answer = QuillonTools::mrCancel;
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     EXPECT_EQ(form->State, stIdle);
     EXPECT_EQ(testsupport::readFile(out.filePath(QStringLiteral("One.wav"))), QByteArray("old"));
     shown.clear();
     answer = QuillonTools::mrYesToAll;
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive(); }, 60000));
     EXPECT_EQ(shown.size(), 1);
     for (const char *name : {"One.wav", "Two.wav"})
@@ -739,7 +740,7 @@ TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
     for (const char *title : titles)
         article(QStringLiteral("The %1 part begins. It ends here.").arg(QLatin1String(title)))->Title = QLatin1String(title);
     ASSERT_EQ(form->MemoList()->Count(), 3);
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     const QString book = out.filePath(QStringLiteral("Dawn.m4b"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() && QFile::exists(book); },
                                 90000))
@@ -774,7 +775,7 @@ TEST_F(SpeakingTest, AnAudiobookOfSeveralArticlesHasAChapterEach)
     form->Preferences()->SetOUT_Directory(streamed.path());
     form->Preferences()->Switches.MaxBufferSize = 12;
     const qsizetype streamRuns = logged("ReachedEOF");
-    form->PlayFileBtnClick();
+    form->Speaking()->PlayFileBtnClick();
     const QString again = streamed.filePath(QStringLiteral("Dawn.vtt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->State == stIdle && !form->SpeechController()->IsActive() && QFile::exists(again); },
                                 90000));

@@ -35,9 +35,9 @@ TEST(SpokenWord, TheWordIsWholeFromAnyOfItsParts)
         bool byLength;
         int start, end;
     } cases[] = {
-        {0, 4, false, 0, 4},   // "Play"
-        {10, 1, false, 9, 12}, // "P" of "MP3": the whole "MP3"
-        {11, 1, false, 9, 12}, // "3" of "MP3"
+        {0, 4, false, 0, 4},    // "Play"
+        {10, 1, false, 9, 12},  // "P" of "MP3": the whole "MP3"
+        {11, 1, false, 9, 12},  // "3" of "MP3"
         {13, 4, false, 13, 18}, // "file." with its full stop
         {19, 2, true, 19, 21},  // two characters as the engine says
         {19, 2, false, 19, 23}, // up to the blank: the whole run
