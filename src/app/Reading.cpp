@@ -251,6 +251,39 @@ void Reading::PlayToSpeakers(TMemoEntry *article)
     PlaySelected(article, 2, -1, -1);
 }
 
+namespace {
+
+// How many characters the engine gets at a time: texts it must see whole (several NeoSpeech voice
+// switches, Arabic, sound clips) go in one piece.
+int bufferLimitFor(const QString &piece, const TVoiceEntry *voice, int usual)
+{
+    static const QRegularExpression neoSwitch(QStringLiteral("<voice.{0,35}VW "),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    auto it = neoSwitch.globalMatch(piece);
+    if (it.hasNext() && (it.next(), it.hasNext())) {
+        UtilsClass::LogMessage("Multiple NeoSpeech voice switch calls detected.  Forcing large maxbuffersize.");
+        return 1000000;
+    }
+    if (voice && voice->Engine && voice->Engine->LanguageName.startsWith(QLatin1String("Arabic"))) {
+        UtilsClass::LogMessage("Arabic voice - sending all text to engine in one call");
+        return 1000000;
+    }
+    if (piece.contains(QLatin1String("{{audio="), Qt::CaseInsensitive))
+        return 1000000;
+    return usual;
+}
+
+// The article's text as the controller streams it (UTF-16).
+std::unique_ptr<QBuffer> textStream(const QString &text)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+} // namespace
+
 bool Reading::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int length, int start, int mode)
 {
     UtilsClass::LogMessage("Entered PlayMemoEntry");
@@ -271,27 +304,82 @@ bool Reading::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int 
     ExternalTextFile.clear();
     tts()->CurrentArticle = article;
     m_window.DeleteButton()->setEnabled(article != m_list->CurrentEntry);
-    if (!article->ExternalFileName.isEmpty()) {
-        if (!QFileInfo(article->ExternalFileName).isFile()) {
-            PlayFailed(article);
-            m_window.ShowUserMessage(tr("File %1 not found").arg(article->ExternalFileName), mtError);
+    switch (readFromFile(statusText, article, length, start, mode)) {
+    case FileReading::Failed:
+        return false;
+    case FileReading::Later:
+        return true;
+    case FileReading::Ready:
+        break;
+    }
+    followWords(article, mode);
+    m_window.ShowStatus(statusText + (article->Title.trimmed().isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(" : '") + article->Title + u'\''));
+    m_window.StatusPanel1->setText(QStringLiteral(" "));
+    const int end = !ExternalTextFile.isEmpty() ? int(qMin<qint64>(QFileInfo(ExternalTextFile).size(), INT_MAX))
+                    : length < 1                ? int(text.size())
+                                                : qMin(int(text.size()), start + length);
+    const QString piece = ExternalTextFile.isEmpty() ? text.mid(start, end - start) : QString();
+    const int bufferLimit =
+        bufferLimitFor(piece, tts()->Voices->FindVoiceExact(article->VoiceName), m_prefs->Switches.MaxBufferSize);
+    const bool streamed = length < 0 && bufferLimit < end - start;
+    bool ok = false;
+    try {
+        const int gaugeMax = NavigationMode ? int(text.size()) : end;
+        m_window.ProgressGauge->setRange(0, gaugeMax);
+        m_window.ProgressGauge->setValue(0);
+        m_window.ProgressGauge->show();
+        m_window.FloatingToolbar->Gauge->setRange(0, gaugeMax);
+        PieceOffset = start;
+        LastPosition = start;
+        if (mode == 2)
+            ok = startAloud(article, text, piece, start, streamed);
+        else if (!startToFile(statusText, article, text, piece, start, streamed, ok))
             return false;
-        }
-        // Documents other than text files are read through their text conversion, made again
-        // (off this thread) when this session has none; the reading starts when it is ready.
-        ExternalTextFile = article->ExternalFileName;
-        if (TDocParser::IsDocument(ExternalTextFile)) {
-            ExternalTextFile = articlefiles::KeptConversion(article->ExternalFileName);
-            if (ExternalTextFile.isEmpty()) {
-                QPointer<TMemoEntry> target(article);
-                prepareExternalText(article->ExternalFileName, [this, statusText, target, length, start, mode] {
-                    if (target && m_window.State == stIdle)
-                        PlayMemoEntry(statusText, target, length, start, mode);
-                });
-                return true;
-            }
+    } catch (const std::exception &e) {
+        UtilsClass::LogMessageW(QStringLiteral("PlayMemoEntry Exception: ") + QString::fromUtf8(e.what()));
+        m_window.ShowUserMessage(QString::fromUtf8(e.what()), mtError);
+        ok = false;
+    }
+    if (!ok) {
+        PlayFailed(article);
+        return false;
+    }
+    if (m_window.State != stVoiceInit)
+        m_window.ShowStatus();
+    return true;
+}
+
+Reading::FileReading Reading::readFromFile(const QString &statusText, TMemoEntry *article, int length, int start,
+                                           int mode)
+{
+    if (article->ExternalFileName.isEmpty())
+        return FileReading::Ready;
+    if (!QFileInfo(article->ExternalFileName).isFile()) {
+        PlayFailed(article);
+        m_window.ShowUserMessage(tr("File %1 not found").arg(article->ExternalFileName), mtError);
+        return FileReading::Failed;
+    }
+    // Documents other than text files are read through their text conversion, made again
+    // (off this thread) when this session has none; the reading starts when it is ready.
+    ExternalTextFile = article->ExternalFileName;
+    if (TDocParser::IsDocument(ExternalTextFile)) {
+        ExternalTextFile = articlefiles::KeptConversion(article->ExternalFileName);
+        if (ExternalTextFile.isEmpty()) {
+            QPointer<TMemoEntry> target(article);
+            prepareExternalText(article->ExternalFileName, [this, statusText, target, length, start, mode] {
+                if (target && m_window.State == stIdle)
+                    PlayMemoEntry(statusText, target, length, start, mode);
+            });
+            return FileReading::Later;
         }
     }
+    return FileReading::Ready;
+}
+
+void Reading::followWords(TMemoEntry *article, int mode)
+{
     const bool letterOrWord = NavigationMode && NavigationUnit < 2;
     if (letterOrWord)
         tts()->SetWordPositionExHandler(nullptr);
@@ -306,114 +394,64 @@ bool Reading::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int 
     // Chinese, Japanese and Korean words are not separated by spaces: their
     // length comes from the engine. Decided once per run, not per word.
     const TVoiceEntry *voice = tts()->Voices->FindVoiceExact(article->VoiceName);
-    {
-        const int primary = voice && voice->Engine ? (voice->Engine->Language & 0x3FF) : 0;
-        HeardWord.SetWordsByLength(primary == 4 || primary == 17 || primary == 18);
-    }
-    m_window.ShowStatus(statusText + (article->Title.trimmed().isEmpty()
-                                          ? QString()
-                                          : QStringLiteral(" : '") + article->Title + u'\''));
-    m_window.StatusPanel1->setText(QStringLiteral(" "));
-    const int end = !ExternalTextFile.isEmpty() ? int(qMin<qint64>(QFileInfo(ExternalTextFile).size(), INT_MAX))
-                    : length < 1                ? int(text.size())
-                                                : qMin(int(text.size()), start + length);
-    const QString piece = ExternalTextFile.isEmpty() ? text.mid(start, end - start) : QString();
+    const int primary = voice && voice->Engine ? (voice->Engine->Language & 0x3FF) : 0;
+    HeardWord.SetWordsByLength(primary == 4 || primary == 17 || primary == 18);
+}
 
-    // Texts the engine must see whole: several NeoSpeech voice switches, Arabic, sound clips.
-    int bufferLimit = m_prefs->Switches.MaxBufferSize;
-    {
-        static const QRegularExpression neoSwitch(QStringLiteral("<voice.{0,35}VW "),
-                                                  QRegularExpression::DotMatchesEverythingOption);
-        auto it = neoSwitch.globalMatch(piece);
-        if (it.hasNext() && (it.next(), it.hasNext())) {
-            UtilsClass::LogMessage("Multiple NeoSpeech voice switch calls detected.  Forcing large maxbuffersize.");
-            bufferLimit = 1000000;
-        } else if (voice && voice->Engine && voice->Engine->LanguageName.startsWith(QLatin1String("Arabic"))) {
-            UtilsClass::LogMessage("Arabic voice - sending all text to engine in one call");
-            bufferLimit = 1000000;
-        } else if (piece.contains(QLatin1String("{{audio="), Qt::CaseInsensitive)) {
-            bufferLimit = 1000000;
-        }
+bool Reading::startAloud(TMemoEntry *article, const QString &text, const QString &piece, int start, bool streamed)
+{
+    if (!NavigationMode) {
+        // The voice waits until a screen reader has said it (none listening: no wait).
+        const int lead = m_window.m_news->ReadingStarted(
+            article, article->Title.trimmed().isEmpty() ? tr("Reading") : tr("Reading %1").arg(article->Title.trimmed()));
+        tts()->LeadingSilenceMs = QAccessible::isActive() ? lead : 0;
     }
-    const bool streamed = length < 0 && bufferLimit < end - start;
-    auto articleStream = [&] {
-        auto buffer = std::make_unique<QBuffer>();
-        buffer->setData(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
-        buffer->open(QIODevice::ReadOnly);
-        return buffer;
-    };
-    bool ok = false;
-    try {
-        const int gaugeMax = NavigationMode ? int(text.size()) : end;
-        m_window.ProgressGauge->setRange(0, gaugeMax);
-        m_window.ProgressGauge->setValue(0);
-        m_window.ProgressGauge->show();
-        m_window.FloatingToolbar->Gauge->setRange(0, gaugeMax);
-        PieceOffset = start;
-        LastPosition = start;
-        if (mode == 2) {
-            if (!NavigationMode) {
-                // The voice waits until a screen reader has said it (none listening: no wait).
-                const int lead = m_window.m_news->ReadingStarted(
-                    article, article->Title.trimmed().isEmpty() ? tr("Reading")
-                                                                : tr("Reading %1").arg(article->Title.trimmed()));
-                tts()->LeadingSilenceMs = QAccessible::isActive() ? lead : 0;
-            }
-            article->Locked = true;
-            // Keys pressed while it is read (looking for Stop) must not replace the spoken word.
-            article->SetReadOnly(true);
-            if (m_window.State != stPlay)
-                m_window.SetState(stVoiceInit);
-            if (!ExternalTextFile.isEmpty()) {
-                HeardWord.StartFile();
-                tts()->StreamBufferHandler = [this](int from, const QString &piece) {
-                    HeardWord.KeepFilePiece(from, piece);
-                };
-                ok = tts()->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
-            } else if (SpeakTitleNext && start == 0 && !article->Title.trimmed().isEmpty()) {
-                article->Editor()->SetSelStart(0);
-                setDoneHandler(&Reading::TitleSpoken);
-                m_window.SetState(stTitle);
-                ok = tts()->Play(article->Title, article->VoiceName);
-                m_window.SetState(stTitle);
-            } else if (streamed) {
-                ok = tts()->PlayStream(articleStream(), article->VoiceName, start * 2);
-            } else {
-                ok = tts()->Play(piece, article->VoiceName);
-            }
-        } else {
-            const QString folder = m_prefs->ResultFolder();
-            if (!QFileInfo(folder).isDir()) {
-                m_window.ShowUserMessage(tr("Output directory %1 is not valid").arg(folder), mtError);
-                PlayFailed(article);
-                return false;
-            }
-            m_window.ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(m_window.ToFile()->Target()).fileName()));
-            m_window.ToFile()->Run().BeginText(article->Title, ExternalTextFile.isEmpty() ? &text : nullptr);
-            article->Locked = true;
-            article->SetReadOnly(true);
-            if (m_window.State != stPlay)
-                m_window.SetState(stVoiceInit);
-            if (!ExternalTextFile.isEmpty()) {
-                tts()->PlayStreamToFile(article->VoiceName, ExternalTextFile, 0, true);
-                ok = true;
-            } else if (streamed) {
-                ok = tts()->PlayStreamToFile(article->VoiceName, articleStream(), start * 2, true);
-            } else {
-                ok = tts()->PlayToFile(article->VoiceName, start < 1 ? text : piece);
-            }
-        }
-    } catch (const std::exception &e) {
-        UtilsClass::LogMessageW(QStringLiteral("PlayMemoEntry Exception: ") + QString::fromUtf8(e.what()));
-        m_window.ShowUserMessage(QString::fromUtf8(e.what()), mtError);
-        ok = false;
+    article->Locked = true;
+    // Keys pressed while it is read (looking for Stop) must not replace the spoken word.
+    article->SetReadOnly(true);
+    if (m_window.State != stPlay)
+        m_window.SetState(stVoiceInit);
+    if (!ExternalTextFile.isEmpty()) {
+        HeardWord.StartFile();
+        tts()->StreamBufferHandler = [this](int from, const QString &piece) { HeardWord.KeepFilePiece(from, piece); };
+        return tts()->PlayStream(ExternalTextFile, article->VoiceName, start * 2);
     }
-    if (!ok) {
+    if (SpeakTitleNext && start == 0 && !article->Title.trimmed().isEmpty()) {
+        article->Editor()->SetSelStart(0);
+        setDoneHandler(&Reading::TitleSpoken);
+        m_window.SetState(stTitle);
+        const bool ok = tts()->Play(article->Title, article->VoiceName);
+        m_window.SetState(stTitle);
+        return ok;
+    }
+    if (streamed)
+        return tts()->PlayStream(textStream(text), article->VoiceName, start * 2);
+    return tts()->Play(piece, article->VoiceName);
+}
+
+bool Reading::startToFile(const QString &statusText, TMemoEntry *article, const QString &text, const QString &piece,
+                          int start, bool streamed, bool &ok)
+{
+    const QString folder = m_prefs->ResultFolder();
+    if (!QFileInfo(folder).isDir()) {
+        m_window.ShowUserMessage(tr("Output directory %1 is not valid").arg(folder), mtError);
         PlayFailed(article);
         return false;
     }
-    if (m_window.State != stVoiceInit)
-        m_window.ShowStatus();
+    m_window.ShowStatus(tr("%1 to file %2").arg(statusText, QFileInfo(m_window.ToFile()->Target()).fileName()));
+    m_window.ToFile()->Run().BeginText(article->Title, ExternalTextFile.isEmpty() ? &text : nullptr);
+    article->Locked = true;
+    article->SetReadOnly(true);
+    if (m_window.State != stPlay)
+        m_window.SetState(stVoiceInit);
+    if (!ExternalTextFile.isEmpty()) {
+        tts()->PlayStreamToFile(article->VoiceName, ExternalTextFile, 0, true);
+        ok = true;
+    } else if (streamed) {
+        ok = tts()->PlayStreamToFile(article->VoiceName, textStream(text), start * 2, true);
+    } else {
+        ok = tts()->PlayToFile(article->VoiceName, start < 1 ? text : piece);
+    }
     return true;
 }
 

@@ -119,6 +119,18 @@ public:
     SpokenWord HeardWord; // the heard word shown in its article
 
 private:
+    // PlayMemoEntry's steps. An article read from its file: Ready to read (ExternalTextFile set),
+    // Later (its text is being converted; the reading starts then), or Failed (told).
+    enum class FileReading { Ready, Later, Failed };
+    FileReading readFromFile(const QString &statusText, TMemoEntry *article, int length, int start, int mode);
+    // The controller's word reports go to the window (and a file run); the kind of words decided.
+    void followWords(TMemoEntry *article, int mode);
+    // Starts the reading aloud of the article (from `start`); false when the controller refused.
+    bool startAloud(TMemoEntry *article, const QString &text, const QString &piece, int start, bool streamed);
+    // Starts its rendering into the file run; false when it cannot start (told, the run ended),
+    // else `ok` says whether the controller took it.
+    bool startToFile(const QString &statusText, TMemoEntry *article, const QString &text, const QString &piece,
+                     int start, bool streamed, bool &ok);
     void skipArticle(uint8_t direction);
     void speakTitle(TMemoEntry *article);
     // The line of the next (previous) page break from the caret, -1 when there is none; `page` gets
