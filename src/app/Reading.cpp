@@ -137,7 +137,7 @@ void Reading::mnuLoopCurrentClick()
     ReadButtonClick();
 }
 
-void Reading::ReadfromCursor1Click()
+void Reading::readFromCaret(bool selectionOnly)
 {
     TMemoEntry *e = m_list->CurrentEntry;
     if (!e) {
@@ -146,8 +146,10 @@ void Reading::ReadfromCursor1Click()
     }
     OutputMode = 2;
     CheckPauseSupport(e);
-    PlaySelected(e, 2, -1, e->Editor()->SelStart());
+    PlaySelected(e, 2, selectionOnly ? e->Editor()->SelLength() : -1, e->Editor()->SelStart());
 }
+
+void Reading::ReadfromCursor1Click() { readFromCaret(false); }
 
 void Reading::mnuReadFromCursorClick()
 {
@@ -159,17 +161,7 @@ void Reading::mnuReadFromCursorClick()
     }
 }
 
-void Reading::mnuReadSelectedTextClick()
-{
-    TMemoEntry *e = m_list->CurrentEntry;
-    if (!e) {
-        m_window.ShowUserMessage(tr("There is no article selected.  Select an article first."), mtError);
-        return;
-    }
-    OutputMode = 2;
-    CheckPauseSupport(e);
-    PlaySelected(e, 2, e->Editor()->SelLength(), e->Editor()->SelStart());
-}
+void Reading::mnuReadSelectedTextClick() { readFromCaret(true); }
 
 void Reading::PlayAll(bool reverse)
 {
@@ -1163,85 +1155,84 @@ void Reading::RestartAtPosition(TMemoEntry *article, const QString &sound)
         PlayMemoEntry(tr("Reading Selected Article"), article, -1, LastPosition, tts()->PlayMode);
 }
 
-void Reading::SkipSpeakingForward(int tag)
+TMemoEntry *Reading::articleToSkipIn()
 {
     TMemoEntry *a = m_window.SpokenArticle();
     if (m_window.State == stPageBreak || !a)
-        return;
+        return nullptr;
     leaveNavigation();
     HeardWord.PlaceCaret();
+    return a;
+}
+
+void Reading::SkipSpeakingForward(int tag) { skipInside(true, tag); }
+
+void Reading::SkipSpeakingBack(int tag) { skipInside(false, tag); }
+
+namespace {
+
+// The first line of the paragraph after the one holding `line`; `lines` when none follows.
+int nextParagraphLine(const TMyPlusMemoU *m, int line, int lines)
+{
+    for (int i = line + 1; i < lines; ++i)
+        if (blankLine(m, i - 1) && !blankLine(m, i))
+            return i;
+    return lines;
+}
+
+// The first line of the paragraph before the one holding `line` (below 0 when none comes before).
+int previousParagraphLine(const TMyPlusMemoU *m, int line)
+{
+    int i = line;
+    while (i > 0 && !blankLine(m, i - 1))
+        --i;
+    int j = i - 1;
+    while (j >= 0 && blankLine(m, j))
+        --j;
+    while (j > 0 && !blankLine(m, j - 1))
+        --j;
+    return j;
+}
+
+} // namespace
+
+void Reading::skipInside(bool forward, int tag)
+{
+    TMemoEntry *a = articleToSkipIn();
+    if (!a)
+        return;
     TMyPlusMemoU *m = a->Editor();
     const int caretLine = m->CaretLine();
     const int lines = m->LineCount();
+    const int step = forward ? 1 : -1;
     QString page;
     bool pastLine = false;
     int target;
-    if (tag == 0 && !m_prefs->Switches.ArticlePageBreakString2.isEmpty()) {
-        target = pageBreakLine(a, false, page, pastLine);
-        if (target < 0) {
+    if (tag == 0 && !m_prefs->Switches.ArticlePageBreakString2.isEmpty())
+        target = pageBreakLine(a, !forward, page, pastLine);
+    else if (tag > 0)
+        target = caretLine + step * tag;
+    else if (tag == 0)
+        target = caretLine + step * qMax(1, m->VisibleLineCount());
+    else
+        target = forward ? nextParagraphLine(m, caretLine, lines) : previousParagraphLine(m, caretLine);
+    if (forward) {
+        while (target >= 0 && target < lines && blankLine(m, target))
+            ++target;
+        if (target < 0 || target >= lines) {
             playSound("SoundSkipAheadFailed");
             return;
         }
-    } else if (tag > 0) {
-        target = caretLine + tag;
-    } else if (tag == 0) {
-        target = caretLine + qMax(1, m->VisibleLineCount());
     } else {
-        target = lines; // none unless a paragraph follows
-        for (int i = caretLine + 1; i < lines; ++i)
-            if (blankLine(m, i - 1) && !blankLine(m, i)) {
-                target = i;
-                break;
-            }
+        if (target < 0) {
+            m_window.ShowUserMessage(tr("Top of article reached"), mtInformation,
+                                     m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
+            return;
+        }
+        while (target < lines - 1 && blankLine(m, target))
+            ++target;
     }
-    while (target < lines && blankLine(m, target))
-        ++target;
-    if (target >= lines) {
-        playSound("SoundSkipAheadFailed");
-        return;
-    }
-    restartAtLine(a, target, pastLine, page, false);
-}
-
-void Reading::SkipSpeakingBack(int tag)
-{
-    TMemoEntry *a = m_window.SpokenArticle();
-    if (m_window.State == stPageBreak || !a)
-        return;
-    leaveNavigation();
-    HeardWord.PlaceCaret();
-    TMyPlusMemoU *m = a->Editor();
-    const int caretLine = m->CaretLine();
-    QString page;
-    bool pastLine = false;
-    int target;
-    if (tag == 0 && !m_prefs->Switches.ArticlePageBreakString2.isEmpty()) {
-        target = pageBreakLine(a, true, page, pastLine);
-    } else if (tag > 0) {
-        target = caretLine - tag;
-    } else if (tag == 0) {
-        target = caretLine - qMax(1, m->VisibleLineCount());
-    } else {
-        // The first line of the paragraph before the one being read.
-        int i = caretLine;
-        while (i > 0 && !blankLine(m, i - 1))
-            --i;
-        int j = i - 1;
-        while (j >= 0 && blankLine(m, j))
-            --j;
-        while (j > 0 && !blankLine(m, j - 1))
-            --j;
-        target = j;
-    }
-    if (target < 0) {
-        m_window.ShowUserMessage(tr("Top of article reached"), mtInformation,
-                                 m_prefs->Switches.Sounds.value(QStringLiteral("SoundSkipAheadFailed")));
-        return;
-    }
-    const int lines = m->LineCount();
-    while (target < lines - 1 && blankLine(m, target))
-        ++target;
-    restartAtLine(a, target, pastLine, page, true);
+    restartAtLine(a, target, pastLine, page, !forward);
 }
 
 int Reading::pageBreakLine(TMemoEntry *a, bool backward, QString &page, bool &pastLine)

@@ -119,6 +119,8 @@ public:
     SpokenWord HeardWord; // the heard word shown in its article
 
 private:
+    // Reads the current article aloud from the caret: to its end, or only the selection.
+    void readFromCaret(bool selectionOnly);
     // PlayMemoEntry's steps. An article read from its file: Ready to read (ExternalTextFile set),
     // Later (its text is being converted; the reading starts then), or Failed (told).
     enum class FileReading { Ready, Later, Failed };
@@ -132,6 +134,11 @@ private:
     bool startToFile(const QString &statusText, TMemoEntry *article, const QString &text, const QString &piece,
                      int start, bool streamed, bool &ok);
     void skipArticle(uint8_t direction);
+    // The article a skip inside moves in (null: none is read, or a page number is), with the
+    // navigation left and the caret at the heard word.
+    TMemoEntry *articleToSkipIn();
+    // Reading goes on from a line after (before) the caret's: see SkipSpeakingForward.
+    void skipInside(bool forward, int tag);
     void speakTitle(TMemoEntry *article);
     // The line of the next (previous) page break from the caret, -1 when there is none; `page` gets
     // the page number to speak ("SpeakPageBreaks"), `pastLine` whether reading starts after that line.
