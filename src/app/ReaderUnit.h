@@ -7,10 +7,8 @@
 #include "app/CommandEnabling.h"
 #include "app/ArticleFiles.h"
 #include "gui/Actions.h"
-#include "gui/SpokenWord.h"
 #include "app/DirectoryScan.h"
 #include "app/FileRunJob.h"
-#include "speech/FileRunFormat.h"
 #include "gui/ClipboardWatcher.h"
 #include "speech/VoiceChooser.h"
 #include <QMainWindow>
@@ -120,7 +118,7 @@ public:
     void PasteBtnClick();
 
     // Files: opening documents as articles (one after the other, off the GUI thread, with a
-    // "Working ..." window that can stop it), dropped files and text, saving as text files.
+    // "Working ..." window that can stop it), dropped files and text.
     void ReadFileBtnClick();
     void OpenFiles(const QStringList &files, bool unicodePdf);
     // Files named on the command line, here or in a second start: opened as articles after
@@ -129,20 +127,18 @@ public:
     bool OpeningFiles() const;
     ArticleOpening *Opening() const { return m_opening; }
     void DropData(const QMimeData *data);
-    // The unattended directory scan (switch "DirScanEnabled"): each ready file of the folder
-    // is opened, spoken aloud or to a file, and deleted once that succeeded.
     // Reads the file of "AppendFromFile" again into the current article (it grew) and puts the
     // caret at the next "Page" of what was added.
     void mnuAppendCurrentArticleClick();
     // Opens and speaks the first file of "ReadFromFloppyPath" that a mask of "ReadFromFloppyMask" finds.
     void mnuOpenFloppyFileClick();
+    // The unattended directory scan (switch "DirScanEnabled"): each ready file of the folder
+    // is opened, spoken aloud or to a file, and deleted once that succeeded.
     void DoDirectoryScan();
     void DirScanNextEntry(bool processed);
     void DirScanStop();
     bool DirScanRunning = false;
 
-
-    // Live voice controls.
     // A desktop notification when the window is not in front (a file written, an error).
     void notifyIfInactive(const QString &summary, const QString &body, bool error = false);
 
@@ -175,7 +171,6 @@ public:
     void LaunchProofreaderWindow(quint64 sourceWindow, const QString &text);
     TProofReaderForm *Proofreader() const { return m_proofreader; }
 
-
     // ---- global hotkeys ---------------------------------------------------------------
     void HotKeyImportHandler();
     void HotKeyReadWindowHandler();
@@ -197,6 +192,8 @@ public:
     void setPauseCaption(bool resume);
     VoiceBars *VoiceControls() const { return m_voiceBars; }
     QPushButton *DeleteButton() const { return m_deleteButton; }
+    // Speak to file: the target, its questions and the file run (also automation's file runs).
+    SpeakToFile *ToFile() const { return m_toFile; }
 
     // ---- automation (session bus) --------------------------------------------------------
     Automation *AutomationServer() const { return m_automation; }
@@ -207,13 +204,12 @@ public:
     // "Shortcut Setup".
     void btnShortCutsClick();
 
-    // Speak to file: the target, its questions and the file run (also automation's file runs).
-    SpeakToFile *ToFile() const { return m_toFile; }
+    // The status line: what the program does (empty: said by its state).
     void ShowStatus(const QString &text = QString());
     void ResetStatus();
     QString ArticleCountText() const;
+    // The article being read, or null.
     TMemoEntry *SpokenArticle() const;
-
 
     // Editing commands.
     void InsertPause(const QString &seconds);
