@@ -351,6 +351,40 @@ TEST_F(AutomationTest, AFloodOfCallsIsAnsweredOrRefused)
     EXPECT_TRUE(idleAgain());
 }
 
+// A call that arrives while another call's handler waits (here in the message box of an article
+// that cannot be replaced while it is read) is refused as busy, not run inside the waiting one.
+class AutomationWhileAHandlerWaitsTest : public AutomationTest {
+protected:
+    bool startsProgram() const override { return false; }
+};
+
+TEST_F(AutomationWhileAHandlerWaitsTest, ASecondCallIsRefusedAsBusy)
+{
+    // One article at a time, read as soon as a client adds it.
+    testsupport::writeFile(home.filePath(QStringLiteral("config/QuillonTech/user.reg")),
+                           "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\QuillonTech\\Lectavox]\r\n"
+                           "\"ML_ListMode\"=\"0\"\r\n\"SI_AutoSpeak\"=\"true\"\r\n\"SapiVersion\"=\"1\"\r\n");
+    program.start(testsupport::buildDir() + QStringLiteral("/lectavox"), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return property("ServerInitialized").toBool(); }, 30000)) << lastError.toStdString();
+    call(QStringLiteral("AddArticle"), {QString(QStringLiteral("A long article that is being read aloud. ")).repeated(200)});
+    ASSERT_TRUE(lastError.isEmpty()) << lastError.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() != 0; }, 20000));
+
+    // The second article cannot replace the one being read: its handler shows why and waits for
+    // the user; the Stop sent behind it arrives meanwhile.
+    QDBusMessage add = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("AddArticle"));
+    add.setArguments({QStringLiteral("Another article.")});
+    QDBusPendingCall waiting = client->asyncCall(add, 60000);
+    QDBusPendingCall stop =
+        client->asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Stop")), 60000);
+    stop.waitForFinished();
+    ASSERT_TRUE(stop.isError());
+    EXPECT_EQ(stop.error().message(), QStringLiteral("Lectavox is currently busy"));
+    EXPECT_FALSE(waiting.isFinished());
+    ASSERT_EQ(program.state(), QProcess::Running);
+}
+
 // Files a client names must be absolute paths of plain files: a pipe, a folder or a symbolic
 // link as target is refused with its reason, and nothing is written or started.
 TEST_F(AutomationTest, ClientFilesAreCheckedBeforeAnythingStarts)
