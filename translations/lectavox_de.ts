@@ -695,6 +695,10 @@ Neuere Versionen vieler Sprachausgaben unterstützen Pausen.</translation>
         <source>Not available with Flite</source>
         <translation>Mit Flite nicht verfügbar</translation>
     </message>
+    <message>
+        <source>As fast as possible</source>
+        <translation>So schnell wie möglich</translation>
+    </message>
 </context>
 <context>
     <name>QuillonTools</name>

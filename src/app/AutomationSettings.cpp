@@ -87,8 +87,9 @@ void Automation::ServerSetWriteSpeed(int value)
 {
     serverGuard(false);
     log(QStringLiteral("ServerSetWriteSpeed received value: %1").arg(value));
+    // 0 is "As fast as possible" (what the property reads then), else a multiple of real time.
     const QString item = QStringLiteral("%1x").arg(value);
-    if (!QualityLists::ConversionRates().contains(item, Qt::CaseInsensitive))
+    if (value != 0 && !QualityLists::ConversionRates().contains(item, Qt::CaseInsensitive))
         fail(QStringLiteral("Write speed %1 is not valid").arg(value));
     m_prefs->SetTTS_WaveConvRate(value * 256);
     m_prefs->Save();

@@ -5,6 +5,7 @@
 #include "text/SyncText.h"
 #include "audio/ITunesUnit.h"
 #include "gui/QualityCombos.h"
+#include "speech/WavePostProcessing.h"
 #include "gui/WorkingForm.h"
 #include "settings/PreferenceUnit.h"
 #include "speech/LanguageTable.h"
@@ -537,7 +538,7 @@ void TLXTTSPrefForm::CustomSaveValues()
     m_prefs.SetOUT_FileFormat(FileFormatCBox->currentIndex());
     m_prefs.SetOUT_SyncText(SyncTextCbx->currentIndex());
     m_prefs.SetAudioQuality(AudioQltyCbx->currentText());
-    m_prefs.SetTTS_WaveConvRate(QString(cbxTTSWavRate->currentText()).remove(u'x').toInt() << 8);
+    m_prefs.SetTTS_WaveConvRate(QualityLists::ConversionRateOfItem(cbxTTSWavRate->currentText()));
     m_prefs.SetOUT_Directory(OutDirEdit->text().trimmed());
     try {
         m_prefs.SetPauseAtWavEOF(int(std::lround(UtilsClass::MyStrToFloat(EditSilence->text()) * 1000)));

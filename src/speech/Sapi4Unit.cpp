@@ -353,7 +353,7 @@ void TSapi4::PlayToFileInit(TVoiceEntry *voice, const QString &fileName)
     TSpeechAPI::PlayToFileInit(voice, fileName);
     CharSize = voice->Engine ? voice->Engine->CharSize : 2;
     m_stopWhilePaused = false;
-    const int realTime = prefs() ? prefs()->TTS_WaveConvRate() : 2560;
+    const int realTime = prefs() ? prefs()->TTS_WaveConvRate() : 0;
     try {
         if (voice->Speed < 1 || voice->Volume < 1)
             SetVoiceDefaultValues(voice);

@@ -153,9 +153,13 @@ int FindItem(const QStringList &list, const QString &wanted, bool ignoreBlanks)
 
 int FormatOfName(const QString &name) { return audioformats::FromName(name); }
 
+namespace {
+QString unpacedItem() { return QCoreApplication::translate("QualityLists", "As fast as possible"); }
+} // namespace
+
 QStringList ConversionRates()
 {
-    QStringList out{QStringLiteral("1x")};
+    QStringList out{unpacedItem(), QStringLiteral("1x")};
     for (int i = 5; i <= 50; i += 5)
         out << QStringLiteral("%1x").arg(i);
     for (int i = 60; i <= 150; i += 10)
@@ -163,7 +167,15 @@ QStringList ConversionRates()
     return out;
 }
 
-QString ConversionRateItem(int waveConvRate) { return QStringLiteral("%1x").arg(waveConvRate / 256); }
+QString ConversionRateItem(int waveConvRate)
+{
+    return waveConvRate <= 0 ? unpacedItem() : QStringLiteral("%1x").arg(waveConvRate / 256);
+}
+
+int ConversionRateOfItem(const QString &item)
+{
+    return item == unpacedItem() ? 0 : QString(item).remove(u'x').toInt() << 8;
+}
 
 } // namespace QualityLists
 

@@ -33,9 +33,13 @@ int EncodedKbps(int outputFormat, const QString &quality);
 QString EncodingNote(int outputFormat, const QString &quality);
 // The format of a command-line name (audioformats::FromName), -1 for any other name.
 int FormatOfName(const QString &name);
-// "1x", "5x" … "50x", "60x" … "150x".
+// The speeds at which files are rendered: "As fast as possible" (no pacing: a file keeps no
+// clock), then the multiples of real time "1x", "5x" … "50x", "60x" … "150x".
 QStringList ConversionRates();
-QString ConversionRateItem(int waveConvRate); // "TTS_WaveConvRate" ÷ 256 + "x"
+// The item of a "TTS_WaveConvRate" value: "As fast as possible" for 0, else value ÷ 256 + "x".
+QString ConversionRateItem(int waveConvRate);
+// The "TTS_WaveConvRate" value of an item of ConversionRates().
+int ConversionRateOfItem(const QString &item);
 } // namespace QualityLists
 
 // The conversions of a rendered wave file, safe on any thread (they touch no widget and no

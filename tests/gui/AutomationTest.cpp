@@ -525,10 +525,14 @@ TEST_F(AutomationTest, ChangesSettingsAndRefusesBadValues)
     }
     EXPECT_EQ(property(QStringLiteral("PauseAtWavEOF")).toInt(), 1500);
 
+    // New settings render files as fast as possible: 0, which a client may also set.
+    EXPECT_EQ(property(QStringLiteral("WriteSpeed")).toInt(), 0);
     EXPECT_FALSE(setProperty(QStringLiteral("WriteSpeed"), 3));
     EXPECT_EQ(lastError, QStringLiteral("Write speed 3 is not valid"));
     EXPECT_TRUE(setProperty(QStringLiteral("WriteSpeed"), 5)) << lastError.toStdString();
     EXPECT_EQ(property(QStringLiteral("WriteSpeed")).toInt(), 5);
+    EXPECT_TRUE(setProperty(QStringLiteral("WriteSpeed"), 0)) << lastError.toStdString();
+    EXPECT_EQ(property(QStringLiteral("WriteSpeed")).toInt(), 0);
 
     EXPECT_FALSE(setProperty(QStringLiteral("DefaultVoice"), QStringLiteral(" ")));
     EXPECT_EQ(lastError, QStringLiteral("Default voice cannot be blank"));

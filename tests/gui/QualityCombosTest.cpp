@@ -63,4 +63,7 @@ TEST(QualityCombosGui, WriteSpeedSelectsTheStoredRateOrNothing)
     EXPECT_EQ(combo.currentText(), QStringLiteral("1x"));
     QualityCombos::FillConvRateCombo(&combo, 256 * 7); // "7x" is not offered
     EXPECT_EQ(combo.currentIndex(), -1);
+    QualityCombos::FillConvRateCombo(&combo, 0);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("As fast as possible"));
 }

@@ -132,6 +132,14 @@ TEST(QualityLists, ListsAndSelections)
     EXPECT_EQ(QualityLists::SelectedIndex(QualityLists::Mp3(), QStringLiteral("32 KBPS   22.05 kHz   Mono"), 1), 2);
     EXPECT_EQ(QualityLists::SelectedIndex(QualityLists::Mp3(), QStringLiteral("nothing"), 1), 1);
     EXPECT_EQ(QualityLists::SelectedIndex(QualityLists::Wav(), QStringLiteral("nothing"), 0), 0);
-    EXPECT_EQ(QualityLists::ConversionRates().size(), 21);
-    EXPECT_EQ(QualityLists::ConversionRateItem(2560), QStringLiteral("10x"));
+    // Files rendered unpaced first, then the 21 multiples of real time; item and value both ways.
+    const QStringList rates = QualityLists::ConversionRates();
+    EXPECT_EQ(rates.size(), 22);
+    EXPECT_EQ(rates.first(), QStringLiteral("As fast as possible"));
+    for (const auto &[value, item] : {std::pair{0, "As fast as possible"}, std::pair{256, "1x"}, std::pair{2560, "10x"},
+                                      std::pair{150 * 256, "150x"}}) {
+        EXPECT_EQ(QualityLists::ConversionRateItem(value), QLatin1String(item));
+        EXPECT_EQ(QualityLists::ConversionRateOfItem(QLatin1String(item)), value) << item;
+        EXPECT_TRUE(rates.contains(QLatin1String(item))) << item;
+    }
 }
