@@ -52,7 +52,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
 #include <QTextBlock>
@@ -245,26 +244,6 @@ void Reading::PlayToSpeakers(TMemoEntry *article)
 
 namespace {
 
-// How many characters the engine gets at a time: texts it must see whole (several NeoSpeech voice
-// switches, Arabic, sound clips) go in one piece.
-int bufferLimitFor(const QString &piece, const TVoiceEntry *voice, int usual)
-{
-    static const QRegularExpression neoSwitch(QStringLiteral("<voice.{0,35}VW "),
-                                              QRegularExpression::DotMatchesEverythingOption);
-    auto it = neoSwitch.globalMatch(piece);
-    if (it.hasNext() && (it.next(), it.hasNext())) {
-        UtilsClass::LogMessage("Multiple NeoSpeech voice switch calls detected.  Forcing large maxbuffersize.");
-        return 1000000;
-    }
-    if (voice && voice->Engine && voice->Engine->LanguageName.startsWith(QLatin1String("Arabic"))) {
-        UtilsClass::LogMessage("Arabic voice - sending all text to engine in one call");
-        return 1000000;
-    }
-    if (piece.contains(QLatin1String("{{audio="), Qt::CaseInsensitive))
-        return 1000000;
-    return usual;
-}
-
 // The article's text as the controller streams it (UTF-16).
 std::unique_ptr<QBuffer> textStream(const QString &text)
 {
@@ -313,8 +292,8 @@ bool Reading::PlayMemoEntry(const QString &statusText, TMemoEntry *article, int 
                     : length < 1                ? int(text.size())
                                                 : qMin(int(text.size()), start + length);
     const QString piece = ExternalTextFile.isEmpty() ? text.mid(start, end - start) : QString();
-    const int bufferLimit =
-        bufferLimitFor(piece, tts()->Voices->FindVoiceExact(article->VoiceName), m_prefs->Switches.MaxBufferSize);
+    const int bufferLimit = TLectavoxTTS::PieceLimit(piece, tts()->Voices->FindVoiceExact(article->VoiceName),
+                                                     m_prefs->Switches.MaxBufferSize);
     const bool streamed = length < 0 && bufferLimit < end - start;
     bool ok = false;
     try {

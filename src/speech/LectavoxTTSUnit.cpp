@@ -1,5 +1,7 @@
 #include "speech/LectavoxTTSUnit.h"
 
+#include <QRegularExpression>
+
 #include "settings/PreferenceUnit.h"
 #include "speech/LanguageTable.h"
 #include "speech/Sapi4Unit.h"
@@ -849,3 +851,22 @@ void TLectavoxTTS::SetWordPositionExHandler(std::function<void(TSpeechAPI *, int
 int TLectavoxTTS::ErrorCode() const { return SpeechAPI ? SpeechAPI->ErrorCode : 0; }
 
 bool TLectavoxTTS::HasError() const { return SpeechAPI && SpeechAPI->ErrorCode != 0; }
+
+int TLectavoxTTS::PieceLimit(const QString &piece, const TVoiceEntry *voice, int usual)
+{
+    static const QRegularExpression neoSwitch(QStringLiteral("<voice.{0,35}VW "),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    // The plain search finds most texts without a switch at all far faster than the pattern.
+    auto it = neoSwitch.globalMatch(piece.contains(QLatin1String("<voice")) ? QStringView(piece) : QStringView());
+    if (it.hasNext() && (it.next(), it.hasNext())) {
+        UtilsClass::LogMessage("Multiple NeoSpeech voice switch calls detected.  Forcing large maxbuffersize.");
+        return 1000000;
+    }
+    if (voice && voice->Engine && voice->Engine->LanguageName.startsWith(QLatin1String("Arabic"))) {
+        UtilsClass::LogMessage("Arabic voice - sending all text to engine in one call");
+        return 1000000;
+    }
+    if (piece.contains(QLatin1String("{{audio="), Qt::CaseInsensitive))
+        return 1000000;
+    return usual;
+}

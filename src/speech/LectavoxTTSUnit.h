@@ -42,6 +42,10 @@ public:
     std::function<void(TSpeechAPI *)> OnTextDataDone;
     std::function<void(TSpeechAPI *, int position, int total)> WordPositionHandler;
     std::function<void(TSpeechAPI *, int position, int total, int length)> WordPositionExHandler;
+    // How many characters of `piece` the engine gets at a time (`usual`, the "MaxBufferSize"
+    // switch): texts it must see whole go in one piece (several NeoSpeech voice switches, an
+    // Arabic voice, sound clips).
+    static int PieceLimit(const QString &piece, const TVoiceEntry *voice, int usual);
     // The pieces of text a stream run takes, as they are taken (TSpeechAPI::OnStreamBuffer).
     std::function<void(int start, const QString &text)> StreamBufferHandler;
     std::function<void(TSpeechAPI *)> AudioStartHandler;

@@ -315,3 +315,29 @@ TEST_F(ControllerTest, LongAttTextsAreSpokenInPiecesOnOldSystems)
     EXPECT_EQ(tts->BufferedEnd, early.size() + 1);
     tts->Stop();
 }
+
+// The piece size a text is read in: the switch's, unless the engine must see the text whole.
+TEST(PieceLimit, TextsTheEngineMustSeeWholeGoInOnePiece)
+{
+    TEngineEntry arabic, english;
+    arabic.LanguageName = QStringLiteral("Arabic (Egypt)");
+    english.LanguageName = QStringLiteral("English (America)");
+    TVoiceEntry arabicVoice, englishVoice;
+    arabicVoice.Engine = &arabic;
+    englishVoice.Engine = &english;
+    const QString twoSwitches = QStringLiteral("<voice name=Kate VW Kate>One. <voice name=Paul VW Paul>Two.");
+    const struct {
+        QString text;
+        const TVoiceEntry *voice;
+        int limit;
+    } cases[] = {
+        {QStringLiteral("Plain text."), &englishVoice, 5120},
+        {QStringLiteral("Plain text."), nullptr, 5120},
+        {QStringLiteral("Plain text."), &arabicVoice, 1000000},
+        {twoSwitches, &englishVoice, 1000000},
+        {QStringLiteral("<voice name=Kate VW Kate>Only one switch."), &englishVoice, 5120},
+        {QStringLiteral("A clip {{Audio=/tmp/bell.wav}} here."), &englishVoice, 1000000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TLectavoxTTS::PieceLimit(c.text, c.voice, 5120), c.limit) << c.text.toStdString();
+}
