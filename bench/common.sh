@@ -82,3 +82,26 @@ window_bench() {
   work_dir_with_sound_server
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TMPDIR="$work"
 }
+
+# A text to MP3 through `lectavox --convert` against a peer command line on the same text, each
+# the best of $runs: mp3_against_peer LABEL TEXT QUALITY VOICE KBPS PEER, where PEER (a function)
+# writes $work/theirs.mp3 from TEXT. Prints both times, their ratio, the audio each file holds
+# (constant bit rate KBPS) and the load average. Needs $work and $runs.
+mp3_against_peer() {
+  local label=$1 text=$2 quality=$3 voice=$4 kbps=$5 peer=$6
+  local name ours theirs
+  name=$(basename "$text" .txt)
+  mkdir -p "$work/ours"
+  ours=$(best build/lectavox --convert "$text" --output "$work/ours" --format mp3 --overwrite \
+    --quality "$quality" --voice "$voice")
+  theirs=$(best "$peer")
+  test -s "$work/ours/$name.mp3" && test -s "$work/theirs.mp3"
+  python3 - "$label" "$ours" "$theirs" "$work/ours/$name.mp3" "$work/theirs.mp3" "$kbps" <<'PY'
+import os, sys
+label, o, t, kbps = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[6])
+print(f"{label}: ours {o:.2f} s, theirs {t:.2f} s, ratio {o / t:.3f}")
+so, st = os.path.getsize(sys.argv[4]), os.path.getsize(sys.argv[5])
+print(f"output: ours {so} bytes ({so * 8 / (kbps * 1000):.0f} s of audio), theirs {st} bytes ({st * 8 / (kbps * 1000):.0f} s)")
+PY
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+}

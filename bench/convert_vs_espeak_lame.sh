@@ -4,7 +4,7 @@
 # encoder setting (48 kbps, 22.05 kHz mono, lame quality 5 as the program
 # uses). The MP3 list has no 64 kbps 22.05 kHz mono item, so the nearest
 # mono item at that rate is used. Prints the best wall time of each over
-# RUNS runs and the ratio (ours / theirs).
+# RUNS runs, the ratio (ours / theirs) and the load average.
 #   bench/convert_vs_espeak_lame.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,14 +21,5 @@ theirs_job() {
   espeak-ng -v gmw/en-US -w "$work/theirs.wav" -f "$work/long.txt" &&
     lame --quiet --cbr -b 48 -q 5 "$work/theirs.wav" "$work/theirs.mp3"
 }
-mkdir -p "$work/ours"
-ours=$(best build/lectavox --convert "$work/long.txt" --output "$work/ours" --format mp3 \
-  --quality "48 kbps   22.05 kHz   Mono" --voice "English (America)")
-theirs=$(best theirs_job)
-test -s "$work/ours/long.mp3" && test -s "$work/theirs.mp3"
-python3 - "$ours" "$theirs" "$work/ours/long.mp3" "$work/theirs.mp3" <<'PY'
-import os, sys
-o, t = float(sys.argv[1]), float(sys.argv[2])
-print(f"text to MP3 48 kbps 22.05 kHz mono: ours {o:.2f} s, espeak-ng + lame {t:.2f} s, ratio {o/t:.3f}")
-print(f"output sizes: ours {os.path.getsize(sys.argv[3])} bytes, theirs {os.path.getsize(sys.argv[4])} bytes")
-PY
+mp3_against_peer "text to MP3 48 kbps 22.05 kHz mono, peer espeak-ng + lame" "$work/long.txt" \
+  "48 kbps   22.05 kHz   Mono" "English (America)" 48 theirs_job

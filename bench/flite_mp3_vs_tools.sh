@@ -20,16 +20,5 @@ theirs_job() {
   flite -voice kal -f "$work/text.txt" -o "$work/theirs.wav" &&
     lame --quiet --cbr -b 24 --resample 16 -q 5 "$work/theirs.wav" "$work/theirs.mp3"
 }
-mkdir -p "$work/ours"
-ours=$(best build/lectavox --convert "$work/text.txt" --output "$work/ours" --format mp3 --overwrite \
-  --quality "24 kbps   16.00 kHz   Mono" --voice "Flite Kal")
-theirs=$(best theirs_job)
-test -s "$work/ours/text.mp3" && test -s "$work/theirs.mp3"
-python3 - "$ours" "$theirs" "$work/ours/text.mp3" "$work/theirs.mp3" <<'PY'
-import os, sys
-o, t = float(sys.argv[1]), float(sys.argv[2])
-print(f"Flite kal to MP3 24 kbps 16 kHz mono: ours {o:.2f} s, flite + lame {t:.2f} s, ratio {o/t:.2f} (budget 1.1)")
-so, st = os.path.getsize(sys.argv[3]), os.path.getsize(sys.argv[4])
-print(f"output: ours {so} bytes ({so * 8 / 24000:.0f} s of audio), theirs {st} bytes ({st * 8 / 24000:.0f} s)")
-PY
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+mp3_against_peer "Flite kal to MP3 24 kbps 16 kHz mono (budget 1.1), peer flite + lame" "$work/text.txt" \
+  "24 kbps   16.00 kHz   Mono" "Flite Kal" 24 theirs_job
