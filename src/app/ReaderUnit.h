@@ -27,7 +27,6 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QSlider;
 class QToolBar;
 class ToolbarLook;
 class QToolButton;

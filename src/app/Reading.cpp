@@ -29,34 +29,18 @@
 #include "util/QuillonTools.h"
 #include "util/UtilsClass.h"
 
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
-#include <QPointer>
-#include <QScopedValueRollback>
 #include <QBuffer>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTextBlock>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 

@@ -37,34 +37,12 @@
 #include "util/UtilsClass.h"
 
 #include <QAction>
-#include <QAccessible>
-#include <QApplication>
-#include <QPointer>
-#include <QScopedValueRollback>
-#include <QBuffer>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScreen>
 #include <QSlider>
-#include <QTextBlock>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
